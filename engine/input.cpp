@@ -1,0 +1,92 @@
+#include "engine/input.h"
+
+#include <algorithm>
+
+namespace eng {
+
+Key keyFromName(std::string_view n) {
+  static constexpr std::pair<std::string_view, Key> names[] = {
+      {"Left", Key::Left},     {"Right", Key::Right},   {"Up", Key::Up},         {"Down", Key::Down},
+      {"Space", Key::Space},   {"Escape", Key::Escape}, {"1", Key::Alpha1},      {"2", Key::Alpha2},
+      {"3", Key::Alpha3},      {"4", Key::Alpha4},      {"A", Key::A},
+  };
+  for (auto& [name, k] : names)
+    if (name == n) return k;
+  return Key::Count;
+}
+
+void Input::keyEvent(Key k, bool down) {
+  if (k != Key::Count) keyQueue_.push_back({k, down});
+}
+
+void Input::touchEvent(int id, TouchPhase phase, Vec2 pos) { touchQueue_.push_back({id, phase, pos}); }
+
+void Input::snapshot() {
+  down_.fill(false);
+  up_.fill(false);
+  // A press and release between two frames still shows as down in one frame and up in the next:
+  // keep the release queued for the following snapshot.
+  std::vector<KeyEvent> later;
+  for (auto& e : keyQueue_) {
+    size_t i = idx(e.key);
+    if (e.down) {
+      if (up_[i]) {
+        later.push_back(e);
+        continue;
+      }
+      if (!held_[i]) down_[i] = true;
+      held_[i] = true;
+    } else {
+      if (down_[i]) {
+        later.push_back(e);
+        continue;
+      }
+      if (held_[i]) up_[i] = true;
+      held_[i] = false;
+    }
+  }
+  keyQueue_ = std::move(later);
+
+  // Touches that ended last frame are gone; the rest are stationary until they move.
+  std::erase_if(touches_, [](const Touch& t) { return t.phase == TouchPhase::Ended; });
+  for (auto& t : touches_) t.phase = TouchPhase::Stationary;
+  std::vector<TouchEvent> laterTouches;
+  for (auto& e : touchQueue_) {
+    auto it = std::find_if(touches_.begin(), touches_.end(), [&](const Touch& t) { return t.fingerId == e.id; });
+    if (e.phase == TouchPhase::Began) {
+      if (it != touches_.end()) {
+        if (it->phase == TouchPhase::Ended) {
+          laterTouches.push_back(e);
+          continue;
+        }
+        it->position = e.pos;
+        continue;
+      }
+      touches_.push_back({e.id, e.pos, TouchPhase::Began});
+    } else if (it != touches_.end()) {
+      if (it->phase == TouchPhase::Ended) {
+        laterTouches.push_back(e);
+        continue;
+      }
+      it->position = e.pos;
+      if (e.phase == TouchPhase::Ended) {
+        if (it->phase == TouchPhase::Began) {
+          laterTouches.push_back(e);  // let the game see the touch for one frame first
+          continue;
+        }
+        it->phase = TouchPhase::Ended;
+      } else if (it->phase != TouchPhase::Began) {
+        it->phase = TouchPhase::Moved;
+      }
+    }
+  }
+  touchQueue_ = std::move(laterTouches);
+}
+
+const Touch* Input::touchById(int id) const {
+  for (auto& t : touches_)
+    if (t.fingerId == id) return &t;
+  return nullptr;
+}
+
+}  // namespace eng

@@ -1,0 +1,57 @@
+#pragma once
+// Input as the game reads it: one snapshot per frame of keys and touches.
+#include <array>
+#include <cstdint>
+#include <string_view>
+#include <vector>
+
+#include "engine/math.h"
+
+namespace eng {
+
+enum class Key { Left, Right, Up, Down, Space, Escape, Alpha1, Alpha2, Alpha3, Alpha4, A, Count };
+// The harness's key names (Left Right Up Down Space Escape 1 2 3 4 A); Count when unknown.
+Key keyFromName(std::string_view name);
+
+enum class TouchPhase { Began, Moved, Stationary, Ended };
+
+struct Touch {
+  int fingerId = 0;
+  Vec2 position;  // screen pixels from the bottom-left corner
+  TouchPhase phase = TouchPhase::Began;
+};
+
+// Raw events arrive at any time; the frame's snapshot is taken at its start.
+class Input {
+ public:
+  void keyEvent(Key k, bool down);
+  void touchEvent(int id, TouchPhase phase, Vec2 pos);
+  // Start of frame: turns the events since the last frame into this frame's state.
+  void snapshot();
+
+  bool GetKey(Key k) const { return held_[idx(k)]; }
+  bool GetKeyDown(Key k) const { return down_[idx(k)]; }
+  bool GetKeyUp(Key k) const { return up_[idx(k)]; }
+  const std::vector<Touch>& touches() const { return touches_; }
+  int touchCount() const { return static_cast<int>(touches_.size()); }
+  const Touch* touchById(int id) const;
+
+ private:
+  static size_t idx(Key k) { return static_cast<size_t>(k); }
+  struct KeyEvent {
+    Key key;
+    bool down;
+  };
+  struct TouchEvent {
+    int id;
+    TouchPhase phase;
+    Vec2 pos;
+  };
+  static constexpr size_t N = static_cast<size_t>(Key::Count);
+  std::array<bool, N> held_{}, down_{}, up_{};
+  std::vector<KeyEvent> keyQueue_;
+  std::vector<TouchEvent> touchQueue_;
+  std::vector<Touch> touches_;
+};
+
+}  // namespace eng

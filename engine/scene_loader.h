@@ -1,0 +1,25 @@
+#pragma once
+// Scene set-ups as data. A file holds "objects" (the scene) and "templates":
+//   {"objects": [ {"name": "UI Root", "pos": [0, 0], "scale": [1, 1], "rot": 0, "active": true,
+//                  "components": [ {"type": "UIRoot", "manualHeight": 1280} ],
+//                  "children": [ … ]},
+//                 {"instance": "#shop", "name": "shop", "parent": "@UI Root"} ],
+//    "templates": [ … objects … ]}
+// Field values: numbers, texts, flags, arrays; "@path" names a scene object (a path from a root, or a
+// bare name), "#name" a template. Inside a template, paths start at the template's own root.
+#include <string>
+
+#include <nlohmann/json.hpp>
+
+namespace eng {
+
+class World;
+
+// Creates the file's templates and objects in the world; with templatesOnly, only its templates, and
+// they survive scene changes (the built-in resources). On any fault nothing is created and `error`
+// names the file and the entry.
+bool loadObjectsFile(World& w, const std::string& path, bool templatesOnly, std::string& error);
+bool loadObjectsJson(World& w, const nlohmann::json& doc, const std::string& fileName, bool templatesOnly,
+                     std::string& error);
+
+}  // namespace eng
