@@ -31,9 +31,10 @@ int stepsAroundJoin(const art::PcmClip& c, int channel, size_t span) {
 
 TEST(SoundSynth, ListsTheGamesSeventeenNames) {
   const std::vector<std::string> expected{
-      "snd_bgm",      "snd_bgm_arcade", "snd_bgm_arcade2", "snd_btn",       "snd_rot",     "snd_move",
-      "snd_park",     "snd_break",      "snd_gameover",    "snd_levelup",   "snd_battleWin", "snd_effect",
-      "snd_effect_boom", "snd_continue", "snd_clear",      "snd_levelclear", "snd_levelclear2"};
+      "snd_bgm",        "snd_bgm_arcade", "snd_bgm_arcade2", "snd_btn",      "snd_rot",
+      "snd_move",       "snd_park",       "snd_break",       "snd_gameover", "snd_levelup",
+      "snd_battleWin",  "snd_effect",     "snd_effect_boom", "snd_continue", "snd_clear",
+      "snd_levelclear", "snd_levelclear2"};
   EXPECT_EQ(art::clipNames(), expected);
   for (const std::string& name : expected) {
     EXPECT_EQ(art::isMusic(name), name.starts_with("snd_bgm")) << name;
@@ -63,15 +64,16 @@ TEST(SoundSynth, EveryClipIsAudibleCleanAndAsLongAsAnnounced) {
         EXPECT_LE(join, 2 * stepsAroundJoin(c, ch, 64) + 16) << "click at the loop join, channel " << ch;
       } else {
         EXPECT_LT(std::abs(sampleAt(c, 0, ch)), kFullScale / 100) << "starts on a step, channel " << ch;
-        EXPECT_LT(std::abs(sampleAt(c, frames - 1, ch)), kFullScale / 100) << "ends on a step, channel " << ch;
+        EXPECT_LT(std::abs(sampleAt(c, frames - 1, ch)), kFullScale / 100)
+            << "ends on a step, channel " << ch;
       }
     }
   }
 }
 
 TEST(SoundSynth, SameClipEveryTime) {
-  // Noise-bearing clips included: the noise has a fixed seed.
-  for (const char* name : {"snd_effect_boom", "snd_bgm_arcade2"}) {
+  // The noise behind these has a fixed seed.
+  for (const char* name : {"snd_effect_boom", "snd_clear"}) {
     EXPECT_EQ(art::synthesizeClip(name, kRate).samples, art::synthesizeClip(name, kRate).samples) << name;
   }
 }
@@ -95,7 +97,9 @@ TEST(SoundSynth, UnknownNamesAndRatesGiveNothing) {
 uint32_t le32(const std::vector<uint8_t>& b, size_t at) {
   return b[at] | b[at + 1] << 8 | b[at + 2] << 16 | static_cast<uint32_t>(b[at + 3]) << 24;
 }
-uint16_t le16(const std::vector<uint8_t>& b, size_t at) { return static_cast<uint16_t>(b[at] | b[at + 1] << 8); }
+uint16_t le16(const std::vector<uint8_t>& b, size_t at) {
+  return static_cast<uint16_t>(b[at] | b[at + 1] << 8);
+}
 
 TEST(SoundSynth, WavHeaderDescribesThePcm) {
   const art::PcmClip clip = art::synthesizeClip("snd_rot");

@@ -57,7 +57,9 @@ double clipLength(const std::string& name) {
   return f.recipe ? f.recipe->seconds : 0.0;
 }
 
-bool isMusic(const std::string& name) { return find(name).music; }
+bool isMusic(const std::string& name) {
+  return find(name).music;
+}
 
 PcmClip synthesizeClip(const std::string& name, int sampleRate) {
   PcmClip clip;

@@ -13,11 +13,11 @@ namespace {
 
 using synth::Envelope;
 using synth::FilterMode;
+using synth::midiToHz;
 using synth::Note;
 using synth::Patch;
 using synth::StereoBuffer;
 using synth::Wave;
-using synth::midiToHz;
 
 void tone(StereoBuffer& out, const Patch& p, double start, float hz, float hold, float velocity = 1,
           float pan = 0, uint32_t seed = 1) {
@@ -39,8 +39,8 @@ void bell(StereoBuffer& out, std::span<const Partial> partials, double start, fl
   }
 }
 
-constexpr std::array<Partial, 4> kChime{{{1.0f, 1.0f, 0.22f}, {2.0f, 0.45f, 0.12f}, {3.0f, 0.22f, 0.07f},
-                                         {4.16f, 0.12f, 0.04f}}};
+constexpr std::array<Partial, 4> kChime{
+    {{1.0f, 1.0f, 0.22f}, {2.0f, 0.45f, 0.12f}, {3.0f, 0.22f, 0.07f}, {4.16f, 0.12f, 0.04f}}};
 constexpr std::array<Partial, 3> kSoftBell{{{1.0f, 1.0f, 0.35f}, {2.0f, 0.3f, 0.18f}, {3.01f, 0.1f, 0.09f}}};
 
 // A soft brass: detuned saws under a lowpass that opens at the attack and settles.
@@ -75,7 +75,6 @@ void renderBtn(StereoBuffer& out) {
 
 void renderRot(StereoBuffer& out) {
   Patch p;
-  p.wave = Wave::Triangle;
   p.amp = Envelope{0.001f, 0.028f, 0.0f, 0.03f};
   p.glideSemis = -4;  // starts low and rises into the note
   p.glideTime = 0.018f;
@@ -84,8 +83,10 @@ void renderRot(StereoBuffer& out) {
   shine.amp = Envelope{0.001f, 0.018f, 0.0f, 0.02f};
   shine.glideSemis = -4;
   shine.glideTime = 0.018f;
-  shine.gain = 0.3f;
+  shine.gain = 0.35f;
   tone(out, shine, 0.0, midiToHz(100), 0.04f);
+  shine.gain = 0.12f;
+  tone(out, shine, 0.0, midiToHz(107), 0.03f);
 }
 
 void renderMove(StereoBuffer& out) {
@@ -105,7 +106,8 @@ void renderMove(StereoBuffer& out) {
 
 void renderPark(StereoBuffer& out) {
   // Inharmonic modes of a small wooden block.
-  constexpr std::array<Partial, 3> kWood{{{1.0f, 1.0f, 0.035f}, {2.71f, 0.45f, 0.018f}, {4.6f, 0.2f, 0.009f}}};
+  constexpr std::array<Partial, 3> kWood{
+      {{1.0f, 1.0f, 0.035f}, {2.71f, 0.45f, 0.018f}, {4.6f, 0.2f, 0.009f}}};
   for (const Partial& pt : kWood) {
     Patch p;
     p.amp = Envelope{0.0008f, pt.decay, 0.0f, 0.03f};
@@ -130,9 +132,10 @@ void renderBreak(StereoBuffer& out) {
   Patch fizz;
   fizz.noise = 1;
   fizz.amp = Envelope{0.001f, 0.025f, 0.0f, 0.04f};
-  fizz.filter = FilterMode::High;
-  fizz.cutoff = 5500;
-  fizz.gain = 0.22f;
+  fizz.filter = FilterMode::Band;
+  fizz.cutoff = 7000;
+  fizz.q = 0.9f;
+  fizz.gain = 0.3f;
   tone(out, fizz, 0.0, 1.0f, 0.05f, 1, 0, 41);
 }
 
@@ -169,13 +172,14 @@ void renderBoom(StereoBuffer& out) {
   blast.cutoffEnv = 1300;
   blast.cutoffDecay = 0.09f;
   blast.q = 0.8f;
+  blast.gain = 1.3f;
   tone(out, blast, 0.0, 1.0f, 0.4f, 1, 0, 67);
   Patch low;
   low.amp = Envelope{0.004f, 0.28f, 0.0f, 0.3f};
   low.glideSemis = 12;
   low.glideTime = 0.05f;
-  low.gain = 0.8f;
-  tone(out, low, 0.0, 52.0f, 0.45f);
+  low.gain = 0.6f;
+  tone(out, low, 0.0, 60.0f, 0.45f);
 }
 
 void renderContinue(StereoBuffer& out) {
@@ -245,8 +249,8 @@ void fanfare(StereoBuffer& out, const Patch& lead, std::span<const FanfareHit> h
 }
 
 void renderLevelClear(StereoBuffer& out) {
-  constexpr std::array<FanfareHit, 4> kHits{{{0.0, 67, 0.09f}, {0.12, 72, 0.09f}, {0.24, 76, 0.09f},
-                                             {0.36, 79, 0.62f}}};
+  constexpr std::array<FanfareHit, 4> kHits{
+      {{0.0, 67, 0.09f}, {0.12, 72, 0.09f}, {0.24, 76, 0.09f}, {0.36, 79, 0.62f}}};
   constexpr std::array<float, 3> kChord{64, 67, 72};
   fanfare(out, brass(1100, 2400), kHits, 0.36, kChord, 0.62f, 48);
 }
@@ -282,20 +286,24 @@ void renderBattleWin(StereoBuffer& out) {
 }
 
 void renderClear(StereoBuffer& out) {
-  // Noise through a band that climbs from 350 Hz to 7 kHz, over a sine gliding up with it.
+  // Noise through a band that climbs from 350 Hz to 7 kHz, over a sine gliding up with it. Two band
+  // stages in a row keep it a whoosh rather than a hiss.
   const double sr = out.sampleRate;
   const size_t n = out.frames();
   synth::Noise noise(71);
-  synth::Svf band;
+  synth::Svf band, band2;
   synth::Oscillator osc;
   const double rise = std::log(7000.0 / 350.0);
   for (size_t i = 0; i < n; ++i) {
     const double x = static_cast<double>(i) / static_cast<double>(n);  // 0..1 through the clip
     const double hz = 350.0 * std::exp(rise * x);
-    if (i % 16 == 0) band.set(hz, 2.5, sr);
+    if (i % 16 == 0) {
+      band.set(hz, 2.0, sr);
+      band2.set(hz, 2.0, sr);
+    }
     // Swells in and out as one arch, zero at both ends.
     const float arch = static_cast<float>(std::pow(std::sin(std::numbers::pi * x), 1.5));
-    const float v = band.process(noise.next(), FilterMode::Band) * 0.9f +
+    const float v = band2.process(band.process(noise.next(), FilterMode::Band), FilterMode::Band) * 2.0f +
                     0.35f * osc.next(synth::Wave::Sine, hz * 0.5 / sr);
     const float s = v * arch;
     const float pan = static_cast<float>(std::sin(2.0 * std::numbers::pi * x) * 0.5);
@@ -326,6 +334,8 @@ constexpr std::array<ClipRecipe, 14> kEffects{{
 
 }  // namespace
 
-std::span<const ClipRecipe> effectRecipes() { return kEffects; }
+std::span<const ClipRecipe> effectRecipes() {
+  return kEffects;
+}
 
 }  // namespace art

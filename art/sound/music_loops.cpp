@@ -14,11 +14,11 @@ namespace {
 
 using synth::Envelope;
 using synth::FilterMode;
+using synth::midiToHz;
 using synth::Note;
 using synth::Patch;
 using synth::StereoBuffer;
 using synth::Wave;
-using synth::midiToHz;
 
 // Patterns are written as space-separated tokens, one per step; "|" marks bars for the reader only.
 //   lead: a note name ("A4", "C#5", "Bb4"), "-" holds the note before, "." is a rest (eighth notes);
@@ -35,7 +35,9 @@ struct Song {
   float leadGain, arpGain, bassGain, padGain, drumGain;
 };
 
-constexpr double loopSeconds(double bpm, int bars) { return bars * 4 * 60.0 / bpm; }
+constexpr double loopSeconds(double bpm, int bars) {
+  return bars * 4 * 60.0 / bpm;
+}
 
 std::vector<std::string_view> tokens(std::string_view text) {
   std::vector<std::string_view> out;
@@ -74,7 +76,7 @@ int noteMidi(std::string_view s) {
 }
 
 struct Chord {
-  int root;                 // pitch class
+  int root;                  // pitch class
   std::vector<int> offsets;  // semitones above the root
 };
 
@@ -88,14 +90,17 @@ Chord parseChord(std::string_view s) {
   return c;
 }
 
-int placeAbove(int pitchClass, int low) { return low + ((pitchClass - low) % 12 + 12) % 12; }
+int placeAbove(int pitchClass, int low) {
+  return low + ((pitchClass - low) % 12 + 12) % 12;
+}
 
 struct Mixer {
   StereoBuffer& out;
   uint32_t seed = 1;
   void play(const Patch& p, double start, int midi, double hold, float velocity, float pan) {
-    synth::playNote(out, p, Note{start, midiToHz(static_cast<float>(midi)), static_cast<float>(hold), velocity,
-                                 pan, seed++});
+    synth::playNote(
+        out, p,
+        Note{start, midiToHz(static_cast<float>(midi)), static_cast<float>(hold), velocity, pan, seed++});
   }
 };
 
@@ -150,7 +155,7 @@ void playDrums(Mixer& mix, const Song& song, double sixteenth) {
         const char c = s < pattern.size() ? pattern[s] : '.';
         return c == 'x' ? 1.0f : c == 'o' ? 0.5f : 0.0f;
       };
-      if (const float v = hit(song.kick); v > 0) mix.play(kick, at, 31, 0.12, 0.9f * g * v, 0);
+      if (const float v = hit(song.kick); v > 0) mix.play(kick, at, 31, 0.12, 0.65f * g * v, 0);
       if (const float v = hit(song.snare); v > 0) {
         mix.play(snare, at, 60, 0.06, 0.35f * g * v, 0.05f);
         mix.play(snareBody, at, 55, 0.04, 0.3f * g * v, 0.05f);
@@ -288,10 +293,10 @@ const Song& bgm() {
       leadPatch(Wave::Saw, 2000),
       arpPatch(1500),
       bassPatch(380),
-      0.34f,
-      0.2f,
-      0.5f,
-      0.1f,
+      0.6f,
+      0.28f,
+      0.4f,
+      0.12f,
       1.0f,
   };
   return song;
@@ -316,10 +321,10 @@ const Song& arcade() {
       leadPatch(Wave::Square, 2600),
       arpPatch(2200),
       bassPatch(520),
-      0.3f,
-      0.17f,
-      0.5f,
-      0.08f,
+      0.45f,
+      0.24f,
+      0.4f,
+      0.1f,
       1.0f,
   };
   return song;
@@ -344,18 +349,24 @@ const Song& arcade2() {
       leadPatch(Wave::Pulse, 2400),
       arpPatch(1900),
       bassPatch(450),
-      0.32f,
-      0.18f,
-      0.5f,
-      0.09f,
+      0.45f,
+      0.25f,
+      0.4f,
+      0.1f,
       1.0f,
   };
   return song;
 }
 
-void renderBgm(StereoBuffer& out) { renderSong(out, bgm()); }
-void renderArcade(StereoBuffer& out) { renderSong(out, arcade()); }
-void renderArcade2(StereoBuffer& out) { renderSong(out, arcade2()); }
+void renderBgm(StereoBuffer& out) {
+  renderSong(out, bgm());
+}
+void renderArcade(StereoBuffer& out) {
+  renderSong(out, arcade());
+}
+void renderArcade2(StereoBuffer& out) {
+  renderSong(out, arcade2());
+}
 
 constexpr std::array<ClipRecipe, 3> kMusic{{
     {"snd_bgm", loopSeconds(kBgmBpm, kBars), renderBgm},
@@ -365,6 +376,8 @@ constexpr std::array<ClipRecipe, 3> kMusic{{
 
 }  // namespace
 
-std::span<const ClipRecipe> musicRecipes() { return kMusic; }
+std::span<const ClipRecipe> musicRecipes() {
+  return kMusic;
+}
 
 }  // namespace art

@@ -22,7 +22,9 @@ float Noise::next() {
   return static_cast<float>(state_ >> 8) * (2.0f / 16777216.0f) - 1.0f;
 }
 
-float midiToHz(float midi) { return 440.0f * std::exp2((midi - 69.0f) / 12.0f); }
+float midiToHz(float midi) {
+  return 440.0f * std::exp2((midi - 69.0f) / 12.0f);
+}
 
 void Svf::set(double hz, double q, double sampleRate) {
   const double fc = std::clamp(hz, 20.0, 0.45 * sampleRate);
@@ -59,7 +61,8 @@ void playNote(StereoBuffer& out, const Patch& patch, const Note& note) {
   // Small-depth vibrato: a linear factor is close enough to 2^(cents/1200) and far cheaper. Its sine
   // comes from a rotating phasor rather than sin() per sample.
   const double vibDepth = patch.vibratoCents * std::numbers::ln2 / 1200.0;
-  const double vibCos = std::cos(kTwoPi * patch.vibratoHz / sr), vibSin = std::sin(kTwoPi * patch.vibratoHz / sr);
+  const double vibCos = std::cos(kTwoPi * patch.vibratoHz / sr),
+               vibSin = std::sin(kTwoPi * patch.vibratoHz / sr);
   double vibX = 1.0, vibY = 0.0;
   const double invSr = 1.0 / sr;
   const float vibFadeIn = static_cast<float>(1.0 / (0.15 * sr));

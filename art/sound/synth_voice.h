@@ -114,7 +114,9 @@ inline double polyBlep(double t, double dt) {
   }
   return 0.0;
 }
-inline double wrapPhase(double p) { return p >= 1.0 ? p - 1.0 : p; }
+inline double wrapPhase(double p) {
+  return p >= 1.0 ? p - 1.0 : p;
+}
 }  // namespace detail
 
 inline float Oscillator::next(Wave wave, double step) {
