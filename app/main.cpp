@@ -1,1 +1,105 @@
-int main() { return 0; }
+// quarrow: the windowed game, or with --headless the scripted harness.
+#include <unistd.h>
+
+#include <CLI/CLI.hpp>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <iostream>
+
+#include "app/harness.h"
+#include "core/vars.h"
+#include "platform/game_world.h"
+
+#if __has_include("platform/run_windowed.h") && defined(QUARROW_HAS_SDL)
+#include "platform/run_windowed.h"
+#define QUARROW_WINDOWED 1
+#endif
+
+namespace {
+
+bool parseScreen(const std::string& s, int& w, int& h) {
+  unsigned a = 0, b = 0;
+  char x = 0;
+  if (std::sscanf(s.c_str(), "%u%c%u", &a, &x, &b) != 3 || x != 'x' || a < 16 || b < 16 || a > 16384 || b > 16384)
+    return false;
+  w = static_cast<int>(a);
+  h = static_cast<int>(b);
+  return true;
+}
+
+int runHeadless(const std::string& dataDirArg, uint64_t seed, const std::string& screen, bool devKeys,
+                const std::string& script) {
+  platform::WorldOptions o;
+  o.seed = seed;
+  o.devKeys = devKeys;
+  o.recordEvents = true;
+  if (!parseScreen(screen, o.screenWidth, o.screenHeight)) {
+    std::cerr << "quarrow: --screen wants WxH, e.g. 720x1280\n";
+    return 2;
+  }
+  std::string tmp;
+  if (dataDirArg.empty()) {
+    char tmpl[] = "/tmp/quarrow-XXXXXX";
+    if (!mkdtemp(tmpl)) {
+      std::perror("quarrow: mkdtemp");
+      return 2;
+    }
+    tmp = tmpl;
+    o.dataDir = tmp;
+  } else {
+    o.dataDir = dataDirArg;
+  }
+  int rc;
+  {
+    auto world = platform::makeGameWorld(o);
+    // The shared state as the game holds it from its start.
+    Vars::loadVars();
+    if (script.empty() || script == "-") {
+      rc = harness::run(*world, std::cin, std::cout);
+    } else {
+      std::ifstream in(script);
+      if (!in) {
+        std::cerr << "quarrow: cannot read " << script << "\n";
+        return 2;
+      }
+      rc = harness::run(*world, in, std::cout);
+    }
+  }
+  if (!tmp.empty()) {
+    std::error_code ec;
+    std::filesystem::remove_all(tmp, ec);
+  }
+  return rc;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  CLI::App app{"Quarrow, a falling-block puzzle game"};
+  bool headless = false, devKeys = false;
+  std::string dataDir, screen = "720x1280", script = "-";
+  uint64_t seed = 1;
+  app.add_flag("--headless", headless, "run the scripted harness instead of the window");
+  app.add_option("--data-dir", dataDir, "where preferences and saved data live");
+  app.add_option("--seed", seed, "random seed");
+  app.add_option("--screen", screen, "headless screen size in pixels, WxH");
+  app.add_flag("--dev-keys", devKeys, "switch on the developer shortcuts");
+  app.add_option("--script", script, "harness script file, or - for standard input");
+#ifdef QUARROW_WINDOWED
+  platform::WindowOptions wo;
+  platform::addWindowOptions(app, wo);
+#endif
+  CLI11_PARSE(app, argc, argv);
+
+  if (headless) return runHeadless(dataDir, seed, screen, devKeys, script);
+#ifdef QUARROW_WINDOWED
+  wo.dataDir = dataDir;
+  wo.seed = seed;
+  wo.devKeys = devKeys;
+  return platform::runWindowed(wo);
+#else
+  std::cerr << "quarrow: this build has no window; use --headless\n";
+  return 2;
+#endif
+}

@@ -478,6 +478,7 @@ int World::sceneBuildIndex() const {
 }
 
 bool World::loadSceneNow(const std::string& name) {
+  lastLoadOk = false;
   std::string path = scenesDir + "/" + name + ".json";
   if (name.empty() || name.find('/') != std::string::npos || name.find("..") != std::string::npos) {
     Log("scene " + name + ": not a scene name");
@@ -508,6 +509,7 @@ bool World::loadSceneNow(const std::string& name) {
     return false;
   }
   sceneName_ = name;
+  lastLoadOk = true;
   if (onSceneLoaded) onSceneLoaded(name);
   return true;
 }

@@ -105,6 +105,7 @@ class World {
   std::string scenesDir;
   std::string assetsDir;
   std::function<void(const std::string&)> onSceneLoaded;
+  bool lastLoadOk = true;
 
   // --- messages by name that the harness lists as events
   std::unordered_set<std::string> loggedMessages;
@@ -155,14 +156,13 @@ class World {
 
  private:
   struct Timed {
-    enum Kind { Invoke, Resume, Check, Destroy } kind;
-    Ref<Component> owner;
-    std::string method;
+    enum Kind { Invoke, Resume, Check, Destroy } kind = Invoke;
+    Ref<Component> owner = {};
+    std::string method = {};
     uint64_t routine = 0;
-    std::coroutine_handle<> handle;
-    std::function<bool()> pred;
-    Ref<GameObject> target;
-    bool cancelled = false;
+    std::coroutine_handle<> handle = {};
+    std::function<bool()> pred = {};
+    Ref<GameObject> target = {};
   };
   using TimedKey = std::pair<int64_t, uint64_t>;
   void runDue();

@@ -1,0 +1,23 @@
+#pragma once
+#include <nlohmann/json.hpp>
+#include <string>
+#include <vector>
+
+#include "engine/message_arg.h"
+
+namespace harness {
+
+// Splits a command line at blanks; a double-quoted part stays whole with its quotes, and whatever
+// follows the closing quote up to the next blank stays attached ("UI Root/shop".countTxt).
+std::string splitArgs(const std::string& line, std::vector<std::string>& out);
+// A PATH argument: the quoted or bare path, and the field names after it (split at ".").
+// With fieldsAllowed false, a bare token is all path.
+void splitPath(const std::string& arg, bool fieldsAllowed, std::string& path, std::vector<std::string>& fields);
+// The rest of the arguments from index i joined with blanks (a JSON value may hold blanks).
+std::string rest(const std::vector<std::string>& args, size_t i);
+bool parseNumber(const std::string& s, double& out);
+bool parseLong(const std::string& s, long& out);
+// A message argument: a number, a JSON string, true/false or @PATH.
+bool parseMsgArg(const std::string& s, eng::MsgArg& out, std::string& error);
+
+}  // namespace harness

@@ -1,0 +1,266 @@
+// The harness commands the engine answers by itself: time, input, messages, objects, events.
+#include <cmath>
+
+#include "app/harness.h"
+#include "app/harness_args.h"
+#include "engine/json_float.h"
+#include "engine/ui/touch_area.h"
+#include "engine/ui/widget.h"
+#include "engine/world.h"
+
+namespace harness {
+namespace {
+
+using json = nlohmann::json;
+using Args = std::vector<std::string>;
+
+json vec(const eng::Vec3& v) { return json::array({eng::jsonFloat(v.x), eng::jsonFloat(v.y), eng::jsonFloat(v.z)}); }
+
+json describe(const eng::GameObject& o) {
+  json j = {{"name", o.name}, {"active", o.activeSelf()}, {"pos", vec(o.localPosition)}, {"scale", vec(o.localScale)}};
+  if (auto* s = o.GetComponent<eng::UISprite>()) j["sprite"] = s->spriteName;
+  if (auto* l = o.GetComponent<eng::UILabel>()) j["label"] = l->text;
+  if (auto* w = o.GetComponent<eng::UIWidget>()) {
+    j["alpha"] = eng::jsonFloat(w->alpha());
+    j["color"] = json::array({eng::jsonFloat(w->color.r), eng::jsonFloat(w->color.g), eng::jsonFloat(w->color.b),
+                              eng::jsonFloat(w->color.a)});
+  }
+  json ch = json::array();
+  for (auto& c : o.children()) ch.push_back(c->name);
+  j["children"] = ch;
+  return j;
+}
+
+// PATH.FIELD[.FIELD…] as JSON; an error text when there is no such object or field.
+std::string readField(Context& c, const std::string& arg, json& out) {
+  std::string path;
+  std::vector<std::string> fields;
+  splitPath(arg, true, path, fields);
+  eng::GameObject* o = c.object(path);
+  if (!o) return "no object " + path;
+  if (fields.empty()) {
+    out = describe(*o);
+    return "";
+  }
+  const eng::FieldInfo* f = nullptr;
+  const eng::Component* owner = nullptr;
+  for (auto& comp : o->components())
+    if ((f = comp->typeInfo().field(fields[0]))) {
+      owner = comp.get();
+      break;
+    }
+  if (!f) return "no field " + fields[0] + " on " + path;
+  out = f->get(*owner);
+  for (size_t i = 1; i < fields.size(); ++i) {
+    const std::string& k = fields[i];
+    long idx;
+    if (out.is_array() && parseLong(k, idx) && idx >= 0 && static_cast<size_t>(idx) < out.size())
+      out = json(out[static_cast<size_t>(idx)]);
+    else if (out.is_object() && out.contains(k))
+      out = json(out[k]);
+    else
+      return "no field " + k + " in " + arg;
+  }
+  return "";
+}
+
+std::string cmdScene(Context& c, const Args& a) {
+  if (a.size() != 1) return "scene NAME or scene INDEX";
+  long idx;
+  std::string name = a[0];
+  if (name.size() > 1 && name[0] == '"') name = name.substr(1, name.size() - 2);
+  if (parseLong(name, idx)) {
+    const auto& b = c.world.buildScenes();
+    if (idx < 0 || static_cast<size_t>(idx) >= b.size()) return "no scene at build index " + name;
+    name = b[static_cast<size_t>(idx)];
+  }
+  c.world.LoadScene(name);
+  c.world.step();  // the load happens at the end of this frame
+  if (c.world.sceneName() != name || !c.world.lastLoadOk) return "scene " + name + " could not be loaded";
+  c.world.step();  // its first frame: Start and the first Update
+  return "";
+}
+
+std::string cmdFrames(Context& c, const Args& a) {
+  long n;
+  if (a.size() != 1 || !parseLong(a[0], n) || n < 0) return "frames N";
+  c.runFrames(n);
+  return "";
+}
+
+std::string cmdWait(Context& c, const Args& a) {
+  double s;
+  if (a.size() != 1 || !parseNumber(a[0], s) || s < 0) return "wait SECONDS";
+  int64_t target = c.world.nowMicros() + eng::secondsToMicros(s);
+  while (c.world.nowMicros() < target) c.world.step();
+  return "";
+}
+
+std::string cmdUntil(Context& c, const Args& a) {
+  long max;
+  if (a.size() < 3 || !parseLong(a.back(), max) || max < 0) return "until PATH.FIELD VALUE MAX";
+  json want = json::parse(rest(Args(a.begin() + 1, a.end() - 1), 0), nullptr, false);
+  if (want.is_discarded()) return "until: VALUE must be JSON";
+  for (long n = 0;; ++n) {
+    json have;
+    std::string err = readField(c, a[0], have);
+    if (!err.empty()) return err;
+    bool same = have == want || (have.is_number() && want.is_number() && have.get<double>() == want.get<double>());
+    if (same) {
+      c.answer({{"frames", n}});
+      return "";
+    }
+    if (n >= max) return "until: " + a[0] + " is " + have.dump() + " after " + std::to_string(max) + " frames";
+    c.world.step();
+  }
+}
+
+std::string cmdDt(Context& c, const Args& a) {
+  double s;
+  if (a.size() != 1 || !parseNumber(a[0], s) || s <= 0 || s > 10) return "dt SECONDS";
+  c.world.setDeltaTime(s);
+  return "";
+}
+
+std::string cmdKey(Context& c, const Args& a) {
+  if (a.size() != 2) return "key down|up|tap NAME";
+  eng::Key k = eng::keyFromName(a[1]);
+  if (k == eng::Key::Count) return "unknown key " + a[1];
+  if (a[0] == "down")
+    c.world.input.keyEvent(k, true);
+  else if (a[0] == "up")
+    c.world.input.keyEvent(k, false);
+  else if (a[0] == "tap") {
+    c.world.input.keyEvent(k, true);
+    c.world.input.keyEvent(k, false);
+  } else
+    return "key down|up|tap NAME";
+  return "";
+}
+
+std::string cmdTouch(Context& c, const Args& a) {
+  long id;
+  if (a.size() < 2 || !parseLong(a[1], id)) return "touch down|move ID X Y, touch up ID";
+  if (a[0] == "up") {
+    const eng::Touch* t = c.world.input.touchById(static_cast<int>(id));
+    eng::Vec2 p = t ? t->position : eng::Vec2{};
+    c.world.input.touchEvent(static_cast<int>(id), eng::TouchPhase::Ended, p);
+    return "";
+  }
+  double x, y;
+  if (a.size() != 4 || !parseNumber(a[2], x) || !parseNumber(a[3], y)) return "touch down|move ID X Y";
+  eng::Vec2 p{static_cast<float>(x), static_cast<float>(y)};
+  if (a[0] == "down")
+    c.world.input.touchEvent(static_cast<int>(id), eng::TouchPhase::Began, p);
+  else if (a[0] == "move")
+    c.world.input.touchEvent(static_cast<int>(id), eng::TouchPhase::Moved, p);
+  else
+    return "touch down|move ID X Y, touch up ID";
+  return "";
+}
+
+std::string touchArea(Context& c, const Args& a, eng::TouchArea*& area) {
+  if (a.size() != 1) return "PATH";
+  std::string path;
+  std::vector<std::string> fields;
+  splitPath(a[0], false, path, fields);
+  eng::GameObject* o = c.object(path);
+  if (!o) return "no object " + path;
+  area = o->GetComponent<eng::TouchArea>();
+  if (!area) return path + " has no touch area";
+  return "";
+}
+
+std::string cmdPress(Context& c, const Args& a) {
+  eng::TouchArea* t = nullptr;
+  std::string err = touchArea(c, a, t);
+  if (err.empty()) t->press();
+  return err;
+}
+
+std::string cmdRelease(Context& c, const Args& a) {
+  eng::TouchArea* t = nullptr;
+  std::string err = touchArea(c, a, t);
+  if (err.empty()) t->release(true);
+  return err;
+}
+
+std::string cmdClick(Context& c, const Args& a) {
+  eng::TouchArea* t = nullptr;
+  std::string err = touchArea(c, a, t);
+  if (!err.empty()) return err;
+  eng::Ref<eng::TouchArea> keep(t);
+  t->press();
+  if (keep) keep->release(true);
+  return "";
+}
+
+std::string cmdSend(Context& c, const Args& a) {
+  if (a.size() < 2) return "send PATH MESSAGE [ARG]";
+  std::string path;
+  std::vector<std::string> fields;
+  splitPath(a[0], false, path, fields);
+  eng::GameObject* o = c.object(path);
+  if (!o) return "no object " + path;
+  eng::MsgArg arg;
+  std::string err;
+  if (!parseMsgArg(rest(a, 2), arg, err)) return err;
+  bool any = false;
+  for (auto& comp : o->components()) any = any || comp->typeInfo().message(a[1]);
+  if (!any) return path + " has no message " + a[1];
+  o->SendMessage(a[1], arg, eng::SendOptions::DontRequireReceiver);
+  return "";
+}
+
+std::string cmdGet(Context& c, const Args& a) {
+  if (a.size() != 1) return "get PATH[.FIELD…]";
+  json out;
+  std::string err = readField(c, a[0], out);
+  if (err.empty()) c.answer(out);
+  return err;
+}
+
+std::string cmdEvents(Context& c, const Args& a) {
+  if (!a.empty()) return "events takes no argument";
+  json arr = json::array();
+  for (auto& e : c.world.takeEvents()) arr.push_back(std::move(e));
+  c.answer(arr);
+  return "";
+}
+
+std::string cmdApp(Context& c, const Args& a) {
+  if (a.size() != 1) return "app pause|resume|quit";
+  if (a[0] == "pause")
+    c.world.notifyPause(true);
+  else if (a[0] == "resume")
+    c.world.notifyPause(false);
+  else if (a[0] == "quit")
+    c.world.notifyQuit();
+  else
+    return "app pause|resume|quit";
+  return "";
+}
+
+std::string cmdQuit(Context&, const Args&) { return "__quit__"; }
+
+const bool registered = [] {
+  registerCommand("scene", cmdScene);
+  registerCommand("frames", cmdFrames);
+  registerCommand("wait", cmdWait);
+  registerCommand("until", cmdUntil);
+  registerCommand("dt", cmdDt);
+  registerCommand("key", cmdKey);
+  registerCommand("touch", cmdTouch);
+  registerCommand("press", cmdPress);
+  registerCommand("release", cmdRelease);
+  registerCommand("click", cmdClick);
+  registerCommand("send", cmdSend);
+  registerCommand("get", cmdGet);
+  registerCommand("events", cmdEvents);
+  registerCommand("app", cmdApp);
+  registerCommand("quit", cmdQuit);
+  return true;
+}();
+
+}  // namespace
+}  // namespace harness

@@ -1,0 +1,102 @@
+#include "platform/game_world.h"
+
+#include <sys/stat.h>
+
+#include <cstdlib>
+#include <fstream>
+
+#include "art/sound/clip_synth.h"
+#include "engine/audio_clip.h"
+#include "engine/log.h"
+#include "engine/scene_loader.h"
+#include "engine/ui/widget.h"
+
+#ifdef QUARROW_HAS_CATALOG
+#include "art/sprite_catalog.h"
+#endif
+
+namespace platform {
+
+std::string dataRoot() {
+  if (const char* r = std::getenv("QUARROW_DATA_ROOT"); r && *r) return r;
+  return QUARROW_DATA_ROOT;
+}
+
+std::string localeCountry() {
+  for (const char* var : {"LC_ALL", "LC_MESSAGES", "LANG"}) {
+    const char* v = std::getenv(var);
+    if (!v || !*v) continue;
+    std::string s = v;  // language_TERRITORY.codeset@modifier
+    size_t us = s.find('_');
+    if (us == std::string::npos) return "";
+    std::string t = s.substr(us + 1);
+    size_t end = t.find_first_of(".@");
+    return end == std::string::npos ? t : t.substr(0, end);
+  }
+  return "";
+}
+
+static void makeDirs(const std::string& path) {
+  for (size_t i = 1; i <= path.size(); ++i)
+    if (i == path.size() || path[i] == '/') ::mkdir(path.substr(0, i).c_str(), 0700);
+}
+
+std::string defaultDataDir() {
+  if (const char* x = std::getenv("XDG_DATA_HOME"); x && *x == '/') return std::string(x) + "/quarrow";
+  const char* home = std::getenv("HOME");
+  return std::string(home && *home ? home : "/tmp") + "/.local/share/quarrow";
+}
+
+std::unique_ptr<eng::World> makeGameWorld(const WorldOptions& o) {
+  auto w = std::make_unique<eng::World>();
+  eng::setWorld(w.get());
+  w->recordEvents = o.recordEvents;
+  w->random.setSeed(o.seed);
+  w->screenWidth = o.screenWidth;
+  w->screenHeight = o.screenHeight;
+  w->devKeys = o.devKeys;
+  std::string root = dataRoot();
+  w->scenesDir = root + "/scenes";
+  w->assetsDir = root + "/assets";
+  if (!o.dataDir.empty()) {
+    makeDirs(o.dataDir);
+    w->prefs = std::make_unique<eng::PrefStore>(o.dataDir + "/prefs.json");
+  }
+  w->app.localeCountry = [] { return localeCountry(); };
+  w->app.isPhone = true;
+  // The messages between objects that the harness lists as events.
+  w->loggedMessages = {"gameReset", "nextStage",  "APP_PAUSE",  "enableAdBtn", "adWatchComplete",
+                       "puchaseComplete", "puchaseFailed", "setTarget", "setStarTxt", "setStage",
+                       "findMatch", "boomBlock", "ON", "OFF"};
+  eng::setClipLengthProvider([](const std::string& n) { return art::clipLength(n); });
+#ifdef QUARROW_HAS_CATALOG
+  eng::setSpriteSizeProvider([](const std::string& n) -> std::optional<std::pair<int, int>> {
+    if (auto s = art::spriteSize(n)) return std::make_pair(s->width, s->height);
+    return std::nullopt;
+  });
+#endif
+  // The build's scenes and the templates every scene can use.
+  std::ifstream in(w->scenesDir + "/build.json");
+  nlohmann::json build = nlohmann::json::parse(in, nullptr, false);
+  if (build.is_object() && build.contains("scenes") && build["scenes"].is_array()) {
+    std::vector<std::string> names;
+    for (auto& s : build["scenes"])
+      if (s.is_string()) names.push_back(s.get<std::string>());
+    w->setBuildScenes(names);
+  } else {
+    eng::Log("scenes/build.json is missing or damaged");
+  }
+  if (build.is_object() && build.contains("shared") && build["shared"].is_array()) {
+    for (auto& s : build["shared"]) {
+      if (!s.is_string()) continue;
+      std::string path = w->scenesDir + "/" + s.get<std::string>() + ".json";
+      if (std::ifstream(path).good()) {
+        std::string err;
+        if (!eng::loadObjectsFile(*w, path, true, err)) eng::Log(err);
+      }
+    }
+  }
+  return w;
+}
+
+}  // namespace platform

@@ -1,0 +1,30 @@
+#pragma once
+// Makes the world the game runs in, the same for the windowed game, the harness and the tests:
+// where scenes, assets and preferences live, the build's scene list and shared templates, the sizes
+// of the art and the lengths of the sounds.
+#include <cstdint>
+#include <memory>
+#include <string>
+
+#include "engine/world.h"
+
+namespace platform {
+
+struct WorldOptions {
+  std::string dataDir;  // preferences and databases; empty: memory only
+  uint64_t seed = 1;
+  int screenWidth = 720, screenHeight = 1280;
+  bool devKeys = false;
+  bool recordEvents = false;
+};
+
+// The folder holding scenes/ and assets/: $QUARROW_DATA_ROOT, else the source tree it was built from.
+std::string dataRoot();
+// The desktop locale's territory: LC_ALL, then LC_MESSAGES, then LANG ("ko_KR.UTF-8" gives "KR").
+std::string localeCountry();
+// The default data directory: $XDG_DATA_HOME/quarrow, else ~/.local/share/quarrow.
+std::string defaultDataDir();
+
+std::unique_ptr<eng::World> makeGameWorld(const WorldOptions& o);
+
+}  // namespace platform

@@ -1,0 +1,13 @@
+#!/usr/bin/env bash
+# Installs what is missing, builds everything from nothing (normal and sanitizer builds) and runs
+# every test.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+scripts/install-deps.sh --test
+jobs=$(nproc 2>/dev/null || echo 2)
+for preset in release asan; do
+  rm -rf "build/$preset"
+  cmake --preset "$preset" >/dev/null
+  cmake --build "build/$preset" -j"$jobs"
+  ctest --preset "$preset" -j"$jobs"
+done
