@@ -25,6 +25,10 @@ bool registerCommand(const std::string& name, CommandFn fn) {
 
 void Context::answer(const json& j) { out << j.dump(-1, ' ', false, json::error_handler_t::replace) << std::endl; }
 
+void Context::answerOrdered(const nlohmann::ordered_json& j) {
+  out << j.dump(-1, ' ', false, json::error_handler_t::replace) << std::endl;
+}
+
 void Context::runFrames(long n) {
   for (long i = 0; i < n; ++i) world.step();
 }

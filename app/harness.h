@@ -18,6 +18,7 @@ struct Context {
   std::ostream& out;
   // Prints one answer line and flushes it.
   void answer(const nlohmann::json& j);
+  void answerOrdered(const nlohmann::ordered_json& j);
   // Runs frames as `frames N` does.
   void runFrames(long n);
   // Resolves a PATH argument (an object name, a "/" path, quotes already removed).

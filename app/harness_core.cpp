@@ -16,8 +16,8 @@ using Args = std::vector<std::string>;
 
 json vec(const eng::Vec3& v) { return json::array({eng::jsonFloat(v.x), eng::jsonFloat(v.y), eng::jsonFloat(v.z)}); }
 
-json describe(const eng::GameObject& o) {
-  json j = {{"name", o.name}, {"active", o.activeSelf()}, {"pos", vec(o.localPosition)}, {"scale", vec(o.localScale)}};
+nlohmann::ordered_json describe(const eng::GameObject& o) {
+  nlohmann::ordered_json j = {{"name", o.name}, {"active", o.activeSelf()}, {"pos", vec(o.localPosition)}, {"scale", vec(o.localScale)}};
   if (auto* s = o.GetComponent<eng::UISprite>()) j["sprite"] = s->spriteName;
   if (auto* l = o.GetComponent<eng::UILabel>()) j["label"] = l->text;
   if (auto* w = o.GetComponent<eng::UIWidget>()) {
@@ -25,14 +25,14 @@ json describe(const eng::GameObject& o) {
     j["color"] = json::array({eng::jsonFloat(w->color.r), eng::jsonFloat(w->color.g), eng::jsonFloat(w->color.b),
                               eng::jsonFloat(w->color.a)});
   }
-  json ch = json::array();
+  nlohmann::ordered_json ch = nlohmann::ordered_json::array();
   for (auto& c : o.children()) ch.push_back(c->name);
   j["children"] = ch;
   return j;
 }
 
 // PATH.FIELD[.FIELD…] as JSON; an error text when there is no such object or field.
-std::string readField(Context& c, const std::string& arg, json& out) {
+std::string readField(Context& c, const std::string& arg, nlohmann::ordered_json& out) {
   std::string path;
   std::vector<std::string> fields;
   splitPath(arg, true, path, fields);
@@ -49,15 +49,21 @@ std::string readField(Context& c, const std::string& arg, json& out) {
       owner = comp.get();
       break;
     }
-  if (!f) return "no field " + fields[0] + " on " + path;
-  out = f->get(*owner);
+  if (f) {
+    out = nlohmann::ordered_json::parse(f->get(*owner).dump());
+  } else {
+    // The object's own keys (pos, scale, active, sprite, label, …) read like fields too.
+    nlohmann::ordered_json d = describe(*o);
+    if (!d.contains(fields[0])) return "no field " + fields[0] + " on " + path;
+    out = d[fields[0]];
+  }
   for (size_t i = 1; i < fields.size(); ++i) {
     const std::string& k = fields[i];
     long idx;
     if (out.is_array() && parseLong(k, idx) && idx >= 0 && static_cast<size_t>(idx) < out.size())
-      out = json(out[static_cast<size_t>(idx)]);
+      out = nlohmann::ordered_json(out[static_cast<size_t>(idx)]);
     else if (out.is_object() && out.contains(k))
-      out = json(out[k]);
+      out = nlohmann::ordered_json(out[k]);
     else
       return "no field " + k + " in " + arg;
   }
@@ -102,8 +108,9 @@ std::string cmdUntil(Context& c, const Args& a) {
   json want = json::parse(rest(Args(a.begin() + 1, a.end() - 1), 0), nullptr, false);
   if (want.is_discarded()) return "until: VALUE must be JSON";
   for (long n = 0;; ++n) {
-    json have;
-    std::string err = readField(c, a[0], have);
+    nlohmann::ordered_json haveO;
+    std::string err = readField(c, a[0], haveO);
+    json have = json::parse(haveO.dump());
     if (!err.empty()) return err;
     bool same = have == want || (have.is_number() && want.is_number() && have.get<double>() == want.get<double>());
     if (same) {
@@ -214,9 +221,9 @@ std::string cmdSend(Context& c, const Args& a) {
 
 std::string cmdGet(Context& c, const Args& a) {
   if (a.size() != 1) return "get PATH[.FIELD…]";
-  json out;
+  nlohmann::ordered_json out;
   std::string err = readField(c, a[0], out);
-  if (err.empty()) c.answer(out);
+  if (err.empty()) c.answerOrdered(out);
   return err;
 }
 

@@ -31,7 +31,6 @@ class Loader : public RefContext {
         GameObject* root = nullptr;
         if (!makeObject(t, nullptr, true, nullptr, root)) return false;
         if (templatesOnly) w_.DontDestroyOnLoad(root);
-        templates_.push_back(root);
       }
     }
     if (!templatesOnly && doc.contains("objects")) {
@@ -39,7 +38,6 @@ class Loader : public RefContext {
       for (auto& o : doc["objects"]) {
         GameObject* made = nullptr;
         if (!makeObject(o, nullptr, false, nullptr, made)) return false;
-        objects_.push_back(made);
       }
     }
     // Fields last, once every object they may name exists.
@@ -140,6 +138,7 @@ class Loader : public RefContext {
       o = isTemplate && !parent ? w_.CreateTemplate(name) : w_.CreateObject(name, parent);
     }
     if (!scope && isTemplate) scope = o;
+    if (!parent) (isTemplate ? templates_ : objects_).push_back(o);
     if (j.contains("pos") && !readVec(j["pos"], o->localPosition)) return fail(where, "pos must be [x, y] or [x, y, z]");
     if (j.contains("scale") && !readVec(j["scale"], o->localScale))
       return fail(where, "scale must be [x, y] or [x, y, z]");

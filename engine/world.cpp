@@ -484,8 +484,8 @@ bool World::loadSceneNow(const std::string& name) {
     Log("scene " + name + ": not a scene name");
     return false;
   }
-  std::ifstream in(path);
-  if (!in) {
+  if (!std::ifstream(path).good() && !extraScenesDir.empty()) path = extraScenesDir + "/" + name + ".json";
+  if (!std::ifstream(path).good()) {
     Log("scene " + name + " is not available yet");
     return false;
   }

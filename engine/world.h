@@ -103,6 +103,7 @@ class World {
   // the file is missing or wrong, leaving the current scene.
   bool loadSceneNow(const std::string& name);
   std::string scenesDir;
+  std::string extraScenesDir;  // looked in when scenesDir has no such scene (test scenes)
   std::string assetsDir;
   std::function<void(const std::string&)> onSceneLoaded;
   bool lastLoadOk = true;

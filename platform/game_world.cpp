@@ -58,6 +58,7 @@ std::unique_ptr<eng::World> makeGameWorld(const WorldOptions& o) {
   std::string root = dataRoot();
   w->scenesDir = root + "/scenes";
   w->assetsDir = root + "/assets";
+  if (const char* extra = std::getenv("QUARROW_TEST_SCENES"); extra && *extra) w->extraScenesDir = extra;
   if (!o.dataDir.empty()) {
     makeDirs(o.dataDir);
     w->prefs = std::make_unique<eng::PrefStore>(o.dataDir + "/prefs.json");

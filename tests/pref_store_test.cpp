@@ -91,7 +91,13 @@ TEST_F(PrefTest, KilledWriterNeverLosesAConfirmedValue) {
     ASSERT_FALSE(fs::exists(file() + ".damaged")) << "round " << round;
     EXPECT_GE(p.GetInt("counter"), confirmed) << "round " << round;
     int c = p.GetInt("counter");
-    if (c > 0) EXPECT_EQ(p.GetString("text").size(), static_cast<size_t>(c % 97) + std::to_string(c).size());
+    if (c > 1) {
+      // Two keys are two writes: the text is this value's or the one before.
+      std::string t = p.GetString("text");
+      bool mine = t == std::string(static_cast<size_t>(c % 97), 'x') + std::to_string(c);
+      bool before = t == std::string(static_cast<size_t>((c - 1) % 97), 'x') + std::to_string(c - 1);
+      EXPECT_TRUE(mine || before) << t;
+    }
   }
 }
 
