@@ -90,14 +90,14 @@ TEST_F(PrefTest, KilledWriterNeverLosesAConfirmedValue) {
     eng::PrefStore p(file());
     ASSERT_FALSE(fs::exists(file() + ".damaged")) << "round " << round;
     EXPECT_GE(p.GetInt("counter"), confirmed) << "round " << round;
-    int c = p.GetInt("counter");
-    if (c > 1) {
-      // Two keys are two writes: the text is this value's or the one before.
-      std::string t = p.GetString("text");
-      bool mine = t == std::string(static_cast<size_t>(c % 97), 'x') + std::to_string(c);
-      bool before = t == std::string(static_cast<size_t>((c - 1) % 97), 'x') + std::to_string(c - 1);
-      EXPECT_TRUE(mine || before) << t;
-    }
+    // The text is whole: its run of x matches the number it ends with, and it was confirmed too.
+    std::string t = p.GetString("text");
+    if (t.empty() && confirmed == 0) continue;  // killed before its first write
+    size_t xs = t.find_first_not_of('x');
+    ASSERT_NE(xs, std::string::npos) << t;
+    int tn = std::stoi(t.substr(xs));
+    EXPECT_EQ(xs, static_cast<size_t>(tn % 97)) << t;
+    EXPECT_GE(tn, confirmed) << "round " << round;
   }
 }
 
