@@ -1,0 +1,16 @@
+#pragma once
+// A chain breaking: the frames chain01_01 .. _03 show 0.2 s each; frame 4 ends it.
+#include "engine/component.h"
+#include "engine/ui/widget.h"
+
+class breakChine : public eng::ComponentT<breakChine> {
+ public:
+  static const eng::TypeInfo& Type();
+
+  eng::Ref<eng::UISprite> img;
+  int num = 1;
+
+  void Start() override { motion(); }
+  bool wantsUpdate() const override { return false; }
+  void motion();
+};

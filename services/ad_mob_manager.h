@@ -1,0 +1,122 @@
+#pragma once
+// The services hub: the one object that lives through every scene and talks to the outside
+// services (adverts, games service, store). It forwards the app's pause notices to the mode
+// controller present and reads the country code once. Every other part reaches it through Instance().
+#include <array>
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "core/singleton.h"
+#include "services/service_backends.h"
+
+class AdMobManager : public Singleton<AdMobManager> {
+ public:
+  static const eng::TypeInfo& Type();
+
+  bool isFirst = false;
+  bool isLogin = false;
+  std::string leaderBoardId;
+  std::string allLeaderBoardId;
+  std::string allPointBoardId;
+  std::string arcadeLeaderBoardId;
+  std::array<std::string, 26> achivementIds;
+  std::string Screenshot;  // not used
+  bool isAutoSave = false;
+  std::string loadData;
+  std::string MY_BANNERS_AD_UNIT_ID;
+  std::string MY_INTERSTISIALS_AD_UNIT_ID;
+  std::string MY_REWARD_AD_UNIT_ID;
+  int banner = 0;  // handles of the advert service; 0 while not made
+  int banner2 = 0;
+  bool interstitial = false;  // made
+  bool IsInterstisialsAdReady = false;
+  bool rewardBasedVideo = false;  // taken from the advert service
+  bool isInit = false;
+  int autoLogin = 0;
+  bool isRewardLoaded = false;
+  bool completedAd = false;
+  std::string countryCode;
+  // The store's handles; the hub counts as initialised when both are set. Per hub rather than static,
+  // so that each world (a test) starts with a store of its own.
+  bool storeController = false;
+  bool extensionProvider = false;
+  std::string productId1;
+  std::string productId2;
+  std::string productId3;
+  bool isInited = false;  // not used
+  eng::Ref<eng::GameObject> receiveObj;
+  eng::Ref<eng::GameObject> messageReceiver;  // not used
+
+  void Awake() override;
+  void Update() override;
+  void OnApplicationPause(bool paused) override;
+  void OnApplicationQuit() override;
+
+  // --- start-up and adverts
+  void Init();
+  void bannerShow();
+  void bannerShow_1();
+  void bannerShow_2();
+  void bannerHide();
+  void ShowInterstitialAd();
+  void requestInterstitialAd();
+  void LoadInterstitialAd();
+  void RequestRewardAd();
+  bool isRewardAdsReady() const { return isRewardLoaded; }
+  void rewardAdsShow();
+  void continueGame();
+  void getCountryCode();
+
+  // --- sign-in, leaderboards, achievements
+  void login();
+  void logedIn();
+  void logedOut();
+  bool connectCheck();
+  void submitScore(int boardId, int score);
+  void submitArcadeScore(int score);
+  void submitPoint(const std::string& code, int point);
+  void achivementComplete(int index);
+  void loadMultiRank();
+
+  // --- cloud saved game
+  void saveGame();
+  void autoSaveGame();
+  void ShowSavedGamesUI();
+  std::vector<uint8_t> GetBytes() const;
+  std::string GetString(const std::vector<uint8_t>& bytes) const;
+
+  // --- star packs
+  void setBilling();
+  bool IsInitialized() const { return storeController && extensionProvider; }
+  void Puchase(int idx, eng::GameObject* receiver);
+  void BuyProductID(const std::string& productId);
+  void RestorePurchase();
+  void puchaseComplete();
+  void puchaseFailed();
+  void puchaseCancel();
+
+  // The outside services this hub talks to (made on first use).
+  GamesService* games();
+  AdsService* ads();
+  StoreService* store();
+
+ private:
+  ServiceBackends& backends();
+  void applyConfig(const ServiceConfig& c);
+  void listenToAds();
+  void commitSave(const char* op);
+  // Stars of a pack by product id; 0 for an unknown id.
+  int starsOfProduct(const std::string& productId) const;
+  void grantWithoutReceiver(const std::string& productId);
+  void OnInitialized(const std::map<std::string, std::string>& prices);
+  void OnInitializeFailed(const std::string& reason);
+  void ProcessPurchase(const std::string& productId);
+  void OnPurchaseFailed(const std::string& productId, const std::string& reason);
+
+  // Shared so that the engine's copy of a component stays possible; a hub is never copied in play.
+  std::shared_ptr<ServiceBackends> backends_;
+  // The product asked of the store and not yet answered; empty when none.
+  std::string purchaseUnderWay_;
+};

@@ -1,0 +1,39 @@
+#include "services/service_backends.h"
+
+#include "engine/world.h"
+#include "services/scripted_services.h"
+#include "services/unavailable_services.h"
+
+namespace {
+ServiceBackendsFactory& factory() {
+  static ServiceBackendsFactory f;
+  return f;
+}
+}  // namespace
+
+ServiceBackends scriptedServiceBackends() {
+  ServiceBackends b;
+  b.games = std::make_unique<ScriptedGames>();
+  b.ads = std::make_unique<ScriptedAds>();
+  b.store = std::make_unique<ScriptedStore>();
+  return b;
+}
+
+ServiceBackends unavailableServiceBackends() {
+  ServiceBackends b;
+  b.games = std::make_unique<UnavailableGames>();
+  b.ads = std::make_unique<UnavailableAds>();
+  b.store = std::make_unique<UnavailableStore>();
+  b.config = loadServiceConfig(defaultServiceConfigPath());
+  return b;
+}
+
+void setServiceBackendsFactory(ServiceBackendsFactory f) {
+  factory() = std::move(f);
+}
+
+ServiceBackends makeServiceBackends() {
+  if (factory()) return factory()();
+  if (eng::hasWorld() && eng::world().recordEvents) return scriptedServiceBackends();
+  return unavailableServiceBackends();
+}

@@ -1,0 +1,30 @@
+#pragma once
+// The outside services the hub talks to, and which stand-ins a run gets: the scripted ones (they
+// record every call and answer from the harness's signin, ads and store commands) or the
+// "unavailable" ones of the windowed game (they answer at once: no sign-in, no advert, no sale).
+#include <functional>
+#include <memory>
+
+#include "services/ads_service.h"
+#include "services/games_service.h"
+#include "services/service_config.h"
+#include "services/store_service.h"
+
+struct ServiceBackends {
+  std::unique_ptr<GamesService> games;
+  std::unique_ptr<AdsService> ads;
+  std::unique_ptr<StoreService> store;
+  ServiceConfig config;
+};
+
+// Scripted stand-ins with the default ids, so that a scripted run never depends on the machine's
+// settings file.
+ServiceBackends scriptedServiceBackends();
+// Stand-ins that answer at once, with the ids from the settings file.
+ServiceBackends unavailableServiceBackends();
+
+using ServiceBackendsFactory = std::function<ServiceBackends()>;
+// Chooses the stand-ins of the hubs made from now on; an empty factory restores the default, which is
+// the scripted set when the world records harness events and the unavailable set otherwise.
+void setServiceBackendsFactory(ServiceBackendsFactory f);
+ServiceBackends makeServiceBackends();

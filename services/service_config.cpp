@@ -1,0 +1,132 @@
+#include "services/service_config.h"
+
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+
+#include "engine/log.h"
+
+using json = nlohmann::json;
+
+const std::array<const char*, 26>& ServiceConfig::achievementNames() {
+  static const std::array<const char*, 26> names = {
+      "",
+      "achievement_score_1000",
+      "achievement_score_3000",
+      "achievement_score_5000",
+      "achievement_score_10000",
+      "achievement_score_30000",
+      "achievement_score_50000",
+      "achievement_line2x5",
+      "achievement_line2x10",
+      "achievement_line3x5",
+      "achievement_line3x10",
+      "achievement_line4x5",
+      "achievement_line4x10",
+      "achievement_line1x30",
+      "achievement_line1x100",
+      "achievement_line1x300",
+      "achievement_line2x30",
+      "achievement_line2x100",
+      "achievement_line2x300",
+      "achievement_line3x30",
+      "achievement_line3x100",
+      "achievement_line3x300",
+      "achievement_line4x30",
+      "achievement_line4x100",
+      "achievement_line4x300",
+      "",
+  };
+  return names;
+}
+
+std::array<std::string, 26> ServiceConfig::defaultAchievementIds() {
+  std::array<std::string, 26> ids;
+  for (size_t i = 0; i < ids.size(); ++i) ids[i] = achievementNames()[i];
+  return ids;
+}
+
+namespace {
+
+// Sets `out` from a non-empty text; anything else is logged and leaves the default.
+void readId(const json& obj, const char* key, std::string& out, const std::string& where) {
+  if (!obj.contains(key)) return;
+  const json& v = obj[key];
+  if (v.is_string() && !v.get<std::string>().empty() && v.get<std::string>().size() <= 256)
+    out = v.get<std::string>();
+  else
+    eng::Log("settings: " + where + "." + key + " must be a non-empty text; the default stays");
+}
+
+}  // namespace
+
+ServiceConfig serviceConfigFrom(const json& settings) {
+  ServiceConfig c;
+  if (!settings.is_object() || !settings.contains("services")) return c;
+  const json& s = settings["services"];
+  if (!s.is_object()) {
+    eng::Log("settings: \"services\" must be an object; the defaults stay");
+    return c;
+  }
+  if (s.contains("adUnits")) {
+    const json& a = s["adUnits"];
+    if (a.is_object()) {
+      readId(a, "banner", c.bannerAdUnitId, "services.adUnits");
+      readId(a, "interstitial", c.interstitialAdUnitId, "services.adUnits");
+      readId(a, "reward", c.rewardAdUnitId, "services.adUnits");
+    } else {
+      eng::Log("settings: services.adUnits must be an object");
+    }
+  }
+  if (s.contains("leaderboards")) {
+    const json& l = s["leaderboards"];
+    if (l.is_object()) {
+      readId(l, "leaderboard_top__30", c.leaderBoardId, "services.leaderboards");
+      readId(l, "leaderboard_classic_rank", c.allLeaderBoardId, "services.leaderboards");
+      readId(l, "leaderboard_multirank", c.allPointBoardId, "services.leaderboards");
+      readId(l, "leaderboard_arcade_rank", c.arcadeLeaderBoardId, "services.leaderboards");
+    } else {
+      eng::Log("settings: services.leaderboards must be an object");
+    }
+  }
+  if (s.contains("achievements")) {
+    const json& a = s["achievements"];
+    if (a.is_object()) {
+      for (size_t i = 1; i < c.achivementIds.size(); ++i)
+        if (*ServiceConfig::achievementNames()[i])
+          readId(a, ServiceConfig::achievementNames()[i], c.achivementIds[i], "services.achievements");
+    } else {
+      eng::Log("settings: services.achievements must be an object");
+    }
+  }
+  if (s.contains("products")) {
+    const json& p = s["products"];
+    bool ok = p.is_array() && p.size() == 3;
+    for (size_t i = 0; ok && i < 3; ++i) ok = p[i].is_string() && !p[i].get<std::string>().empty();
+    if (ok)
+      for (size_t i = 0; i < 3; ++i) c.productIds[i] = p[i].get<std::string>();
+    else
+      eng::Log("settings: services.products must be three non-empty texts; the defaults stay");
+  }
+  return c;
+}
+
+ServiceConfig loadServiceConfig(const std::string& path) {
+  std::ifstream in(path);
+  if (!in) return ServiceConfig{};
+  std::ostringstream ss;
+  ss << in.rdbuf();
+  json doc = json::parse(ss.str(), nullptr, false);
+  if (doc.is_discarded()) {
+    eng::Log("settings: " + path + " is not valid JSON; the service defaults are used");
+    return ServiceConfig{};
+  }
+  return serviceConfigFrom(doc);
+}
+
+std::string defaultServiceConfigPath() {
+  if (const char* x = std::getenv("XDG_CONFIG_HOME"); x && *x == '/')
+    return std::string(x) + "/quarrow/config.json";
+  const char* home = std::getenv("HOME");
+  return std::string(home && *home ? home : "/tmp") + "/.config/quarrow/config.json";
+}

@@ -1,0 +1,39 @@
+#pragma once
+// The ids the services hub uses on the outside services: ad units, leaderboards, achievements and
+// products. They are settings: each has a default here and may be replaced from the settings file
+// ($XDG_CONFIG_HOME/quarrow/config.json, object "services"), e.g.
+//   {"services": {"adUnits": {"banner": "…", "interstitial": "…", "reward": "…"},
+//                 "leaderboards": {"leaderboard_top__30": "…"},
+//                 "achievements": {"achievement_line4x10": "…"},
+//                 "products": ["gold_100", "gold_200", "gold_500"]}}
+#include <array>
+#include <nlohmann/json.hpp>
+#include <string>
+
+struct ServiceConfig {
+  std::string bannerAdUnitId = "quarrow-house-banner";
+  std::string interstitialAdUnitId = "quarrow-house-interstitial";
+  std::string rewardAdUnitId = "quarrow-house-reward";
+
+  std::string leaderBoardId = "leaderboard_top__30";
+  std::string allLeaderBoardId = "leaderboard_classic_rank";
+  std::string allPointBoardId = "leaderboard_multirank";
+  std::string arcadeLeaderBoardId = "leaderboard_arcade_rank";
+
+  // By index; 0 and 25 are never used.
+  std::array<std::string, 26> achivementIds = defaultAchievementIds();
+
+  std::array<std::string, 3> productIds = {"gold_100", "gold_200", "gold_500"};
+
+  // The names under which each achievement id is configured, by index.
+  static const std::array<const char*, 26>& achievementNames();
+  static std::array<std::string, 26> defaultAchievementIds();
+};
+
+// Applies the "services" object of a settings document over the defaults. Entries of the wrong kind
+// are logged and skipped; the rest still apply.
+ServiceConfig serviceConfigFrom(const nlohmann::json& settings);
+// Reads the settings file; a missing file gives the defaults, a damaged one is logged and gives them too.
+ServiceConfig loadServiceConfig(const std::string& path);
+// $XDG_CONFIG_HOME/quarrow/config.json, else ~/.config/quarrow/config.json.
+std::string defaultServiceConfigPath();

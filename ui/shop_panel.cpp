@@ -1,0 +1,146 @@
+#include "ui/shop_panel.h"
+
+#include "audio/play_snd.h"
+#include "core/vars.h"
+#include "engine/log.h"
+#include "engine/type_builder.h"
+#include "engine/world.h"
+#include "services/ad_mob_manager.h"
+
+const eng::TypeInfo& ShopPanel::Type() {
+  using S = ShopPanel;
+  static const eng::TypeInfo t = eng::TypeBuilder<S>("ShopPanel")
+                                     .field("closeBtn", &S::closeBtn)
+                                     .field("resultPanel", &S::resultPanel)
+                                     .field("resultImg", &S::resultImg)
+                                     .field("countTxt", &S::countTxt)
+                                     .field("label", &S::label)
+                                     .field("costTxt", &S::costTxt)
+                                     .field("adBtn", &S::adBtn)
+                                     .field("buyIdx", &S::buyIdx)
+                                     .message("setTarget", &S::setTarget)
+                                     .message("setStarTxt", &S::setStarTxt)
+                                     .message("buyBtn_1", &S::buyBtn_1)
+                                     .message("buyBtn_2", &S::buyBtn_2)
+                                     .message("buyBtn_3", &S::buyBtn_3)
+                                     .message("buyBtn_ad", &S::buyBtn_ad)
+                                     .message("puchaseComplete", &S::puchaseComplete)
+                                     .message("puchaseFailed", &S::puchaseFailed)
+                                     .message("puchaseCancel", &S::puchaseCancel)
+                                     .message("hideResult", &S::hideResult)
+                                     .message("adWatchComplete", &S::adWatchComplete)
+                                     .message("enableAdBtn", &S::enableAdBtn)
+                                     .message("disableAdBtn", &S::disableAdBtn)
+                                     .message("setStarCountTxt", &S::setStarCountTxt);
+  return t;
+}
+QUARROW_COMPONENT(ShopPanel)
+
+namespace {
+void storeStars() {
+  eng::prefs().SetInt("star", Vars::starCount);
+}
+}  // namespace
+
+void ShopPanel::Start() {
+  AdMobManager* hub = AdMobManager::Instance();
+  if (hub && hub->isRewardAdsReady())
+    enableAdBtn();
+  else
+    disableAdBtn();
+  if (resultPanel) resultPanel->SetActive(false);
+}
+
+void ShopPanel::setTarget(eng::GameObject* obj) {
+  if (countTxt) countTxt->text = std::to_string(Vars::starCount);
+  if (closeBtn) {
+    eng::Binding close;
+    close.target = obj;
+    close.message = "shopCloseBtn";
+    closeBtn->onClick = {close};
+  }
+  for (size_t i = 0; i < costTxt.size(); ++i)
+    if (costTxt[i]) costTxt[i]->text = Vars::iapCost[i];
+}
+
+void ShopPanel::setStarTxt(eng::GameObject* txt) {
+  label = txt ? txt->GetComponent<eng::UILabel>() : nullptr;
+  if (txt && !label) eng::Log("setStarTxt: " + txt->name + " has no label");
+}
+
+void ShopPanel::buy(int idx) {
+  // One purchase at a time: a second would take over the answer to the first, and the outcome
+  // overlay is still up until the flag clears.
+  if (Vars::isIAP) return;
+  playSnd("snd_btn", 1);
+  buyIdx = idx;
+  if (AdMobManager* hub = AdMobManager::Instance()) hub->Puchase(buyIdx, gameObject);
+}
+
+void ShopPanel::buyBtn_ad() {
+  disableAdBtn();
+  playSnd("snd_btn", 1);
+  if (AdMobManager* hub = AdMobManager::Instance()) hub->rewardAdsShow();
+}
+
+void ShopPanel::puchaseComplete() {
+  int stars = buyIdx == 1 ? 100 : buyIdx == 2 ? 200 : buyIdx == 3 ? 500 : 0;
+  Vars::starCount += stars;
+  if (countTxt) countTxt->text = std::to_string(Vars::starCount);
+  storeStars();
+  setStarCountTxt();
+  showResult("puchase01_");
+}
+
+void ShopPanel::puchaseFailed() {
+  showResult("puchase03_");
+}
+
+void ShopPanel::puchaseCancel() {
+  showResult("puchase02_");
+}
+
+void ShopPanel::showResult(const std::string& stem) {
+  AdMobManager* hub = AdMobManager::Instance();
+  // Before the hub has read the country there is no code; the English picture stands in.
+  std::string code = hub && !hub->countryCode.empty() ? hub->countryCode : "en";
+  if (resultPanel) resultPanel->SetActive(true);
+  if (resultImg) {
+    resultImg->spriteName = stem + code;
+    resultImg->MakePixelPerfect();
+  }
+  CancelInvoke("hideResult");
+  Invoke("hideResult", 1.5);
+}
+
+void ShopPanel::hideResult() {
+  Vars::isIAP = false;
+  if (resultPanel) resultPanel->SetActive(false);
+}
+
+void ShopPanel::adWatchComplete() {
+  Vars::starCount += 30;
+  if (countTxt) countTxt->text = std::to_string(Vars::starCount);
+  storeStars();
+  setStarCountTxt();
+}
+
+void ShopPanel::enableAdBtn() {
+  setAdBtn(true);
+}
+
+void ShopPanel::disableAdBtn() {
+  setAdBtn(false);
+}
+
+void ShopPanel::setAdBtn(bool on) {
+  if (!adBtn) return;
+  if (auto* area = adBtn->GetComponent<eng::TouchArea>()) area->isEnabled = on;
+  std::vector<eng::UIWidget*> widgets;
+  adBtn->GetComponentsInChildren<eng::UIWidget>(widgets, true);
+  for (auto* w : widgets) w->setAlpha(on ? 1.f : 0.5f);
+}
+
+void ShopPanel::setStarCountTxt() {
+  if (label) label->text = std::to_string(Vars::starCount);
+}
