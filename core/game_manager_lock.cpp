@@ -1,0 +1,164 @@
+// The lock routine: the piece is written into the well, full rows go one at a time with a pause
+// after each, the rows above fall, the clear is scored and counted, and the next piece comes.
+#include <string>
+#include <vector>
+
+#include "audio/play_snd.h"
+#include "core/block_bg.h"
+#include "core/game_manager.h"
+#include "core/move_block.h"
+#include "core/vars.h"
+#include "engine/ui/animation.h"
+#include "engine/ui/touch_area.h"
+#include "engine/world.h"
+#include "services/ad_mob_manager.h"
+
+namespace {
+
+void achieve(int index) {
+  if (AdMobManager* ad = AdMobManager::Instance()) ad->achivementComplete(index);
+}
+
+}  // namespace
+
+bool GameManager::countsRows(int n) const {
+  // A lock without a clear never counts: past the last mission the row count is 0, and a badge
+  // "x0" does not exist.
+  return type == 1 && n > 0 && n == mConnectCount;
+}
+
+void GameManager::startParkBlock() {
+  // The routine sets isPark at once, before the gravity step that started it returns.
+  StartCoroutine(parkBlock());
+}
+
+void GameManager::showScore() {
+  if (scoreTxt) scoreTxt->text = std::to_string(score);
+}
+
+void GameManager::showCombo(int n) {
+  if (!comboImg) return;
+  comboImg->gameObject->SetActive(true);
+  comboImg->spriteName = "x" + std::to_string(n);
+  if (auto* a = comboImg->gameObject->GetComponent<eng::UIAnimation>()) a->Play("COMBO");
+}
+
+void GameManager::updateBest() {
+  if (score <= bestScore) return;
+  bestScore = score;
+  if (bestTxt) bestTxt->text = std::to_string(bestScore);
+  eng::prefs().SetInt("bestScore", bestScore);
+}
+
+void GameManager::scoreAchievement() {
+  static const int kSteps[][2] = {{50000, 6}, {30000, 5}, {10000, 4}, {5000, 3}, {3000, 2}, {1000, 1}};
+  for (auto& s : kSteps)
+    if (score >= s[0]) {
+      achieve(s[1]);
+      return;
+    }
+}
+
+eng::Routine GameManager::parkBlock() {
+  // 1. Lock.
+  if (holdBtn)
+    if (auto* area = holdBtn->GetComponent<eng::TouchArea>()) area->isEnabled = false;
+  isPark = true;
+  if (moveBlock) {
+    if (Block_BG* c = getGrid(origin())) {
+      const IntGrid& g = moveBlock->blockGrid;
+      for (int i = 0; i < gridRows(g); ++i)
+        for (int j = 0; j < gridCols(g); ++j) {
+          if (g[i][j] != 1) continue;
+          int r = c->x + i - moveBlock->dy(), col = c->y + j - moveBlock->dx();
+          // Squares above the well are dropped.
+          if (r < h) fillCell(r, col, moveBlock->blockNum);
+        }
+    }
+  }
+  co_await eng::wait(0.2);
+
+  // 2. The piece leaves; its squares show only as board cells now.
+  setOrigin({0, 1000, 0});
+  playSnd("snd_park", 0.2f);
+  int fillLineCount = 0, getScore = 0;
+
+  // 3. Full rows, bottom up, counted in rows as they were at the lock.
+  for (int i = 0; i < h;) {
+    int row = i - fillLineCount;
+    int count = 0;
+    for (int k = 0; k < w; ++k)
+      if (gridAt(row, k) == 1) ++count;
+    if (count != w) {
+      ++i;
+      continue;
+    }
+    std::vector<std::vector<int>> looks(static_cast<size_t>(h), std::vector<int>(static_cast<size_t>(w), 0));
+    for (int r = 0; r < h; ++r)
+      for (int k = 0; k < w; ++k)
+        if (Block_BG* b = cell(r, k)) looks[r][k] = b->blockNum;
+    for (int k = 0; k < w; ++k) {
+      grid[row][k] = 0;
+      Block_BG* b = cell(row, k);
+      if (type == 0 && looks[row][k] == mColor) missionStep(cellPos(row, k));
+      if (b) b->hide();
+      addEffect(effect, cellPos(row, k));
+    }
+    if (eng::GameObject* pop = addEffect(scoreEffect, {-76, cellPos(row, 0).y, 0}))
+      if (Vars::level > 0)
+        if (auto* label = pop->GetComponentInChildren<eng::UILabel>(true))
+          label->text = "100 + " + std::to_string(Vars::level);
+    ++lines;
+    getScore += 100 + Vars::level;
+    if (lines % 5 == 0) speedUp();
+    for (int b = row + 1; b < h; ++b)
+      for (int k = 0; k < w; ++k)
+        if (grid[b][k] == 1) {
+          clearCell(b, k);
+          fillCell(b - 1, k, looks[b][k]);
+        }
+    ++fillLineCount;
+    playSnd("snd_break", 0.5f);
+    co_await eng::wait(0.2);
+    ++i;
+  }
+
+  // 4. Achievements by the rows removed at once.
+  int n = fillLineCount;
+  if (n == 1) {
+    for (int a : {13, 14, 15}) achieve(a);
+  } else if (n >= 2 && n <= 4) {
+    static const int kEvery[3][3] = {{16, 17, 18}, {19, 20, 21}, {22, 23, 24}};
+    static const int kAt5[3] = {7, 9, 11};
+    static const int kAt10[3] = {8, 10, 12};
+    int* counter = n == 2 ? &line_2_count : n == 3 ? &line_3_count : &line_4_count;
+    for (int a : kEvery[n - 2]) achieve(a);
+    int before = (*counter)++;
+    if (before == 4) achieve(kAt5[n - 2]);
+    if (before == 9) achieve(kAt10[n - 2]);
+  }
+
+  // 5. Score.
+  eng::Vec3 badge = comboImg ? inEffectSpace(comboImg->gameObject) : eng::Vec3{};
+  if (n >= 2) {
+    showCombo(n);
+    score += n * getScore;
+    showScore();
+    scoreAchievement();
+    updateBest();
+    if (countsRows(n)) missionStep(badge);
+  } else {
+    if (countsRows(n)) {
+      missionStep(badge);
+      showCombo(n);
+    }
+    score += getScore;
+    showScore();
+    updateBest();
+  }
+
+  // 6, 7. A last pause, then the next piece.
+  co_await eng::wait(0.2);
+  makeMoveBlock();
+  checkClearMission();
+}

@@ -1,0 +1,184 @@
+// The pieces: the random draw, the spawn, the placement tests, gravity, the turn with its shifts,
+// the sideways shift, the spawn test and the speed-up of the fall.
+#include "audio/play_snd.h"
+#include "core/block_bg.h"
+#include "core/game_manager.h"
+#include "core/move_block.h"
+#include "engine/world.h"
+
+namespace {
+constexpr float kStep = GRID::size;
+}
+
+eng::Vec3 GameManager::origin() const {
+  return moveBlock ? moveBlock->gameObject->localPosition : eng::Vec3{};
+}
+
+void GameManager::setOrigin(eng::Vec3 p) {
+  if (moveBlock) moveBlock->gameObject->localPosition = p;
+}
+
+int GameManager::getRandom() {
+  int k;
+  do {
+    k = eng::random().Range(1, 8);
+  } while (k == currentNum);
+  currentNum = k;
+  return k;
+}
+
+int GameManager::getRot() {
+  return eng::random().Range(0, 4);
+}
+
+void GameManager::makeMoveBlock() {
+  isPark = false;
+  timer = downTime;
+  if (!moveBlock || !nextBlock) return;
+  setOrigin({static_cast<float>(startx + 5 * GRID::size), static_cast<float>((h - 2) * GRID::size - 337), 0});
+  moveBlock->makeMoveBlock(nextBlock->blockNum, nextBlock->rotNum);
+  // The upright I piece would reach above the well from the spawn cell.
+  if (moveBlock->blockNum == 7 && moveBlock->rotNum >= 1 && moveBlock->rotNum <= 3)
+    setOrigin(origin() - eng::Vec3{0, kStep, 0});
+  int kind = getRandom();
+  nextBlock->makeMoveBlock(kind, getRot());
+  holdEnable();
+  checkEnd();
+}
+
+bool GameManager::enableMove(eng::Vec3 point) const {
+  if (!moveBlock) return false;
+  Block_BG* c = getGrid(point);
+  if (!c) return false;
+  const IntGrid& g = moveBlock->blockGrid;
+  int R = c->x, C = c->y, left = C - moveBlock->dx();
+  int cols = gridCols(g);
+  for (int i = 0; i < gridRows(g); ++i) {
+    for (int j = 0; j < cols; ++j) {
+      if (g[i][j] != 1) continue;
+      if (left < 0 || left + cols > w) return false;
+      int r = R + i - moveBlock->dy();
+      // Rows above the well are free; a row below it cannot be stood on.
+      if (r < 0) return false;
+      if (r < h && gridAt(r, left + j) == 1) return false;
+    }
+  }
+  return true;
+}
+
+bool GameManager::enableRotate() const {
+  if (!moveBlock) return false;
+  Block_BG* c = getGrid(origin());
+  if (!c) return false;
+  const IntGrid& g = moveBlock->rotGrid;
+  int R = c->x, C = c->y, left = C - moveBlock->preDx();
+  int cols = gridCols(g);
+  for (int i = 0; i < gridRows(g); ++i) {
+    for (int j = 0; j < cols; ++j) {
+      if (g[i][j] != 1) continue;
+      if (left < 0 || left + cols > w) return false;
+      int r = R + i - moveBlock->preDy();
+      int col = left + j;
+      if (r > h || r < 0 || col < 0 || col >= w) return false;
+      if (r <= h - 1 && gridAt(r, col) > 0) return false;
+    }
+  }
+  return true;
+}
+
+void GameManager::downMoveBlock() {
+  timer = downTime;
+  if (!moveBlock) return;
+  eng::Vec3 o = origin();
+  float b = o.y - static_cast<float>(moveBlock->centerY);
+  if (b <= -337) {
+    startParkBlock();
+    return;
+  }
+  if (b > 468) {
+    setOrigin(o - eng::Vec3{0, kStep, 0});
+    return;
+  }
+  if (!enableMove(o - eng::Vec3{0, kStep, 0})) {
+    startParkBlock();
+    return;
+  }
+  setOrigin(o - eng::Vec3{0, kStep, 0});
+}
+
+void GameManager::rotateBlock() {
+  if (!moveBlock) return;
+  moveBlock->prepareRot();
+  if (enableRotate()) {
+    moveBlock->rotate();
+    return;
+  }
+  eng::Vec3 start = origin();
+  auto tryAt = [&](float dx) {
+    setOrigin(start + eng::Vec3{dx, 0, 0});
+    if (enableRotate()) {
+      moveBlock->rotate();
+      return true;
+    }
+    return false;
+  };
+  if (start.x < -180) {
+    if (!tryAt(kStep)) setOrigin(start);
+  } else if (start.x > 0) {
+    if (tryAt(-kStep)) return;
+    if (moveBlock->blockNum == 7 && tryAt(-2 * kStep)) return;
+    setOrigin(start);
+  }
+  // Columns 4 to 7: the turn is not made.
+}
+
+void GameManager::shiftBlock(int dir) {
+  if (!moveBlock) return;
+  eng::Vec3 o = origin();
+  if (dir > 0) {
+    if (!wall_l || !(wall_l->localPosition.x > o.x + kStep)) return;
+  } else {
+    if (!wall_r || !(wall_r->localPosition.x < o.x - kStep)) return;
+  }
+  eng::Vec3 to = o + eng::Vec3{dir * kStep, 0, 0};
+  if (!enableMove(to)) return;
+  if (isSnd) playSnd("snd_btn", 0.4f);
+  setOrigin(to);
+}
+
+void GameManager::checkEnd() {
+  if (!moveBlock) return;
+  const IntGrid& g = moveBlock->blockGrid;
+  for (int i = 0; i < gridRows(g); ++i) {
+    for (int j = 0; j < gridCols(g); ++j) {
+      if (g[i][j] != 1) continue;
+      int r = 17 + i - moveBlock->dy();
+      if (r <= 18 && gridAt(r, 5 + j - moveBlock->dx()) == 1) {
+        gameOver();
+        return;
+      }
+    }
+  }
+}
+
+void GameManager::speedUp() {
+  float d = downTime;
+  if (d > 0.5f)
+    downTime = d - d / 5;
+  else if (d > 0.3f)
+    downTime = d - d / 10;
+  else if (d > 0.2f)
+    downTime = d - d / 15;
+  else if (d > 0.15f)
+    downTime = d - d / 20;
+  else if (d > 0.1f)
+    downTime = d - d / 25;
+}
+
+void GameManager::fallTimer() {
+  if (!isStart || isPark || gameEnd || pause || isAttack) return;
+  if (timer > 0) {
+    timer -= eng::deltaTime();
+    if (timer <= 0) downMoveBlock();
+  }
+}
