@@ -41,6 +41,8 @@ World::~World() {
   // Routines first: their frames may hold references into the tree.
   routines_.clear();
   timed_.clear();
+  resumes_.clear();
+  nextFrame_.clear();
   World* prev = g_world;
   g_world = this;
   for (auto& r : roots_) destroyNow(r.get());
@@ -400,8 +402,12 @@ void World::scheduleResume(RoutineRoot* root, std::coroutine_handle<> h, int64_t
     return;
   }
   root->waiting = h;
-  Timed t{Timed::Resume, nullptr, {}, root->id, h};
-  timed_.emplace(TimedKey{due, ++seq_}, std::move(t));
+  if (due == now_ + 1) {
+    nextFrame_.push_back({TimedKey{due, ++seq_}, root->id, h});
+    return;
+  }
+  resumes_.push_back({TimedKey{due, ++seq_}, root->id, h});
+  std::push_heap(resumes_.begin(), resumes_.end(), std::greater<>{});
 }
 
 void World::scheduleCheck(RoutineRoot* root, std::coroutine_handle<> h, std::function<bool()> pred) {
@@ -412,7 +418,37 @@ void World::scheduleCheck(RoutineRoot* root, std::coroutine_handle<> h, std::fun
 }
 
 void World::runDue() {
-  while (!timed_.empty() && timed_.begin()->first.first <= now_) {
+  static const TimedKey kNone{INT64_MAX, UINT64_MAX};
+  for (;;) {
+    // The oldest due entry of the three queues.
+    TimedKey kt = timed_.empty() || timed_.begin()->first.first > now_ ? kNone : timed_.begin()->first;
+    TimedKey kr = !resumes_.empty() && resumes_.front().key.first <= now_ ? resumes_.front().key : kNone;
+    TimedKey kn = nextFrameHead_ < nextFrame_.size() && nextFrame_[nextFrameHead_].key.first <= now_
+                      ? nextFrame_[nextFrameHead_].key
+                      : kNone;
+    if (kt == kNone && kr == kNone && kn == kNone) break;
+    if (kn < kt || kr < kt) {
+      Resume r;
+      if (kn < kr) {
+        r = nextFrame_[nextFrameHead_++];
+        if (nextFrameHead_ == nextFrame_.size()) {
+          nextFrame_.clear();
+          nextFrameHead_ = 0;
+        }
+      } else {
+        std::pop_heap(resumes_.begin(), resumes_.end(), std::greater<>{});
+        r = resumes_.back();
+        resumes_.pop_back();
+      }
+      auto it = routines_.find(r.routine);
+      if (it == routines_.end()) continue;
+      if (!it->second->owner) {
+        routines_.erase(it);
+        continue;
+      }
+      resumeRoutine(it->second.get(), r.handle);
+      continue;
+    }
     Timed t = std::move(timed_.begin()->second);
     timed_.erase(timed_.begin());
     switch (t.kind) {
@@ -421,16 +457,6 @@ void World::runDue() {
         if (!c) break;
         const MessageInfo* m = c->typeInfo().message(t.method);
         if (m) guarded(t.method.c_str(), [&] { m->call(*c, MsgArg{}); });
-        break;
-      }
-      case Timed::Resume: {
-        auto it = routines_.find(t.routine);
-        if (it == routines_.end()) break;
-        if (!it->second->owner) {
-          routines_.erase(it);
-          break;
-        }
-        resumeRoutine(it->second.get(), t.handle);
         break;
       }
       case Timed::Check: {

@@ -157,7 +157,7 @@ class World {
 
  private:
   struct Timed {
-    enum Kind { Invoke, Resume, Check, Destroy } kind = Invoke;
+    enum Kind { Invoke, Check, Destroy } kind = Invoke;
     Ref<Component> owner = {};
     std::string method = {};
     uint64_t routine = 0;
@@ -180,6 +180,17 @@ class World {
   std::vector<Component*> toStart_;
   std::vector<Ref<GameObject>> toDestroy_;
   std::multimap<TimedKey, Timed> timed_;
+  // Routine resumes are the common case: a plain heap of small entries, merged with timed_ by key.
+  struct Resume {
+    TimedKey key;
+    uint64_t routine;
+    std::coroutine_handle<> handle;
+    bool operator>(const Resume& o) const { return key > o.key; }
+  };
+  std::vector<Resume> resumes_;
+  // Waits for the next frame, already in key order: a queue, no heap needed.
+  std::vector<Resume> nextFrame_;
+  size_t nextFrameHead_ = 0;
   std::unordered_map<uint64_t, std::unique_ptr<RoutineRoot>> routines_;
   std::vector<std::string> build_;
   std::string sceneName_;
