@@ -1,0 +1,25 @@
+// `screenshot FILE`: the current frame drawn offscreen at the harness's screen size, as a PNG.
+#include "app/harness.h"
+#include "app/harness_args.h"
+#include "engine/world.h"
+#include "platform/render/offscreen.h"
+#include "platform/render/renderer.h"
+
+namespace {
+
+const bool registered = harness::registerCommand(
+    "screenshot", [](harness::Context& c, const std::vector<std::string>& args) -> std::string {
+      if (args.size() != 1) return "screenshot wants one FILE";
+      std::string path;
+      std::vector<std::string> none;
+      harness::splitPath(args[0], false, path, none);
+      if (path.empty()) return "screenshot wants one FILE";
+      // One renderer for the run, so later screenshots reuse what earlier ones drew.
+      static auto* renderer = new render::Renderer;
+      std::string err;
+      if (!render::writeScreenshot(*renderer, c.world, c.world.screenWidth, c.world.screenHeight, path, err))
+        return "screenshot: " + err;
+      return "";
+    });
+
+}  // namespace

@@ -1,0 +1,209 @@
+#include "platform/render/sprite_store.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+
+#include "art/sprite_catalog.h"
+#include "engine/log.h"
+
+#if __has_include("art/sprite_atlas.h")
+#include "art/sprite_atlas.h"
+#define QUARROW_HAS_ATLAS 1
+#endif
+
+namespace render {
+
+namespace {
+// What the on-demand pictures may hold at once, beyond the atlas.
+constexpr size_t kCacheBudget = 24u << 20;
+constexpr size_t kMaxNames = 4096;
+
+uint8_t channel(float v) {
+  return static_cast<uint8_t>(std::lround(std::clamp(v, 0.f, 1.f) * 255));
+}
+
+int pixelsFor(int units, double ppu) {
+  return static_cast<int>(std::clamp<long>(std::lround(units * ppu), 1, kMaxImageSide));
+}
+}  // namespace
+
+struct SpriteStore::Atlas {
+  double ppu = 0;
+  int width = 0, height = 0;
+  std::vector<uint32_t> pixels;  // premultiplied ARGB32, `width` a row
+  struct Rect {
+    std::string name;
+    int x, y, w, h;
+  };
+  std::vector<Rect> rects;
+};
+
+SpriteStore::SpriteStore() = default;
+
+SpriteStore::~SpriteStore() {
+  joinWorker();
+  atlasImages_.clear();
+}
+
+void SpriteStore::joinWorker() {
+  if (worker_.joinable()) worker_.join();
+}
+
+void SpriteStore::setPixelsPerUnit(double ppu) {
+  if (!std::isfinite(ppu) || ppu <= 0) ppu = 1;
+  ppu = std::clamp(ppu, 0.01, 16.0);
+  if (ppu == ppu_) return;
+  ppu_ = ppu;
+  cache_.clear();
+  cacheBytes_ = 0;
+  atlasImages_.clear();
+  atlas_.reset();
+  atlasPpu_ = 0;
+}
+
+const std::string* SpriteStore::canonical(const std::string& name) {
+  auto it = canon_.find(name);
+  if (it == canon_.end()) {
+    if (canon_.size() >= kMaxNames) canon_.clear();
+    it = canon_.emplace(name, art::canonicalSpriteName(name).value_or("")).first;
+  }
+  if (it->second.empty()) {
+    if (reported_.size() < kMaxNames && reported_.insert(name).second)
+      eng::Log("sprite \"" + name + "\" is not in the catalog; not drawn");
+    return nullptr;
+  }
+  return &it->second;
+}
+
+Image SpriteStore::drawOne(const std::string& canon, int width, int height) const {
+  const int pw = pixelsFor(width, ppu_), ph = pixelsFor(height, ppu_);
+  Image img = Image::blank(pw, ph);
+  if (!img) return img;
+  cairo_t* cr = cairo_create(img.surface());
+  cairo_scale(cr, static_cast<double>(pw) / width, static_cast<double>(ph) / height);
+  art::drawSprite(cr, canon, width, height);
+  cairo_destroy(cr);
+  cairo_surface_flush(img.surface());
+  if (Image solid = img.opaqueCopy()) return solid;
+  return img;
+}
+
+const Image* SpriteStore::base(const std::string& canon, int width, int height) {
+  if (hasAtlas()) {
+    auto nat = art::spriteSize(canon);
+    if (nat && nat->width == width && nat->height == height) {
+      auto it = atlasImages_.find(canon);
+      if (it != atlasImages_.end()) return &it->second;
+    }
+  }
+  std::string key = canon + '|' + std::to_string(width) + 'x' + std::to_string(height);
+  auto it = cache_.find(key);
+  if (it == cache_.end()) {
+    Image img = drawOne(canon, width, height);
+    if (!img) return nullptr;
+    cacheBytes_ += img.bytes();
+    it = cache_.emplace(std::move(key), Entry{std::move(img), frame_}).first;
+  }
+  it->second.lastUse = frame_;
+  return &it->second.image;
+}
+
+const Image* SpriteStore::sprite(const std::string& name, int width, int height, const eng::Color& tint) {
+  if (width <= 0 || height <= 0) return nullptr;
+  adoptFinishedAtlas();
+  const std::string* canon = canonical(name);
+  if (!canon) return nullptr;
+  const uint8_t r = channel(tint.r), g = channel(tint.g), b = channel(tint.b);
+  if (r == 255 && g == 255 && b == 255) return base(*canon, width, height);
+  char tag[16];
+  std::snprintf(tag, sizeof tag, "|%02x%02x%02x", r, g, b);
+  std::string key = *canon + '|' + std::to_string(width) + 'x' + std::to_string(height) + tag;
+  auto it = cache_.find(key);
+  if (it == cache_.end()) {
+    const Image* plain = base(*canon, width, height);
+    if (!plain) return nullptr;
+    Image img = plain->tinted(r, g, b);
+    if (!img) return nullptr;
+    cacheBytes_ += img.bytes();
+    it = cache_.emplace(std::move(key), Entry{std::move(img), frame_}).first;
+  }
+  it->second.lastUse = frame_;
+  return &it->second.image;
+}
+
+void SpriteStore::endFrame() {
+  ++frame_;
+  if (cacheBytes_ <= kCacheBudget) return;
+  std::vector<std::pair<uint64_t, const std::string*>> byAge;
+  for (auto& [k, e] : cache_) byAge.emplace_back(e.lastUse, &k);
+  std::sort(byAge.begin(), byAge.end());
+  std::vector<std::string> drop;
+  size_t bytes = cacheBytes_;
+  for (auto& [use, key] : byAge) {
+    if (bytes <= kCacheBudget * 3 / 4 || use + 1 >= frame_) break;
+    bytes -= cache_.at(*key).image.bytes();
+    drop.push_back(*key);
+  }
+  for (auto& k : drop) cache_.erase(k);
+  cacheBytes_ = bytes;
+}
+
+void SpriteStore::buildAtlasInBackground() {
+#ifdef QUARROW_HAS_ATLAS
+  if (hasAtlas() || (worker_.joinable() && workerPpu_ == ppu_)) return;
+  joinWorker();  // an atlas for an older scale: let it finish, it is thrown away
+  workerDone_ = false;
+  workerPpu_ = ppu_;
+  const double ppu = ppu_;
+  // The name list is built on this thread so the worker only reads it.
+  const std::vector<std::string>& names = art::knownSpriteNames();
+  worker_ = std::thread([this, ppu, &names] {
+    art::Atlas a = art::buildAtlas(names, ppu);
+    auto out = std::make_shared<Atlas>();
+    out->ppu = ppu;
+    out->width = a.width;
+    out->height = a.height;
+    out->pixels = std::move(a.argb);
+    for (auto& [asked, e] : a.entries) out->rects.push_back({e.name, e.x, e.y, e.w, e.h});
+    std::lock_guard lock(doneMutex_);
+    done_ = std::move(out);
+    workerDone_ = true;
+  });
+#endif
+}
+
+void SpriteStore::waitForAtlas() {
+  joinWorker();
+  adoptFinishedAtlas();
+}
+
+void SpriteStore::adoptFinishedAtlas() {
+  if (!workerDone_) return;
+  joinWorker();
+  workerDone_ = false;
+  std::shared_ptr<Atlas> a;
+  {
+    std::lock_guard lock(doneMutex_);
+    a = std::move(done_);
+  }
+  if (!a || a->ppu != ppu_ || a->width <= 0 || a->height <= 0 ||
+      a->pixels.size() < static_cast<size_t>(a->width) * a->height)
+    return;
+  atlasImages_.clear();
+  atlas_ = a;
+  atlasPpu_ = a->ppu;
+  const int stride = a->width * 4;
+  auto* data = reinterpret_cast<unsigned char*>(a->pixels.data());
+  for (auto& r : a->rects) {
+    if (r.x < 0 || r.y < 0 || r.w <= 0 || r.h <= 0 || r.x + r.w > a->width || r.y + r.h > a->height) continue;
+    // A view into the atlas's own pixels: no copy.
+    cairo_surface_t* s = cairo_image_surface_create_for_data(
+        data + static_cast<size_t>(r.y) * stride + r.x * 4, CAIRO_FORMAT_ARGB32, r.w, r.h, stride);
+    Image view(s);
+    if (Image solid = view.opaqueCopy()) view = std::move(solid);
+    atlasImages_.emplace(r.name, std::move(view));
+  }
+}
+
+}  // namespace render

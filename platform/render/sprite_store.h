@@ -1,0 +1,77 @@
+#pragma once
+// The sprites of the catalog as pictures ready to paint at the screen's pixel scale. Sprites at their
+// natural size come from the atlas; until the atlas is built (on a worker thread, after the first
+// frame) and for sprites stretched to another size, each is drawn on demand and kept in a bounded
+// cache. A name the catalog does not know is logged once and never drawn.
+#include <atomic>
+#include <list>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <unordered_map>
+#include <unordered_set>
+#include <vector>
+
+#include "engine/math.h"
+#include "platform/render/image.h"
+
+namespace render {
+
+class SpriteStore {
+ public:
+  SpriteStore();
+  ~SpriteStore();
+  SpriteStore(const SpriteStore&) = delete;
+  SpriteStore& operator=(const SpriteStore&) = delete;
+
+  // Pixels per UI unit that pictures are drawn at; a change drops what was drawn at the old scale.
+  void setPixelsPerUnit(double ppu);
+  double pixelsPerUnit() const { return ppu_; }
+
+  // The sprite drawn to fill width × height UI units, its colours multiplied by the tint's (alpha is
+  // left to the painter). Null for an unknown name or an empty size. Valid until endFrame().
+  const Image* sprite(const std::string& name, int width, int height, const eng::Color& tint);
+
+  // Starts drawing the whole catalog into an atlas at the current scale on a worker thread.
+  void buildAtlasInBackground();
+  // Blocks until a started atlas is done and takes it (tests and benchmarks).
+  void waitForAtlas();
+  bool hasAtlas() const { return atlasPpu_ == ppu_ && !atlasImages_.empty(); }
+
+  // Drops least recently used pictures beyond the cache budget.
+  void endFrame();
+  size_t cachedBytes() const { return cacheBytes_; }
+
+ private:
+  struct Entry {
+    Image image;
+    uint64_t lastUse = 0;
+  };
+  struct Atlas;
+  const std::string* canonical(const std::string& name);
+  const Image* base(const std::string& canon, int width, int height);
+  Image drawOne(const std::string& canon, int width, int height) const;
+  void adoptFinishedAtlas();
+  void joinWorker();
+
+  double ppu_ = 1;
+  uint64_t frame_ = 0;
+  std::unordered_map<std::string, Entry> cache_;
+  size_t cacheBytes_ = 0;
+  std::unordered_map<std::string, std::string> canon_;  // asked name -> catalog name ("" unknown)
+  std::unordered_set<std::string> reported_;
+
+  // The atlas in use: one picture per catalog name, sharing the atlas's pixels.
+  std::shared_ptr<Atlas> atlas_;
+  std::unordered_map<std::string, Image> atlasImages_;
+  double atlasPpu_ = 0;
+
+  std::thread worker_;
+  std::mutex doneMutex_;
+  std::shared_ptr<Atlas> done_;  // finished by the worker, not yet taken
+  std::atomic<bool> workerDone_{false};
+  double workerPpu_ = 0;
+};
+
+}  // namespace render

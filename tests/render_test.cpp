@@ -1,0 +1,212 @@
+// The renderer: a small scene built in code, drawn offscreen and read back pixel by pixel.
+#include <gtest/gtest.h>
+
+#include <cairo.h>
+
+#include <cmath>
+#include <cstdlib>
+#include <string>
+
+#include "core/vars.h"
+#include "engine/ui/ui_root.h"
+#include "engine/ui/widget.h"
+#include "engine/world.h"
+#include "platform/render/draw_list.h"
+#include "platform/render/image.h"
+#include "platform/render/offscreen.h"
+#include "platform/render/renderer.h"
+
+namespace {
+
+struct Rgba {
+  int r, g, b, a;
+};
+
+struct RenderTest : ::testing::Test {
+  eng::World w;
+  render::Renderer r;
+  render::Image pic;
+  eng::GameObject* root = nullptr;
+
+  void SetUp() override {
+    Vars::resetToStart();
+    eng::setWorld(&w);
+    // 720 × 1280 pixels for a 720 × 1280 unit layout: one pixel a unit, y flipped.
+    w.screenWidth = 720;
+    w.screenHeight = 1280;
+    root = w.CreateObject("UI Root");
+    root->AddComponent<eng::UIRoot>();
+  }
+
+  eng::UISprite* sprite(const std::string& name, eng::GameObject* parent, float x, float y, int size = 42) {
+    eng::GameObject* o = w.CreateObject(name, parent ? parent : root);
+    o->localPosition = {x, y, 0};
+    auto* s = o->AddComponent<eng::UISprite>();
+    s->spriteName = name;
+    s->width = s->height = size;
+    return s;
+  }
+
+  void draw(int pw = 720, int ph = 1280) {
+    pic = render::Image::blank(pw, ph);
+    cairo_t* cr = cairo_create(pic.surface());
+    r.drawWorld(cr, pw, ph, w);
+    cairo_destroy(cr);
+    cairo_surface_flush(pic.surface());
+  }
+
+  // A pixel of the picture at a UI point (origin at the centre, y up) of the 720 × 1280 layout.
+  Rgba at(double ux, double uy) const { return px(static_cast<int>(360 + ux), static_cast<int>(640 - uy)); }
+  Rgba px(int x, int y) const {
+    auto* row =
+        cairo_image_surface_get_data(pic.surface()) + y * cairo_image_surface_get_stride(pic.surface());
+    uint32_t p = reinterpret_cast<const uint32_t*>(row)[x];
+    return {int(p >> 16 & 255), int(p >> 8 & 255), int(p & 255), int(p >> 24)};
+  }
+  static int diff(Rgba a, Rgba b) { return std::abs(a.r - b.r) + std::abs(a.g - b.g) + std::abs(a.b - b.b); }
+};
+
+TEST_F(RenderTest, SpriteLandsWhereItsTransformsPutIt) {
+  draw();
+  const Rgba ground = at(0, 0);
+  // A parent moved, turned a quarter and doubled: its child at local (50, 0) lands at (-100, 100) +
+  // (0, 100) and covers 84 units.
+  eng::GameObject* p = w.CreateObject("parent", root);
+  p->localPosition = {-100, 100, 0};
+  p->localRotation = 90;
+  p->localScale = {2, 2, 1};
+  sprite("block_3", p, 50, 0);
+  draw();
+  EXPECT_GT(diff(at(-100, 200), ground), 60);
+  EXPECT_GT(diff(at(-100 + 36, 200 - 36), ground), 60);  // inside the doubled box
+  EXPECT_LT(diff(at(-100 + 50, 200), ground), 4);        // just outside it
+  EXPECT_LT(diff(at(-100, 100), ground), 4);             // the parent itself draws nothing
+}
+
+TEST_F(RenderTest, AlphaFadesTheSpriteAndEverythingBelowIt) {
+  auto* s = sprite("block_2", nullptr, 0, 0);
+  auto* child = sprite("block_2", s->gameObject, 0, 100);
+  draw();
+  const Rgba full = at(0, 0), fullChild = at(0, 100);
+  s->setAlpha(0);
+  child->gameObject->SetParent(root);  // out from under the invisible parent
+  draw();
+  const Rgba ground = at(0, 0);
+  EXPECT_GT(diff(full, ground), 60);
+  child->gameObject->SetParent(s->gameObject);
+  s->setAlpha(0.5f);
+  draw();
+  for (auto [got, was] : {std::pair{at(0, 0), full}, std::pair{at(0, 100), fullChild}}) {
+    EXPECT_NEAR(got.r, (was.r + ground.r) / 2.0, 3);
+    EXPECT_NEAR(got.g, (was.g + ground.g) / 2.0, 3);
+    EXPECT_NEAR(got.b, (was.b + ground.b) / 2.0, 3);
+  }
+  s->setAlpha(0);
+  draw();
+  EXPECT_LT(diff(at(0, 100), ground), 2) << "a child of a widget at alpha 0 is hidden with it";
+}
+
+TEST_F(RenderTest, FillShowsOnlyItsPart) {
+  draw();
+  const Rgba ground = at(0, 0);
+  struct Case {
+    const char* dir;
+    bool invert;
+    float amount;
+    std::pair<int, int> shown, hidden;  // offsets from the centre, in units
+  };
+  const Case cases[] = {
+      {"horizontal", false, 0.5f, {-15, 0}, {15, 0}}, {"horizontal", true, 0.5f, {15, 0}, {-15, 0}},
+      {"vertical", false, 0.5f, {0, -15}, {0, 15}},   {"vertical", true, 0.5f, {0, 15}, {0, -15}},
+      {"radial", false, 0.25f, {12, 12}, {-12, 12}},  {"radial", true, 0.25f, {-12, 12}, {12, 12}},
+  };
+  auto* s = sprite("block_5", nullptr, 0, 0, 84);
+  for (const Case& c : cases) {
+    s->fillDirection = c.dir;
+    s->invert = c.invert;
+    s->fillAmount = c.amount;
+    draw();
+    SCOPED_TRACE(std::string(c.dir) + (c.invert ? " inverted" : ""));
+    EXPECT_GT(diff(at(c.shown.first, c.shown.second), ground), 40);
+    EXPECT_LT(diff(at(c.hidden.first, c.hidden.second), ground), 4);
+  }
+  s->fillAmount = 0;
+  draw();
+  EXPECT_LT(diff(at(-15, -15), ground), 4);
+}
+
+TEST_F(RenderTest, TintMultipliesTheColours) {
+  auto* s = sprite("block_4", nullptr, 0, 0, 84);
+  draw();
+  const Rgba plain = at(-20, 20);
+  s->color = {1, 0, 0, 1};
+  draw();
+  const Rgba red = at(-20, 20);
+  EXPECT_NEAR(red.r, plain.r, 2);
+  EXPECT_LT(red.g, 40);  // the block's own green is gone (the ground behind it shows a little)
+}
+
+TEST_F(RenderTest, UnknownSpritesDrawNothingAndLabelsDrawText) {
+  draw();
+  const Rgba ground = at(0, 0);
+  sprite("no_such_sprite_anywhere", nullptr, 0, 0, 200);
+  eng::GameObject* o = w.CreateObject("label", root);
+  o->localPosition = {0, -300, 0};
+  auto* l = o->AddComponent<eng::UILabel>();
+  l->text = "8888";
+  l->fontSize = 80;
+  l->width = 400;
+  l->height = 100;
+  draw();
+  for (int y = -90; y <= 90; y += 10)
+    for (int x = -90; x <= 90; x += 10) ASSERT_LT(diff(at(x, y), ground), 2) << x << "," << y;
+  int inked = 0;
+  for (int y = -330; y <= -270; y += 2)
+    for (int x = -100; x <= 100; x += 2) inked += at(x, y).r > 200 && at(x, y).g > 200;
+  EXPECT_GT(inked, 100) << "white text shows";
+}
+
+TEST_F(RenderTest, WiderPicturesAreLetterboxed) {
+  sprite("block_1", nullptr, -360 + 21, 0);  // the layout's left edge
+  draw(1440, 1280);                          // twice as wide as the layout
+  const Rgba bar = px(100, 640);
+  EXPECT_NEAR(bar.r, render::kBarColor[0] * 255, 2);
+  EXPECT_NEAR(bar.b, render::kBarColor[2] * 255, 2);
+  EXPECT_GT(diff(px(360 + 21, 640), bar), 60) << "the sprite sits at the layout's left edge";
+}
+
+TEST(DrawList, HashFollowsWhatIsShown) {
+  eng::World w;
+  eng::setWorld(&w);
+  eng::GameObject* o = w.CreateObject("a");
+  auto* s = o->AddComponent<eng::UISprite>();
+  s->spriteName = "block_1";
+  render::DrawList a, b;
+  render::collectDrawList(w, a);
+  render::collectDrawList(w, b);
+  EXPECT_EQ(a.hash, b.hash);
+  ASSERT_EQ(a.items.size(), 1u);
+  o->localPosition.x = 1;
+  render::collectDrawList(w, b);
+  EXPECT_NE(a.hash, b.hash);
+  o->SetActive(false);
+  render::collectDrawList(w, b);
+  EXPECT_TRUE(b.items.empty());
+}
+
+TEST(Offscreen, WritesAPngOrSaysWhyNot) {
+  eng::World w;
+  eng::setWorld(&w);
+  render::Renderer r;
+  std::string err;
+  std::string path = ::testing::TempDir() + "/render_test_shot.png";
+  ASSERT_TRUE(render::writeScreenshot(r, w, 90, 160, path, err)) << err;
+  cairo_surface_t* s = cairo_image_surface_create_from_png(path.c_str());
+  EXPECT_EQ(cairo_image_surface_get_width(s), 90);
+  cairo_surface_destroy(s);
+  EXPECT_FALSE(render::writeScreenshot(r, w, 90, 160, "/nonexistent-dir/x.png", err));
+  EXPECT_FALSE(err.empty());
+  EXPECT_FALSE(render::writeScreenshot(r, w, 0, 160, path, err));
+}
+
+}  // namespace
