@@ -90,13 +90,14 @@ void PrefStore::DeleteAll() {
 
 nlohmann::json PrefStore::toJson() const {
   nlohmann::json j = nlohmann::json::object();
-  for (auto& [k, v] : values_) std::visit([&](auto& x) { j[k] = x; }, v);
+  for (auto& kv : values_) std::visit([&](auto& x) { j[kv.first] = x; }, kv.second);
   return j;
 }
 
 void PrefStore::write() {
   if (path_.empty()) return;
-  std::string text = toJson().dump();
+  // Text that is not UTF-8 is written with replacement characters rather than not at all.
+  std::string text = toJson().dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
   std::string tmp = path_ + ".tmp";
   int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
   bool ok = fd >= 0;

@@ -39,6 +39,9 @@ TEST_F(PrefTest, ValuesPersistWithTheirTypesAndAbsentKeysReadAsDefaults) {
   EXPECT_FALSE(p.HasKey("gone"));
   EXPECT_EQ(p.GetInt("missing"), 0);
   EXPECT_EQ(p.GetString("missing"), "");
+  p.SetString("cloud", "bad \xFD\xFE text");  // not UTF-8: stored with replacements, never lost
+  EXPECT_TRUE(p.lastWriteOk());
+  EXPECT_EQ(eng::PrefStore(file()).GetInt("star"), 40);
   p.DeleteAll();
   EXPECT_EQ(eng::PrefStore(file()).toJson().size(), 0u);
 }

@@ -1,0 +1,32 @@
+// The preference file and the level-clear record are read from disk and may hold anything.
+#include <unistd.h>
+
+#include <cstdint>
+#include <fstream>
+#include <string>
+
+#include "core/vars.h"
+#include "engine/pref_store.h"
+#include "engine/world.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  static std::string dir = [] {
+    char tmpl[] = "/tmp/quarrow-fuzz-XXXXXX";
+    return std::string(mkdtemp(tmpl));
+  }();
+  std::string file = dir + "/prefs.json";
+  std::string text(reinterpret_cast<const char*>(data), size);
+  { std::ofstream(file, std::ios::binary) << text; }
+  eng::World w;
+  eng::setWorld(&w);
+  w.prefs = std::make_unique<eng::PrefStore>(file);
+  Vars::loadVars();
+  // The same bytes as the clearLevel text itself.
+  w.prefs->SetString("clearLevel", text);
+  Vars::loadVars();
+  Vars::BinaryToString(text);
+  Vars::loasIntToCountryCode(text);
+  ::unlink((file + ".damaged").c_str());
+  eng::setWorld(nullptr);
+  return 0;
+}
