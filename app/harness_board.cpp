@@ -72,7 +72,7 @@ std::string cmdBoard(Context& c, const Args& a) {
   out["grid"] = grid;
   out["look"] = look;
   out["lock"] = lock;
-  c.answer(out);
+  c.answerOrdered(out);
   return "";
 }
 
