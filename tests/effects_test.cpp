@@ -146,7 +146,8 @@ TEST_F(Effects, BombReportsItsLandingOnTheCellItWasAimedAt) {
   EXPECT_NEAR(fly->t, 0.512f, 1e-4);
   EXPECT_FALSE(fly->start);
   bool logged = false;
-  for (auto& e : w->takeEvents()) logged = logged || e == nlohmann::json{{"message", "boomBlock"}, {"to", "GameManager"}};
+  for (auto& e : w->takeEvents())
+    logged = logged || e == nlohmann::json{{"message", "boomBlock"}, {"to", "GameManager"}};
   EXPECT_TRUE(logged);
 
   frames(17);
@@ -241,7 +242,8 @@ TEST_F(Effects, LocalisedPictureTakesTheCountryEnding) {
   struct Case {
     const char* code;
     const char* shows;
-  } cases[] = {{"kr", "txt_levelup_kr"}, {"jp", "txt_levelup_jp"}, {"en", "txt_levelup"}, {"", "txt_levelup"}};
+  } cases[] = {
+      {"kr", "txt_levelup_kr"}, {"jp", "txt_levelup_jp"}, {"en", "txt_levelup"}, {"", "txt_levelup"}};
   for (auto& c : cases) {
     SCOPED_TRACE(c.code);
     Vars::countryCode = c.code;
