@@ -136,9 +136,9 @@ void ShopPanel::disableAdBtn() {
 void ShopPanel::setAdBtn(bool on) {
   if (!adBtn) return;
   if (auto* area = adBtn->GetComponent<eng::TouchArea>()) area->isEnabled = on;
-  std::vector<eng::UIWidget*> widgets;
-  adBtn->GetComponentsInChildren<eng::UIWidget>(widgets, true);
-  for (auto* w : widgets) w->setAlpha(on ? 1.f : 0.5f);
+  // The button's own picture; what lies on it fades along.
+  for (auto& c : adBtn->components())
+    if (auto* w = dynamic_cast<eng::UIWidget*>(c.get())) w->setAlpha(on ? 1.f : 0.5f);
 }
 
 void ShopPanel::setStarCountTxt() {
