@@ -149,6 +149,11 @@ std::optional<std::string> languageRule(std::string_view name, const Catalog& c)
   if (code != "kr" && code != "jp") code = "en";
   const std::string s(stem);
   if (c.localisedStems.count(s)) return s + "_" + std::string(code);
+  // A second code on a localised name replaces the first ("title_pause_en" + "_kr").
+  if (stem.size() != name.size() && s.size() > 3 && s[s.size() - 3] == '_') {
+    const std::string base = s.substr(0, s.size() - 3);
+    if (c.localisedStems.count(base)) return base + "_" + std::string(code);
+  }
   if (stem.size() != name.size() && c.byName.count(s)) return s;
   return std::nullopt;
 }

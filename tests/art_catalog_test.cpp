@@ -139,17 +139,18 @@ TEST(ArtCatalog, NamesTheGameBuildsResolveToADrawing) {
       {"eff_present_2_9", "eff_present_2_5"},
       {"title_pause_", "title_pause_en"},  // no country code yet
       {"title_result_us", "title_result_en"},
-      {"title", "title_en"},             // the localising component leaves English names bare
-      {"title_jp", "title_jp"},          //
-      {"txt_level_", "txt_level_en"},    //
-      {"txt_level_kr", "txt_level_kr"},  //
-      {"block_3_kr", "block_3"},         // a language ending on a picture without languages
-      {"KR-hd", "kr-hd"},                //
-      {"zz-hd", "-hd"},                  // any other country: the globe
-      {"bt_soundo2", "bt_soundon"},      // the pressed-look rule on names that do not end in 1 or 2
-      {"bt_soundof1", "bt_soundoff"},    //
-      {"block_back02", "block_back01"},  //
-      {"btn_pause2", "btn_pause2"},      // a real pressed look stays itself
+      {"title", "title_en"},                    // the localising component leaves English names bare
+      {"title_jp", "title_jp"},                 //
+      {"txt_level_", "txt_level_en"},           //
+      {"txt_level_kr", "txt_level_kr"},         //
+      {"title_pause_en_kr", "title_pause_kr"},  // localising a picture already named in English
+      {"block_3_kr", "block_3"},                // a language ending on a picture without languages
+      {"KR-hd", "kr-hd"},                       //
+      {"zz-hd", "-hd"},                         // any other country: the globe
+      {"bt_soundo2", "bt_soundon"},             // the pressed-look rule on names that do not end in 1 or 2
+      {"bt_soundof1", "bt_soundoff"},           //
+      {"block_back02", "block_back01"},         //
+      {"btn_pause2", "btn_pause2"},             // a real pressed look stays itself
   };
   for (const Case& c : cases) {
     EXPECT_TRUE(art::hasSprite(c.name)) << c.name;
