@@ -2,7 +2,6 @@
 
 #include <cstdlib>
 #include <fstream>
-#include <sstream>
 
 #include "engine/log.h"
 
@@ -114,9 +113,16 @@ ServiceConfig serviceConfigFrom(const json& settings) {
 ServiceConfig loadServiceConfig(const std::string& path) {
   std::ifstream in(path);
   if (!in) return ServiceConfig{};
-  std::ostringstream ss;
-  ss << in.rdbuf();
-  json doc = json::parse(ss.str(), nullptr, false);
+  // A settings file is a few lines; anything far larger is not ours.
+  constexpr std::streamsize kMaxBytes = 1 << 20;
+  std::string text(kMaxBytes + 1, '\0');
+  in.read(text.data(), kMaxBytes + 1);
+  text.resize(static_cast<size_t>(in.gcount()));
+  if (text.size() > static_cast<size_t>(kMaxBytes)) {
+    eng::Log("settings: " + path + " is larger than 1 MiB; the service defaults are used");
+    return ServiceConfig{};
+  }
+  json doc = json::parse(text, nullptr, false);
   if (doc.is_discarded()) {
     eng::Log("settings: " + path + " is not valid JSON; the service defaults are used");
     return ServiceConfig{};
