@@ -11,8 +11,8 @@ print(sys.stdin.readline().strip())')
 {}' ] || { echo "FAIL fresh install: $got"; fails=$((fails + 1)); }
 
 expect "pressed look, and a click plays a named animation on the clock" \
-'{"name":"btn","active":true,"pos":[0.0,-200.0,0.0],"scale":[1.1,1.1,1.0],"sprite":"btn_pause_2","alpha":1.0,"color":[1.0,1.0,1.0,1.0],"children":[]}
-"btn_pause_1"
+'{"name":"btn","active":true,"pos":[0.0,-200.0,0.0],"scale":[1.1,1.1,1.0],"sprite":"btn_pause2","alpha":1.0,"color":[1.0,1.0,1.0,1.0],"children":[]}
+"btn_pause1"
 [0.0,0.0,1.0]
 {"frames":18}
 [1.0,1.0,1.0]' \
