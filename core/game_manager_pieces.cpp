@@ -148,12 +148,16 @@ void GameManager::shiftBlock(int dir) {
 
 void GameManager::checkEnd() {
   if (!moveBlock) return;
+  // The piece is tested where it stands: the spawn cell [17, 5], or one row lower for the upright I
+  // piece, whose squares would otherwise be tested one row too high.
+  Block_BG* at = getGrid(origin());
+  int R = at ? at->x : 17, C = at ? at->y : 5;
   const IntGrid& g = moveBlock->blockGrid;
   for (int i = 0; i < gridRows(g); ++i) {
     for (int j = 0; j < gridCols(g); ++j) {
       if (g[i][j] != 1) continue;
-      int r = 17 + i - moveBlock->dy();
-      if (r <= 18 && gridAt(r, 5 + j - moveBlock->dx()) == 1) {
+      int r = R + i - moveBlock->dy();
+      if (r <= h - 1 && gridAt(r, C + j - moveBlock->dx()) == 1) {
         gameOver();
         return;
       }
