@@ -94,11 +94,11 @@ TEST(SpriteNames, EveryNameShownWhilePlayingIsDrawn) {
       if (f % 900 == 450) w->notifyPause(true);
       if (f % 900 == 460) w->notifyPause(false);
       // Taps over the whole screen open and close the panels the scene has.
-      if (f % 40 == 20) {
-        float x = static_cast<float>((f * 37) % w->screenWidth), y = static_cast<float>((f * 53) % w->screenHeight);
-        w->input.touchEvent(0, eng::TouchPhase::Began, {x, y});
+      if (f % 40 == 20 || f % 40 == 22) {
+        int g = f - f % 40;
+        float x = static_cast<float>((g * 37) % w->screenWidth), y = static_cast<float>((g * 53) % w->screenHeight);
+        w->input.touchEvent(0, f % 40 == 20 ? eng::TouchPhase::Began : eng::TouchPhase::Ended, {x, y});
       }
-      if (f % 40 == 22) w->input.touchEvent(0, eng::TouchPhase::Ended, {0, 0});
       w->step();
       if (f % 10 == 0)
         for (auto& r : w->roots()) walk.visit(*r);
