@@ -1,0 +1,451 @@
+#include "ui/title_manager.h"
+
+#include "audio/play_snd.h"
+#include "core/vars.h"
+#include "engine/log.h"
+#include "engine/type_builder.h"
+#include "engine/ui/animation.h"
+#include "engine/world.h"
+#include "services/ad_mob_manager.h"
+#include "services/app_links.h"
+
+const eng::TypeInfo& TitleManager::Type() {
+  using T = TitleManager;
+  static const eng::TypeInfo t = eng::TypeBuilder<T>("TitleManager")
+                                     .field("sndBtn", &T::sndBtn)
+                                     .field("bgmBtn", &T::bgmBtn)
+                                     .field("leftBtn", &T::leftBtn)
+                                     .field("rightBtn", &T::rightBtn)
+                                     .field("exitPanel", &T::exitPanel)
+                                     .field("shopPanel", &T::shopPanel)
+                                     .field("bg", &T::bg)
+                                     .field("blind", &T::blind)
+                                     .field("settingPanel", &T::settingPanel)
+                                     .field("isSet", &T::isSet)
+                                     .field("isExit", &T::isExit)
+                                     .field("selectRankPanel", &T::selectRankPanel)
+                                     .field("isSelectLeaderBoard", &T::isSelectLeaderBoard)
+                                     .field("isShop", &T::isShop)
+                                     .field("starCountTxt", &T::starCountTxt)
+                                     .field("resetPanel", &T::resetPanel)
+                                     .field("isReset", &T::isReset)
+                                     .message("startClick", &T::startClick)
+                                     .message("levelClick", &T::levelClick)
+                                     .message("arcadeClick", &T::arcadeClick)
+                                     .message("battleClick", &T::battleClick)
+                                     .message("settingClick", &T::settingClick)
+                                     .message("closeSettingClick", &T::closeSettingClick)
+                                     .message("setSound", &T::setSound)
+                                     .message("setBgm", &T::setBgm)
+                                     .message("setRight", &T::setRight)
+                                     .message("setLeft", &T::setLeft)
+                                     .message("reviewClick", &T::reviewClick)
+                                     .message("moreGame", &T::moreGame)
+                                     .message("CreateNewSnapshot", &T::CreateNewSnapshot)
+                                     .message("ShowSavedGamesUI", &T::ShowSavedGamesUI)
+                                     .message("selectLeaderBoard", &T::selectLeaderBoard)
+                                     .message("leaderBoardClick", &T::leaderBoardClick)
+                                     .message("arcadeLeaderBoardClick", &T::arcadeLeaderBoardClick)
+                                     .message("closeSelectLeaderBoard", &T::closeSelectLeaderBoard)
+                                     .message("achivementClick", &T::achivementClick)
+                                     .message("openShop", &T::openShop)
+                                     .message("shopCloseBtn", &T::shopCloseBtn)
+                                     .message("exitGame", &T::exitGame)
+                                     .message("noClick", &T::noClick)
+                                     .message("yesClick", &T::yesClick)
+                                     .message("reset", &T::reset)
+                                     .message("resetAskClick", &T::resetAskClick)
+                                     .message("resetCancelClick", &T::resetCancelClick)
+                                     .message("startGame", &T::startGame)
+                                     .message("levelGame", &T::levelGame)
+                                     .message("arcadeGame", &T::arcadeGame)
+                                     .message("battleGame", &T::battleGame)
+                                     .message("openSetting", &T::openSetting)
+                                     .message("closeSetting", &T::closeSetting)
+                                     .message("review", &T::review)
+                                     .message("showAllRank", &T::showAllRank)
+                                     .message("cancel", &T::cancel)
+                                     .message("exit", &T::exit)
+                                     .message("quit", &T::quit)
+                                     .message("setSndBtn", &T::setSndBtn)
+                                     .message("setBgmBtn", &T::setBgmBtn)
+                                     .message("setHandBtn", &T::setHandBtn);
+  return t;
+}
+QUARROW_COMPONENT(TitleManager)
+
+namespace {
+
+// Where each panel waits while hidden.
+constexpr eng::Vec3 kSettingHidden{-2500, 0, 0};
+constexpr eng::Vec3 kExitHidden{-1500, 0, 0};
+constexpr eng::Vec3 kRankHidden{-3500, 0, 0};
+constexpr eng::Vec3 kResetHidden{-4500, 0, 0};
+constexpr eng::Vec3 kShown{0, 0, 0};
+
+void place(const eng::Ref<eng::GameObject>& panel, const eng::Vec3& at) {
+  if (panel) panel->localPosition = at;
+}
+
+void show(const eng::Ref<eng::GameObject>& panel) {
+  if (!panel) return;
+  panel->localPosition = kShown;
+  // The panel's body pops in each time it is shown.
+  if (eng::GameObject* body = panel->FindChild("panel"))
+    if (auto* pop = body->GetComponent<eng::UIAnimation>()) pop->Play("open");
+}
+
+AdMobManager* hub() {
+  return AdMobManager::Instance();
+}
+
+// Operations of the hub that it may not offer yet are asked for by name, so that a missing one is
+// logged instead of taking the menu down with it.
+void askHub(const char* op) {
+  AdMobManager* h = hub();
+  if (!h) return;
+  const eng::MessageInfo* m = h->typeInfo().message(op);
+  if (!m) {
+    eng::Log(std::string("AdMobManager has no ") + op + " yet");
+    return;
+  }
+  m->call(*h, eng::MsgArg{});
+}
+
+bool signedIn() {
+  AdMobManager* h = hub();
+  return h && h->connectCheck();
+}
+
+void login() {
+  if (AdMobManager* h = hub()) h->login();
+}
+
+const char* toggleSprite(int setting) {
+  return setting == 0 ? "bt_soundon" : "bt_soundoff";
+}
+
+}  // namespace
+
+// ------------------------------------------------------------------------------ scene start
+
+void TitleManager::Awake() {
+  // Only the first scene of the process fits the screen and reads the stored state.
+  if (Vars::screenWid != 0) return;
+  const eng::World& w = eng::world();
+  if (w.screenWidth > 0 && w.screenHeight > 0) {
+    Vars::screenWid = 1.6666666f / (static_cast<float>(w.screenHeight) / static_cast<float>(w.screenWidth));
+  } else {
+    eng::Log("TitleManager: the screen has no size; the layout keeps its own width");
+    Vars::screenWid = 1.0f;
+  }
+  if (Vars::screenWid < 0.91f) {
+    Vars::screenWid = 1.0f;
+    Vars::resize = true;
+  }
+  Vars::loadVars();
+}
+
+void TitleManager::Start() {
+  closeSetting();
+
+  eng::PrefStore& p = eng::prefs();
+  Vars::snd = p.GetInt("snd");
+  Vars::bgm = p.GetInt("bgm");
+  Vars::hand = p.GetInt("hand");
+  setSndBtn();
+  setBgmBtn();
+  setHandBtn();
+
+  place(exitPanel, kExitHidden);
+  place(selectRankPanel, kRankHidden);
+
+  if (!eng::Find("AdMobManager"))
+    if (AdMobManager* h = hub()) h->Init();
+  if (AdMobManager* h = hub()) h->bannerShow();
+
+  if (bg) bg->localScale = {Vars::screenWid, 1, 1};
+  if (blind) blind->SetActive(false);
+  if (starCountTxt) starCountTxt->text = std::to_string(Vars::starCount);
+}
+
+void TitleManager::Update() {
+  if (!eng::world().input.GetKeyDown(eng::Key::Escape)) return;
+  // A full-screen advert owns the back key, and once the app is being left there is no way back.
+  if (eng::Find("Panel_FullAd") || leaving_) return;
+  if (isSelectLeaderBoard)
+    closeSelectLeaderBoard();
+  else if (isReset)
+    resetCancelClick();
+  else if (isSet)
+    closeSetting();
+  else if (!isShop && isExit)
+    cancel();
+  else if (!isShop)
+    exitGame();
+  else if (!Vars::isIAP)
+    shopCloseBtn();
+}
+
+// ------------------------------------------------------------------------------ modes
+
+void TitleManager::clickThen(const char* method) {
+  playSnd("snd_rot", 0.5f);
+  Invoke(method, 0.3);
+}
+
+void TitleManager::startClick() {
+  clickThen("startGame");
+}
+void TitleManager::levelClick() {
+  clickThen("levelGame");
+}
+void TitleManager::arcadeClick() {
+  clickThen("arcadeGame");
+}
+
+void TitleManager::battleClick() {
+  if (!signedIn()) {
+    login();
+    return;
+  }
+  clickThen("battleGame");
+}
+
+void TitleManager::startGame() {
+  eng::world().LoadScene("Main2");
+}
+void TitleManager::levelGame() {
+  eng::world().LoadScene("StageSelect");
+}
+void TitleManager::arcadeGame() {
+  eng::world().LoadScene("Arcade2");
+}
+void TitleManager::battleGame() {
+  eng::world().LoadScene("Multi");
+}
+
+// ------------------------------------------------------------------------------ settings
+
+void TitleManager::settingClick() {
+  clickThen("openSetting");
+}
+void TitleManager::closeSettingClick() {
+  clickThen("closeSetting");
+}
+
+void TitleManager::openSetting() {
+  isSet = true;
+  show(settingPanel);
+}
+
+void TitleManager::closeSetting() {
+  isSet = false;
+  place(settingPanel, kSettingHidden);
+  // The reset question belongs to the settings: it never outlives them.
+  isReset = false;
+  place(resetPanel, kResetHidden);
+}
+
+void TitleManager::setSound() {
+  // The click comes before the toggle: heard when effects go off, not when they come on.
+  playSnd("snd_rot", 0.5f);
+  Vars::snd = Vars::snd == 0 ? 1 : 0;
+  eng::prefs().SetInt("snd", Vars::snd);
+  setSndBtn();
+}
+
+void TitleManager::setBgm() {
+  playSnd("snd_rot", 0.5f);
+  Vars::bgm = Vars::bgm == 0 ? 1 : 0;
+  eng::prefs().SetInt("bgm", Vars::bgm);
+  setBgmBtn();
+}
+
+void TitleManager::setRight() {
+  playSnd("snd_rot", 0.5f);
+  Vars::hand = 0;
+  eng::prefs().SetInt("hand", Vars::hand);
+  setHandBtn();
+}
+
+void TitleManager::setLeft() {
+  playSnd("snd_rot", 0.5f);
+  Vars::hand = 1;
+  eng::prefs().SetInt("hand", Vars::hand);
+  setHandBtn();
+}
+
+void TitleManager::setSndBtn() {
+  if (sndBtn) sndBtn->spriteName = toggleSprite(Vars::snd);
+}
+
+void TitleManager::setBgmBtn() {
+  if (bgmBtn) bgmBtn->spriteName = toggleSprite(Vars::bgm);
+}
+
+void TitleManager::setHandBtn() {
+  const char* right = nullptr;
+  const char* left = nullptr;
+  if (Vars::hand == 0) {
+    right = "bt_check_01";
+    left = "bt_check_02";
+  } else if (Vars::hand == 1) {
+    right = "bt_check_02";
+    left = "bt_check_01";
+  } else {
+    return;
+  }
+  if (rightBtn) rightBtn->spriteName = right;
+  if (leftBtn) leftBtn->spriteName = left;
+}
+
+void TitleManager::resetAskClick() {
+  playSnd("snd_rot", 0.5f);
+  isReset = true;
+  show(resetPanel);
+}
+
+void TitleManager::resetCancelClick() {
+  playSnd("snd_rot", 0.5f);
+  isReset = false;
+  place(resetPanel, kResetHidden);
+}
+
+void TitleManager::reset() {
+  eng::PrefStore& p = eng::prefs();
+  p.DeleteAll();
+  Vars::bgm = Vars::snd = Vars::hand = Vars::level = Vars::levelCount = 0;
+  p.SetInt("bestScore", 0);
+  // What the run holds in memory follows the cleared store; otherwise the old stars and stage
+  // clears would still show and be written back by the next credit or clear.
+  Vars::loadVars();
+  eng::world().LoadScene("Title");
+}
+
+// ------------------------------------------------------------------------------ links and services
+
+void TitleManager::reviewClick() {
+  clickThen("review");
+}
+
+void TitleManager::review() {
+  eng::world().OpenURL(storeLink(appLinks().gamePackage));
+}
+
+void TitleManager::moreGame() {
+  playSnd("snd_rot", 0.5f);
+  eng::world().OpenURL(appLinks().developerPage);
+}
+
+void TitleManager::CreateNewSnapshot() {
+  playSnd("snd_rot", 0.5f);
+  if (AdMobManager* h = hub()) h->saveGame();
+}
+
+void TitleManager::ShowSavedGamesUI() {
+  playSnd("snd_rot", 0.5f);
+  if (AdMobManager* h = hub()) h->ShowSavedGamesUI();
+}
+
+void TitleManager::selectLeaderBoard() {
+  if (!signedIn()) {
+    login();
+    return;
+  }
+  isSelectLeaderBoard = true;
+  show(selectRankPanel);
+}
+
+void TitleManager::leaderBoardClick() {
+  showAllRank();
+}
+
+void TitleManager::showAllRank() {
+  askHub("showAllLeaderBoard");
+}
+
+void TitleManager::arcadeLeaderBoardClick() {
+  closeSelectLeaderBoard();
+  askHub("showArcadeLeaderBoard");
+}
+
+void TitleManager::closeSelectLeaderBoard() {
+  isSelectLeaderBoard = false;
+  place(selectRankPanel, kRankHidden);
+}
+
+void TitleManager::achivementClick() {
+  askHub("showAchivement");
+}
+
+// ------------------------------------------------------------------------------ shop
+
+void TitleManager::openShop() {
+  // One shop at a time: a second copy would outlive the close button, which removes only one.
+  if (isShop && eng::Find("shop")) return;
+  if (!shopPanel) {
+    eng::Log("openShop: the title has no shop template");
+    return;
+  }
+  if (AdMobManager* h = hub()) h->bannerShow_2();
+  playSnd("snd_btn", 1.0f);
+  isShop = true;
+  eng::GameObject* shop = eng::Instantiate(shopPanel.get(), eng::Find("UI Root"));
+  shop->name = "shop";
+  shop->SendMessage("setTarget", eng::Ref<eng::GameObject>(gameObject),
+                    eng::SendOptions::DontRequireReceiver);
+  eng::GameObject* label = starCountTxt ? starCountTxt->gameObject : nullptr;
+  shop->SendMessage("setStarTxt", eng::Ref<eng::GameObject>(label), eng::SendOptions::DontRequireReceiver);
+}
+
+void TitleManager::shopCloseBtn() {
+  if (AdMobManager* h = hub()) h->bannerShow_1();
+  playSnd("snd_btn", 1.0f);
+  isShop = false;
+  if (eng::GameObject* shop = eng::Find("shop")) eng::Destroy(shop);
+}
+
+// ------------------------------------------------------------------------------ leaving
+
+void TitleManager::exitGame() {
+  isExit = true;
+  show(exitPanel);
+  if (AdMobManager* h = hub()) h->bannerShow_2();
+}
+
+void TitleManager::noClick() {
+  Invoke("cancel", 0.3);
+}
+
+void TitleManager::cancel() {
+  isExit = false;
+  place(exitPanel, kExitHidden);
+  if (AdMobManager* h = hub()) h->bannerShow_1();
+}
+
+void TitleManager::yesClick() {
+  leaving_ = true;
+  Invoke("exit", 0.3);
+}
+
+void TitleManager::exit() {
+  leaving_ = true;
+  if (AdMobManager* h = hub()) h->bannerHide();
+  if (blind) blind->SetActive(true);
+  Invoke("quit", 0.1);
+}
+
+void TitleManager::quit() {
+  eng::World& w = eng::world();
+  if (w.app.isPhone && w.app.moveTaskToBack) {
+    eng::Log("quit: the app goes to the background");
+    w.app.moveTaskToBack();
+  } else {
+    // Nowhere to send the app: it ends.
+    eng::Log("quit: the app ends");
+    w.Quit();
+  }
+  // Coming back, the player finds the first scene of the build.
+  w.LoadScene(0);
+}

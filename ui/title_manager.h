@@ -1,0 +1,83 @@
+#pragma once
+// The title menu: starts the modes, keeps the sound, music and handedness settings, opens the star
+// shop, the leaderboards, the achievements and the cloud saves, links to the store, and leaves the
+// app after a confirmation. Panels stay in the scene: hidden far to the left, shown at the origin.
+#include "engine/component.h"
+#include "engine/ui/widget.h"
+
+class TitleManager : public eng::ComponentT<TitleManager> {
+ public:
+  static const eng::TypeInfo& Type();
+
+  eng::Ref<eng::UISprite> sndBtn;
+  eng::Ref<eng::UISprite> bgmBtn;
+  eng::Ref<eng::UISprite> leftBtn;
+  eng::Ref<eng::UISprite> rightBtn;
+  eng::Ref<eng::GameObject> exitPanel;
+  eng::Ref<eng::GameObject> shopPanel;  // the shop's template
+  eng::Ref<eng::GameObject> bg;
+  eng::Ref<eng::GameObject> blind;
+  eng::Ref<eng::GameObject> settingPanel;
+  bool isSet = false;
+  bool isExit = false;
+  eng::Ref<eng::GameObject> selectRankPanel;
+  bool isSelectLeaderBoard = false;
+  bool isShop = false;
+  eng::Ref<eng::UILabel> starCountTxt;
+  // The reset asks first: a confirmation over the settings panel.
+  eng::Ref<eng::GameObject> resetPanel;
+  bool isReset = false;
+
+  void Awake() override;
+  void Start() override;
+  void Update() override;
+
+  // --- button handlers
+  void startClick();
+  void levelClick();
+  void arcadeClick();
+  void battleClick();
+  void settingClick();
+  void closeSettingClick();
+  void setSound();
+  void setBgm();
+  void setRight();
+  void setLeft();
+  void reviewClick();
+  void moreGame();
+  void CreateNewSnapshot();
+  void ShowSavedGamesUI();
+  void selectLeaderBoard();
+  void leaderBoardClick();
+  void arcadeLeaderBoardClick();
+  void closeSelectLeaderBoard();
+  void achivementClick();
+  void openShop();
+  void shopCloseBtn();
+  void exitGame();
+  void noClick();
+  void yesClick();
+  void reset();
+  void resetAskClick();
+  void resetCancelClick();
+
+  // --- what the handlers call, some of them 0.3 s later by name
+  void startGame();
+  void levelGame();
+  void arcadeGame();
+  void battleGame();
+  void openSetting();
+  void closeSetting();
+  void review();
+  void showAllRank();
+  void cancel();
+  void exit();
+  void quit();
+  void setSndBtn();
+  void setBgmBtn();
+  void setHandBtn();
+
+ private:
+  void clickThen(const char* method);
+  bool leaving_ = false;
+};
