@@ -96,22 +96,25 @@ struct Walker {
     if (!finite(m)) return;
     float alpha = parentAlpha;
     bool first = true;
+    uint64_t n = 0;
     for (auto& comp : o.components()) {
+      ++n;
       auto* wdg = dynamic_cast<const eng::UIWidget*>(comp.get());
       if (!wdg) continue;
       float a = parentAlpha * clamp01(wdg->color.a);
       // The object's first widget fades everything below it.
       if (first) alpha = a;
       first = false;
-      if (wdg->enabled) add(*wdg, m, a);
+      if (wdg->enabled) add(*wdg, m, a, o.id() << 8 | (n & 0xFF));
     }
     if (alpha <= 0) return;
     for (auto& ch : o.children()) walk(*ch, m, alpha);
   }
 
-  void add(const eng::UIWidget& wdg, const Affine& m, float a) {
+  void add(const eng::UIWidget& wdg, const Affine& m, float a, uint64_t id) {
     if (a <= 0 || wdg.width <= 0 || wdg.height <= 0 || std::fabs(m.det()) < 1e-12) return;
     DrawItem it;
+    it.id = id;
     it.toUI = m;
     it.width = wdg.width;
     it.height = wdg.height;

@@ -23,7 +23,8 @@ enum class Align : uint8_t { Left, Center, Right };
 
 struct DrawItem {
   ItemKind kind = ItemKind::Sprite;
-  Affine toUI;  // the widget's local space (y up, origin at its centre) to UI units
+  uint64_t id = 0;  // the same widget has the same id from frame to frame
+  Affine toUI;      // the widget's local space (y up, origin at its centre) to UI units
   int width = 0, height = 0;
   eng::Color tint;   // colour of the widget; tint.a is the alpha with its parents' alphas applied
   std::string name;  // sprite name, label text or texture

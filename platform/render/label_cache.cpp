@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "art/text_render.h"
+#include "platform/render/parallel.h"
 
 namespace render {
 
@@ -73,16 +74,20 @@ Image drawText(const std::string& text, const LabelStyle& st) {
 }
 }  // namespace
 
-const Image* LabelCache::label(const std::string& text, const LabelStyle& s) {
-  if (text.empty()) return nullptr;
-  LabelStyle st = s;
-  st.fontPx = std::clamp(st.fontPx, 1, kMaxFontPx);
+std::string LabelCache::keyOf(const std::string& shown, const LabelStyle& st) {
   char tag[64];
   std::snprintf(tag, sizeof tag, "|%d|%02x%02x%02x|%d%d|%02x%02x%02x%02x", st.fontPx, channel(st.color.r),
                 channel(st.color.g), channel(st.color.b), st.bold, st.shadow, channel(st.outline.r),
                 channel(st.outline.g), channel(st.outline.b), channel(st.outline.a));
+  return shown + tag;
+}
+
+const Image* LabelCache::label(const std::string& text, const LabelStyle& s) {
+  if (text.empty()) return nullptr;
+  LabelStyle st = s;
+  st.fontPx = std::clamp(st.fontPx, 1, kMaxFontPx);
   std::string shown = cut(text, kMaxLabelBytes);
-  std::string key = shown + tag;
+  std::string key = keyOf(shown, st);
   auto it = cache_.find(key);
   if (it == cache_.end()) {
     Image img = drawText(shown, st);
@@ -91,6 +96,32 @@ const Image* LabelCache::label(const std::string& text, const LabelStyle& s) {
   }
   it->second.lastUse = frame_;
   return it->second.image ? &it->second.image : nullptr;
+}
+
+void LabelCache::prefetch(const std::vector<std::pair<std::string, LabelStyle>>& wanted) {
+  struct Job {
+    std::string text, key;
+    LabelStyle style;
+    Image image;
+  };
+  std::vector<Job> jobs;
+  for (auto& [text, s] : wanted) {
+    if (text.empty()) continue;
+    LabelStyle st = s;
+    st.fontPx = std::clamp(st.fontPx, 1, kMaxFontPx);
+    std::string shown = cut(text, kMaxLabelBytes);
+    std::string key = keyOf(shown, st);
+    if (cache_.count(key)) continue;
+    bool dup = false;
+    for (auto& j : jobs) dup = dup || j.key == key;
+    if (!dup) jobs.push_back({std::move(shown), std::move(key), st, {}});
+  }
+  if (jobs.size() < 2) return;
+  parallelFor(jobs.size(), [&](size_t i) { jobs[i].image = drawText(jobs[i].text, jobs[i].style); });
+  for (Job& j : jobs) {
+    bytes_ += j.image.bytes();
+    cache_.emplace(std::move(j.key), Entry{std::move(j.image), frame_});
+  }
 }
 
 void LabelCache::endFrame() {

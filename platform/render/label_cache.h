@@ -3,6 +3,8 @@
 #include <cstdint>
 #include <string>
 #include <unordered_map>
+#include <utility>
+#include <vector>
 
 #include "engine/math.h"
 #include "platform/render/image.h"
@@ -21,6 +23,8 @@ class LabelCache {
  public:
   // The text's picture, tight around its ink; null for empty text. Valid until endFrame().
   const Image* label(const std::string& text, const LabelStyle& s);
+  // Draws several missing labels at once (a new screen's worth).
+  void prefetch(const std::vector<std::pair<std::string, LabelStyle>>& wanted);
   void endFrame();
   size_t cachedBytes() const { return bytes_; }
 
@@ -29,6 +33,7 @@ class LabelCache {
     Image image;
     uint64_t lastUse = 0;
   };
+  static std::string keyOf(const std::string& shown, const LabelStyle& s);
   std::unordered_map<std::string, Entry> cache_;
   size_t bytes_ = 0;
   uint64_t frame_ = 0;

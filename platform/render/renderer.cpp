@@ -19,12 +19,13 @@ template <class Clip>
 void paintImage(cairo_t* cr, const Image& img, Affine m, double alpha, Clip&& clip) {
   const int iw = img.width(), ih = img.height();
   if (iw <= 0 || ih <= 0) return;
-  bool snap = std::fabs(m.xy) < 1e-6 && std::fabs(m.yx) < 1e-6 && std::fabs(m.xx - 1) < 0.05 &&
-              std::fabs(m.yy - 1) < 0.05;
+  bool snap = std::fabs(m.xy) < 1e-6 && std::fabs(m.yx) < 1e-6 && std::fabs(std::fabs(m.xx) - 1) < 0.05 &&
+              std::fabs(std::fabs(m.yy) - 1) < 0.05;
   if (snap) {
-    // Keep the centre where it was.
-    double cx = m.x0 + m.xx * iw / 2, cy = m.y0 + m.yy * ih / 2;
-    m = {1, 0, 0, 1, std::round(cx - iw / 2.0), std::round(cy - ih / 2.0)};
+    // Keep the centre where it was (and a mirror image mirrored).
+    const double fx = m.xx < 0 ? -1 : 1, fy = m.yy < 0 ? -1 : 1;
+    const double cx = m.x0 + m.xx * iw / 2, cy = m.y0 + m.yy * ih / 2;
+    m = {fx, 0, 0, fy, std::round(cx - fx * iw / 2.0), std::round(cy - fy * ih / 2.0)};
   }
   cairo_matrix_t cm{m.xx, m.yx, m.xy, m.yy, m.x0, m.y0};
   cairo_matrix_t inv = cm;
@@ -63,6 +64,26 @@ bool pngSize(const std::string& path, int& w, int& h) {
   return true;
 }
 
+// Whether the widget's box, mapped to the device, meets the viewport. A label's text may run past
+// its box, so labels are given room.
+bool onScreen(const DrawItem& it, const Affine& m, double vx, double vy, double vw, double vh) {
+  double hw = it.width / 2.0, hh = it.height / 2.0;
+  if (it.kind == ItemKind::Label) {
+    hw = std::max(hw, it.fontSize * static_cast<double>(std::min<size_t>(it.name.size(), 200)) * 0.6);
+    hh = std::max(hh, it.fontSize * 1.5);
+  }
+  double minX = 1e300, maxX = -1e300, minY = 1e300, maxY = -1e300;
+  for (double sx : {-hw, hw})
+    for (double sy : {-hh, hh}) {
+      double x = m.xx * sx + m.xy * sy + m.x0, y = m.yx * sx + m.yy * sy + m.y0;
+      minX = std::min(minX, x);
+      maxX = std::max(maxX, x);
+      minY = std::min(minY, y);
+      maxY = std::max(maxY, y);
+    }
+  return maxX > vx && minX < vx + vw && maxY > vy && minY < vy + vh;
+}
+
 }  // namespace
 
 void Renderer::drawWorld(cairo_t* cr, int pixelWidth, int pixelHeight, const eng::World& w) {
@@ -70,9 +91,37 @@ void Renderer::drawWorld(cairo_t* cr, int pixelWidth, int pixelHeight, const eng
   draw(cr, pixelWidth, pixelHeight, layoutOf(w), scratch_);
 }
 
-void Renderer::draw(cairo_t* cr, int pw, int ph, const Layout& layout, const DrawList& list) {
+Viewport Renderer::gather(int pw, int ph, const Layout& layout, const DrawList& list) {
   Viewport v = fitViewport(layout, pw, ph);
   sprites_.setPixelsPerUnit(v.scale);
+  const Affine toDevice{v.scale, 0, 0, -v.scale, v.x + v.width / 2, v.y + v.height / 2};
+  // What falls inside the viewport (panels waiting off screen are common), and what it needs drawn.
+  visible_.clear();
+  std::vector<SpriteStore::Request> spritesWanted;
+  std::vector<std::pair<std::string, LabelStyle>> labelsWanted;
+  for (const DrawItem& it : list.items) {
+    Affine m = it.toUI.then(toDevice);
+    if (!onScreen(it, m, v.x, v.y, v.width, v.height)) continue;
+    Visible vis{&it, m, 0, 0};
+    if (it.kind == ItemKind::Label) {
+      labelsWanted.emplace_back(it.name, labelStyle(it, v.scale));
+    } else if (it.kind == ItemKind::Sprite || art::hasSprite(it.name)) {
+      pictureSize(it, m, v.scale, vis.pixelWidth, vis.pixelHeight);
+      spritesWanted.push_back({it.name, it.width, it.height, vis.pixelWidth, vis.pixelHeight});
+    }
+    visible_.push_back(vis);
+  }
+  sprites_.prefetch(spritesWanted);
+  labels_.prefetch(labelsWanted);
+  return v;
+}
+
+void Renderer::prepare(int pw, int ph, const Layout& layout, const DrawList& list) {
+  gather(pw, ph, layout, list);
+}
+
+void Renderer::draw(cairo_t* cr, int pw, int ph, const Layout& layout, const DrawList& list) {
+  Viewport v = gather(pw, ph, layout, list);
   cairo_save(cr);
   cairo_identity_matrix(cr);
   cairo_reset_clip(cr);
@@ -86,29 +135,47 @@ void Renderer::draw(cairo_t* cr, int pw, int ph, const Layout& layout, const Dra
   art::setColor(cr, art::pal::kSkyBottom);
   cairo_paint(cr);
   cairo_set_operator(cr, CAIRO_OPERATOR_OVER);
-
-  const Affine toDevice{v.scale, 0, 0, -v.scale, v.x + v.width / 2, v.y + v.height / 2};
-  for (const DrawItem& it : list.items) {
-    Affine m = it.toUI.then(toDevice);
+  scaleNow_.clear();
+  for (const Visible& vis : visible_) {
+    const DrawItem& it = *vis.item;
     switch (it.kind) {
       case ItemKind::Sprite:
-        drawSprite(cr, it, m);
+        drawSprite(cr, it, vis);
         break;
       case ItemKind::Label:
-        drawLabel(cr, it, m, v.scale);
+        drawLabel(cr, it, vis.toDevice, v.scale);
         break;
       case ItemKind::Texture:
-        drawTexture(cr, it, m);
+        drawTexture(cr, it, vis);
         break;
     }
+    if (it.kind != ItemKind::Label) scaleNow_[it.id] = {vis.toDevice.xx, vis.toDevice.yy};
   }
+  scaleBefore_.swap(scaleNow_);
   cairo_restore(cr);
   sprites_.endFrame();
   labels_.endFrame();
 }
 
-void Renderer::drawSprite(cairo_t* cr, const DrawItem& it, const Affine& toDevice) {
-  const Image* img = sprites_.sprite(it.name, it.width, it.height, it.tint);
+// A widget stretched on screen (a background widened to the screen, a button shown at 90 %) is drawn
+// from a picture of its size on screen, which paints pixel for pixel: sharper, and much cheaper than
+// resampling. Only once its size holds still: while it animates, the usual picture is resampled.
+void Renderer::pictureSize(const DrawItem& it, const Affine& m, double ppu, int& pw, int& ph) const {
+  pw = ph = 0;
+  if (std::fabs(m.xy) > 1e-6 || std::fabs(m.yx) > 1e-6) return;
+  const double sx = std::fabs(m.xx), sy = std::fabs(m.yy);
+  if (std::fabs(sx / ppu - 1) < 0.02 && std::fabs(sy / ppu - 1) < 0.02) return;
+  auto before = scaleBefore_.find(it.id);
+  if (before != scaleBefore_.end() && (std::fabs(before->second.first - m.xx) > 1e-3 * sx ||
+                                       std::fabs(before->second.second - m.yy) > 1e-3 * sy))
+    return;
+  pw = static_cast<int>(std::clamp<long>(std::lround(it.width * sx), 1, kMaxImageSide));
+  ph = static_cast<int>(std::clamp<long>(std::lround(it.height * sy), 1, kMaxImageSide));
+}
+
+void Renderer::drawSprite(cairo_t* cr, const DrawItem& it, const Visible& vis) {
+  const Affine& toDevice = vis.toDevice;
+  const Image* img = sprites_.sprite(it.name, it.width, it.height, it.tint, vis.pixelWidth, vis.pixelHeight);
   if (!img) return;
   const double iw = img->width(), ih = img->height(), w = it.width, h = it.height;
   // Picture pixels (y down) to the widget's box (y up, centred).
@@ -140,14 +207,19 @@ void Renderer::drawSprite(cairo_t* cr, const DrawItem& it, const Affine& toDevic
   paintImage(cr, *img, fromImage.then(toDevice), it.tint.a, clip);
 }
 
-void Renderer::drawLabel(cairo_t* cr, const DrawItem& it, const Affine& toDevice, double ppu) {
-  const double q = quantizeScale(it.textScale);
+LabelStyle Renderer::labelStyle(const DrawItem& it, double ppu) {
   LabelStyle st;
+  const double q = quantizeScale(it.textScale);
   st.fontPx = static_cast<int>(std::clamp<long>(std::lround(it.fontSize * ppu * q), 1, kMaxFontPx));
   st.color = it.tint;
   st.bold = it.bold;
   st.shadow = it.shadow;
   st.outline = it.outline;
+  return st;
+}
+
+void Renderer::drawLabel(cairo_t* cr, const DrawItem& it, const Affine& toDevice, double ppu) {
+  const LabelStyle st = labelStyle(it, ppu);
   const Image* img = labels_.label(it.name, st);
   if (!img) return;
   // Picture pixels to the label's units: fontPx pixels span fontSize units, however it was rounded.
@@ -185,11 +257,12 @@ const Image* Renderer::texture(const std::string& name) {
   return pos->second ? &pos->second : nullptr;
 }
 
-void Renderer::drawTexture(cairo_t* cr, const DrawItem& it, const Affine& toDevice) {
+void Renderer::drawTexture(cairo_t* cr, const DrawItem& it, const Visible& vis) {
   if (art::hasSprite(it.name)) {
-    drawSprite(cr, it, toDevice);
+    drawSprite(cr, it, vis);
     return;
   }
+  const Affine& toDevice = vis.toDevice;
   const Image* img = texture(it.name);
   if (!img) return;
   const double iw = img->width(), ih = img->height(), w = it.width, h = it.height;

@@ -6,6 +6,8 @@
 #include <string>
 #include <unordered_map>
 #include <unordered_set>
+#include <utility>
+#include <vector>
 
 #include "platform/render/draw_list.h"
 #include "platform/render/label_cache.h"
@@ -18,6 +20,9 @@ class Renderer {
  public:
   // Draws a collected list (collect it right before: it holds the frame's names and texts).
   void draw(cairo_t* cr, int pixelWidth, int pixelHeight, const Layout& layout, const DrawList& list);
+  // Draws ahead, several at once, the pictures the list will need (a new screen's worth), so that
+  // draw() itself is quick. May run on another thread while nothing else uses this renderer.
+  void prepare(int pixelWidth, int pixelHeight, const Layout& layout, const DrawList& list);
   // Collects and draws the world in one go.
   void drawWorld(cairo_t* cr, int pixelWidth, int pixelHeight, const eng::World& w);
 
@@ -25,14 +30,25 @@ class Renderer {
   LabelCache& labels() { return labels_; }
 
  private:
-  void drawSprite(cairo_t* cr, const DrawItem& it, const Affine& toDevice);
+  struct Visible {
+    const DrawItem* item;
+    Affine toDevice;
+    int pixelWidth, pixelHeight;  // the picture's size; 0 for the sprite store's usual one
+  };
+  Viewport gather(int pixelWidth, int pixelHeight, const Layout& layout, const DrawList& list);
+  void pictureSize(const DrawItem& it, const Affine& toDevice, double pixelsPerUnit, int& pw, int& ph) const;
+  void drawSprite(cairo_t* cr, const DrawItem& it, const Visible& vis);
   void drawLabel(cairo_t* cr, const DrawItem& it, const Affine& toDevice, double pixelsPerUnit);
-  void drawTexture(cairo_t* cr, const DrawItem& it, const Affine& toDevice);
+  void drawTexture(cairo_t* cr, const DrawItem& it, const Visible& vis);
   const Image* texture(const std::string& name);
+  static LabelStyle labelStyle(const DrawItem& it, double pixelsPerUnit);
 
   SpriteStore sprites_;
   LabelCache labels_;
   DrawList scratch_;
+  std::vector<Visible> visible_;
+  // Each widget's scale on screen when last drawn, by id.
+  std::unordered_map<uint64_t, std::pair<double, double>> scaleBefore_, scaleNow_;
   std::unordered_map<std::string, Image> textures_;  // empty image: could not be loaded
 };
 

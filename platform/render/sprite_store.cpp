@@ -6,6 +6,7 @@
 
 #include "art/sprite_catalog.h"
 #include "engine/log.h"
+#include "platform/render/parallel.h"
 
 #if __has_include("art/sprite_atlas.h")
 #include "art/sprite_atlas.h"
@@ -76,8 +77,7 @@ const std::string* SpriteStore::canonical(const std::string& name) {
   return &it->second;
 }
 
-Image SpriteStore::drawOne(const std::string& canon, int width, int height) const {
-  const int pw = pixelsFor(width, ppu_), ph = pixelsFor(height, ppu_);
+Image SpriteStore::drawOne(const std::string& canon, int width, int height, int pw, int ph) {
   Image img = Image::blank(pw, ph);
   if (!img) return img;
   cairo_t* cr = cairo_create(img.surface());
@@ -89,47 +89,96 @@ Image SpriteStore::drawOne(const std::string& canon, int width, int height) cons
   return img;
 }
 
-const Image* SpriteStore::base(const std::string& canon, int width, int height) {
-  if (hasAtlas()) {
-    auto nat = art::spriteSize(canon);
-    if (nat && nat->width == width && nat->height == height) {
-      auto it = atlasImages_.find(canon);
-      if (it != atlasImages_.end()) return &it->second;
-    }
-  }
-  std::string key = canon + '|' + std::to_string(width) + 'x' + std::to_string(height);
-  auto it = cache_.find(key);
+void SpriteStore::resolve(int width, int height, int& pw, int& ph) const {
+  pw = pw > 0 ? std::min(pw, kMaxImageSide) : pixelsFor(width, ppu_);
+  ph = ph > 0 ? std::min(ph, kMaxImageSide) : pixelsFor(height, ppu_);
+}
+
+std::string SpriteStore::key(const std::string& canon, int width, int height, int pw, int ph) {
+  return canon + '|' + std::to_string(width) + 'x' + std::to_string(height) + '|' + std::to_string(pw) + 'x' +
+         std::to_string(ph);
+}
+
+const Image* SpriteStore::fromAtlas(const std::string& canon, int width, int height, int pw, int ph) const {
+  if (!hasAtlas()) return nullptr;
+  auto nat = art::spriteSize(canon);
+  if (!nat || nat->width != width || nat->height != height) return nullptr;
+  auto it = atlasImages_.find(canon);
+  if (it == atlasImages_.end()) return nullptr;
+  // The atlas's picture serves when it is the size asked for, give or take its rounding.
+  if (std::abs(it->second.width() - pw) > 1 || std::abs(it->second.height() - ph) > 1) return nullptr;
+  return &it->second;
+}
+
+const Image* SpriteStore::base(const std::string& canon, int width, int height, int pw, int ph) {
+  if (const Image* a = fromAtlas(canon, width, height, pw, ph)) return a;
+  std::string k = key(canon, width, height, pw, ph);
+  auto it = cache_.find(k);
   if (it == cache_.end()) {
-    Image img = drawOne(canon, width, height);
+    Image img = drawOne(canon, width, height, pw, ph);
     if (!img) return nullptr;
     cacheBytes_ += img.bytes();
-    it = cache_.emplace(std::move(key), Entry{std::move(img), frame_}).first;
+    it = cache_.emplace(std::move(k), Entry{std::move(img), frame_}).first;
   }
   it->second.lastUse = frame_;
   return &it->second.image;
 }
 
-const Image* SpriteStore::sprite(const std::string& name, int width, int height, const eng::Color& tint) {
+const Image* SpriteStore::sprite(const std::string& name, int width, int height, const eng::Color& tint,
+                                 int pw, int ph) {
   if (width <= 0 || height <= 0) return nullptr;
   adoptFinishedAtlas();
   const std::string* canon = canonical(name);
   if (!canon) return nullptr;
+  resolve(width, height, pw, ph);
   const uint8_t r = channel(tint.r), g = channel(tint.g), b = channel(tint.b);
-  if (r == 255 && g == 255 && b == 255) return base(*canon, width, height);
+  if (r == 255 && g == 255 && b == 255) return base(*canon, width, height, pw, ph);
   char tag[16];
   std::snprintf(tag, sizeof tag, "|%02x%02x%02x", r, g, b);
-  std::string key = *canon + '|' + std::to_string(width) + 'x' + std::to_string(height) + tag;
-  auto it = cache_.find(key);
+  std::string k = key(*canon, width, height, pw, ph) + tag;
+  auto it = cache_.find(k);
   if (it == cache_.end()) {
-    const Image* plain = base(*canon, width, height);
+    const Image* plain = base(*canon, width, height, pw, ph);
     if (!plain) return nullptr;
     Image img = plain->tinted(r, g, b);
     if (!img) return nullptr;
     cacheBytes_ += img.bytes();
-    it = cache_.emplace(std::move(key), Entry{std::move(img), frame_}).first;
+    it = cache_.emplace(std::move(k), Entry{std::move(img), frame_}).first;
   }
   it->second.lastUse = frame_;
   return &it->second.image;
+}
+
+void SpriteStore::prefetch(const std::vector<Request>& wanted) {
+  adoptFinishedAtlas();
+  struct Job {
+    std::string canon, key;
+    int width, height, pw, ph;
+    Image image;
+  };
+  std::vector<Job> jobs;
+  std::unordered_set<std::string> queued;
+  for (const Request& r : wanted) {
+    if (r.width <= 0 || r.height <= 0) continue;
+    const std::string* canon = canonical(r.name);
+    if (!canon) continue;
+    int pw = r.pixelWidth, ph = r.pixelHeight;
+    resolve(r.width, r.height, pw, ph);
+    if (fromAtlas(*canon, r.width, r.height, pw, ph)) continue;
+    std::string k = key(*canon, r.width, r.height, pw, ph);
+    if (cache_.count(k) || !queued.insert(k).second) continue;
+    jobs.push_back({*canon, std::move(k), r.width, r.height, pw, ph, {}});
+  }
+  if (jobs.size() < 2) return;  // one picture is drawn as quickly where it is needed
+  parallelFor(jobs.size(), [&](size_t i) {
+    Job& j = jobs[i];
+    j.image = drawOne(j.canon, j.width, j.height, j.pw, j.ph);
+  });
+  for (Job& j : jobs) {
+    if (!j.image) continue;
+    cacheBytes_ += j.image.bytes();
+    cache_.emplace(std::move(j.key), Entry{std::move(j.image), frame_});
+  }
 }
 
 void SpriteStore::endFrame() {

@@ -30,8 +30,19 @@ class SpriteStore {
   double pixelsPerUnit() const { return ppu_; }
 
   // The sprite drawn to fill width × height UI units, its colours multiplied by the tint's (alpha is
-  // left to the painter). Null for an unknown name or an empty size. Valid until endFrame().
-  const Image* sprite(const std::string& name, int width, int height, const eng::Color& tint);
+  // left to the painter), as a picture of pixelWidth × pixelHeight (0: the units at the store's
+  // scale). Null for an unknown name or an empty size. Valid until endFrame().
+  const Image* sprite(const std::string& name, int width, int height, const eng::Color& tint,
+                      int pixelWidth = 0, int pixelHeight = 0);
+
+  // Draws, several at once, the untinted pictures that sprite() would have to draw one by one (a
+  // new screen's worth), so its first frame is quick.
+  struct Request {
+    std::string name;
+    int width, height;
+    int pixelWidth = 0, pixelHeight = 0;
+  };
+  void prefetch(const std::vector<Request>& wanted);
 
   // Starts drawing the whole catalog into an atlas at the current scale on a worker thread.
   void buildAtlasInBackground();
@@ -50,8 +61,11 @@ class SpriteStore {
   };
   struct Atlas;
   const std::string* canonical(const std::string& name);
-  const Image* base(const std::string& canon, int width, int height);
-  Image drawOne(const std::string& canon, int width, int height) const;
+  void resolve(int width, int height, int& pixelWidth, int& pixelHeight) const;
+  const Image* base(const std::string& canon, int width, int height, int pw, int ph);
+  const Image* fromAtlas(const std::string& canon, int width, int height, int pw, int ph) const;
+  static std::string key(const std::string& canon, int width, int height, int pw, int ph);
+  static Image drawOne(const std::string& canon, int width, int height, int pw, int ph);
   void adoptFinishedAtlas();
   void joinWorker();
 

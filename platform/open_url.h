@@ -1,0 +1,17 @@
+#pragma once
+// Links the game opens, handed to the desktop's opener.
+#include <optional>
+#include <string>
+
+namespace platform {
+
+// The link as the desktop opens it: an http(s) link as it is; "market://details?id=X" as the store
+// page (`storePage` with "{id}" replaced by X); anything else (other schemes, blanks or control
+// characters, overlong links, odd package ids) refused with nullopt.
+std::optional<std::string> desktopLink(const std::string& url, const std::string& storePage);
+
+// Starts xdg-open on an http(s) link, without a shell (fork and exec with an argument vector), and
+// does not wait for it. False when the link is refused or no opener could be started.
+bool openInBrowser(const std::string& url);
+
+}  // namespace platform

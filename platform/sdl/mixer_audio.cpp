@@ -1,0 +1,160 @@
+#include "platform/sdl/mixer_audio.h"
+
+#include <SDL.h>
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/log.h"
+
+namespace platform {
+
+namespace {
+constexpr int kRate = 44100;
+constexpr int kChannels = 24;
+constexpr int kMusicChannel = 0;  // reserved: effects never take it
+
+int mixVolume(float v) {
+  return static_cast<int>(std::lround(std::clamp(std::isfinite(v) ? v : 0.f, 0.f, 1.f) * 128));
+}
+}  // namespace
+
+MixerAudio::~MixerAudio() {
+  stopWorker_ = true;
+  if (worker_.joinable()) worker_.join();
+  if (!open_) return;
+  mix_.HaltChannel(-1);
+  for (auto& [name, c] : clips_)
+    if (c.chunk) mix_.FreeChunk(c.chunk);
+  mix_.CloseAudio();
+  SDL_QuitSubSystem(SDL_INIT_AUDIO);
+}
+
+bool MixerAudio::open() {
+  std::string why;
+  if (!mix_.load(why)) {
+    eng::Log("no sound: " + why);
+    return false;
+  }
+  if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
+    eng::Log(std::string("no audio: ") + SDL_GetError());
+    return false;
+  }
+  if (mix_.OpenAudio(kRate, AUDIO_S16SYS, 2, 1024) != 0) {
+    eng::Log(std::string("no audio device: ") + SDL_GetError());
+    SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    return false;
+  }
+  int freq = 0, chans = 0;
+  Uint16 fmt = 0;
+  mix_.QuerySpec(&freq, &fmt, &chans);
+  quickLoad_ = freq == kRate && fmt == AUDIO_S16SYS && chans == 2;
+  mix_.AllocateChannels(kChannels);
+  mix_.ReserveChannels(1);
+  channelVoice_.assign(kChannels, 0);
+  open_ = true;
+  // Effects first (they are short), then the music loops.
+  worker_ = std::thread([this] {
+    std::vector<std::string> names = art::clipNames();
+    std::stable_partition(names.begin(), names.end(), [](const std::string& n) { return !art::isMusic(n); });
+    for (const std::string& n : names) {
+      if (stopWorker_) return;
+      art::PcmClip pcm = art::synthesizeClip(n, kRate);
+      std::lock_guard lock(doneMutex_);
+      done_.emplace_back(n, std::move(pcm));
+    }
+  });
+  return true;
+}
+
+void MixerAudio::poll() {
+  if (!open_) return;
+  std::deque<std::pair<std::string, art::PcmClip>> ready;
+  {
+    std::lock_guard lock(doneMutex_);
+    ready.swap(done_);
+  }
+  for (auto& [name, pcm] : ready) {
+    Clip& c = clips_[name];
+    c.pcm = std::move(pcm);
+    if (c.pcm.samples.empty()) continue;
+    if (quickLoad_) {
+      c.chunk = mix_.QuickLoad_RAW(reinterpret_cast<Uint8*>(c.pcm.samples.data()),
+                                   static_cast<Uint32>(c.pcm.samples.size() * sizeof(int16_t)));
+    } else {
+      std::vector<uint8_t> wav = art::toWav(c.pcm);
+      c.chunk = mix_.LoadWAV_RW(SDL_RWFromConstMem(wav.data(), static_cast<int>(wav.size())), 1);
+      c.pcm = {};
+    }
+    if (!c.chunk) eng::Log("sound " + name + " could not be loaded: " + SDL_GetError());
+    if (waitingMusic_ && waitingMusic_->clip == name && c.chunk) {
+      eng::VoiceStart v = *waitingMusic_;
+      waitingMusic_.reset();
+      play(v, c);
+      if (waitingPaused_) mix_.Pause(kMusicChannel);
+    }
+  }
+}
+
+int MixerAudio::channelOf(uint64_t voice) const {
+  for (size_t ch = 0; ch < channelVoice_.size(); ++ch)
+    if (channelVoice_[ch] == voice && mix_.Playing(static_cast<int>(ch))) return static_cast<int>(ch);
+  return -1;
+}
+
+void MixerAudio::play(const eng::VoiceStart& v, Clip& c) {
+  int ch;
+  if (v.music) {
+    mix_.HaltChannel(kMusicChannel);
+    ch = mix_.PlayChannel(kMusicChannel, c.chunk, v.loop ? -1 : 0);
+  } else {
+    ch = mix_.PlayChannel(-1, c.chunk, v.loop ? -1 : 0);
+  }
+  if (ch < 0 || ch >= static_cast<int>(channelVoice_.size())) return;  // every channel busy: skipped
+  channelVoice_[ch] = v.voice;
+  mix_.Volume(ch, mixVolume(v.volume));
+}
+
+void MixerAudio::start(const eng::VoiceStart& v) {
+  auto it = clips_.find(v.clip);
+  if (!open_ || it == clips_.end() || !it->second.chunk) {
+    if (v.music) {
+      waitingMusic_ = v;
+      waitingPaused_ = false;
+    }
+    return;
+  }
+  if (v.music) waitingMusic_.reset();
+  play(v, it->second);
+}
+
+void MixerAudio::stop(uint64_t voice, bool music) {
+  if (music && waitingMusic_ && waitingMusic_->voice == voice) waitingMusic_.reset();
+  if (!open_) return;
+  if (int ch = channelOf(voice); ch >= 0) {
+    mix_.HaltChannel(ch);
+    channelVoice_[ch] = 0;
+  }
+}
+
+void MixerAudio::pause(uint64_t voice, bool music) {
+  if (music && waitingMusic_ && waitingMusic_->voice == voice) waitingPaused_ = true;
+  if (!open_) return;
+  if (int ch = channelOf(voice); ch >= 0) mix_.Pause(ch);
+}
+
+void MixerAudio::resume(uint64_t voice, bool music) {
+  if (music && waitingMusic_ && waitingMusic_->voice == voice) waitingPaused_ = false;
+  if (!open_) return;
+  if (int ch = channelOf(voice); ch >= 0) {
+    mix_.Resume(ch);
+  }
+}
+
+void MixerAudio::setVolume(uint64_t voice, float volume) {
+  if (waitingMusic_ && waitingMusic_->voice == voice) waitingMusic_->volume = volume;
+  if (!open_) return;
+  if (int ch = channelOf(voice); ch >= 0) mix_.Volume(ch, mixVolume(volume));
+}
+
+}  // namespace platform

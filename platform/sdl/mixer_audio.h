@@ -1,0 +1,60 @@
+#pragma once
+// The game's voices through SDL2_mixer: effects on mixer channels, the music voice on a channel of its
+// own. The clips are synthesised on a worker thread at start; an effect asked for before its clip is
+// ready (or before the device is open) is skipped, the music waits for its clip and then starts.
+#include <SDL_mixer.h>
+
+#include <atomic>
+#include <deque>
+#include <map>
+#include <mutex>
+#include <optional>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "art/sound/clip_synth.h"
+#include "engine/audio_backend.h"
+#include "platform/sdl/mixer_library.h"
+
+namespace platform {
+
+class MixerAudio : public eng::AudioBackend {
+ public:
+  MixerAudio() = default;
+  ~MixerAudio() override;
+  // Opens the audio device and starts synthesising; false (logged) when there is no device, and the
+  // game then plays silently.
+  bool open();
+  // Main thread, once a frame: takes finished clips and starts the music that waited for one.
+  void poll();
+
+  void start(const eng::VoiceStart& v) override;
+  void stop(uint64_t voice, bool music) override;
+  void pause(uint64_t voice, bool music) override;
+  void resume(uint64_t voice, bool music) override;
+  void setVolume(uint64_t voice, float volume) override;
+
+ private:
+  struct Clip {
+    art::PcmClip pcm;  // kept while the chunk plays from it
+    Mix_Chunk* chunk = nullptr;
+  };
+  int channelOf(uint64_t voice) const;
+  void play(const eng::VoiceStart& v, Clip& c);
+
+  MixerLibrary mix_;
+  bool open_ = false;
+  bool quickLoad_ = false;  // the device takes our samples as they are
+  std::map<std::string, Clip> clips_;
+  std::vector<uint64_t> channelVoice_;  // voice playing on each channel (0: none)
+  std::optional<eng::VoiceStart> waitingMusic_;
+  bool waitingPaused_ = false;
+
+  std::thread worker_;
+  std::atomic<bool> stopWorker_{false};
+  std::mutex doneMutex_;
+  std::deque<std::pair<std::string, art::PcmClip>> done_;
+};
+
+}  // namespace platform

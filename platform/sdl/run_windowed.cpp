@@ -1,0 +1,327 @@
+// The windowed game's frame loop: fixed 1/60 s steps from an accumulator, a frame drawn only when
+// what it shows changed, sleeping in between.
+#include <SDL.h>
+
+#include <chrono>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <memory>
+#include <thread>
+
+#include "art/sprite_catalog.h"
+#include "engine/log.h"
+#include "platform/game_world.h"
+#include "platform/input_router.h"
+#include "platform/open_url.h"
+#include "platform/render/draw_list.h"
+#include "platform/render/renderer.h"
+#include "platform/run_windowed.h"
+#include "platform/sdl/mixer_audio.h"
+#include "platform/sdl/presenter.h"
+#include "platform/sdl/sdl_input.h"
+#include "platform/sdl/window_icon.h"
+
+namespace platform {
+
+namespace {
+
+// After a stall (a dragged window, a suspended machine) the game goes on from where it was instead
+// of racing through the missed time.
+constexpr int64_t kMaxCatchUpMicros = 250000;
+
+int64_t nowMicros() {
+  using namespace std::chrono;
+  return duration_cast<microseconds>(steady_clock::now().time_since_epoch()).count();
+}
+
+class WindowedGame {
+ public:
+  explicit WindowedGame(const WindowOptions& o) : opt_(o) {}
+  ~WindowedGame();
+  int run();
+
+ private:
+  bool openWindow();
+  void makeWorld();
+  void afterFirstFrame();
+  void handle(const SDL_Event& e);
+  void updateScreen();
+  bool drawIfChanged();
+  void setPaused();
+
+  WindowOptions opt_;
+  int64_t startedAt_ = nowMicros();
+  SDL_Window* win_ = nullptr;
+  std::unique_ptr<Presenter> presenter_;
+  render::Renderer renderer_;
+  render::DrawList list_;
+  std::unique_ptr<MixerAudio> audio_;
+  std::unique_ptr<eng::World> world_;
+  std::unique_ptr<InputRouter> router_;
+  std::unique_ptr<SdlInput> input_;
+  ScreenMap map_;
+  render::Viewport lastView_;
+  int lastPw_ = 0, lastPh_ = 0;
+  uint64_t lastHash_ = 0;
+  bool mustDraw_ = true;
+  bool hidden_ = false, focusLost_ = false, paused_ = false;
+  bool quit_ = false, quitNoticed_ = false;
+  bool fullscreen_ = false;
+  long steps_ = 0;
+};
+
+WindowedGame::~WindowedGame() {
+  // The world's voices stop through the audio backend, so the world goes first.
+  world_.reset();
+  input_.reset();
+  audio_.reset();
+  presenter_.reset();
+  if (win_) SDL_DestroyWindow(win_);
+  SDL_Quit();
+}
+
+bool WindowedGame::openWindow() {
+  // Straight to the X server's shared memory: a GL texture would cost more than it saves here.
+  SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+  SDL_SetHint(SDL_HINT_VIDEO_X11_NET_WM_BYPASS_COMPOSITOR, "0");
+  SDL_SetHint(SDL_HINT_APP_NAME, "Quarrow");
+  if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
+    std::fprintf(stderr, "quarrow: cannot open a window: %s\n", SDL_GetError());
+    return false;
+  }
+  Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
+  if (opt_.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+  fullscreen_ = opt_.fullscreen;
+  win_ = SDL_CreateWindow("Quarrow", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, opt_.width, opt_.height,
+                          flags);
+  if (!win_) {
+    std::fprintf(stderr, "quarrow: cannot open a window: %s\n", SDL_GetError());
+    return false;
+  }
+  SDL_SetWindowMinimumSize(win_, 180, 320);
+  presenter_ = std::make_unique<Presenter>(win_);
+  return true;
+}
+
+void WindowedGame::makeWorld() {
+  WorldOptions wo;
+  wo.dataDir = opt_.dataDir.empty() ? defaultDataDir() : opt_.dataDir;
+  wo.seed = opt_.seed;
+  wo.devKeys = opt_.devKeys;
+  // The window's size as asked; the real one is set once the window is open (updateScreen).
+  wo.screenWidth = opt_.width;
+  wo.screenHeight = opt_.height;
+  world_ = makeGameWorld(wo);
+  eng::World& w = *world_;
+  audio_ = std::make_unique<MixerAudio>();
+  w.audio = audio_.get();
+  const std::string storePage = opt_.storePage;
+  w.app.openURL = [storePage](const std::string& url) {
+    auto link = desktopLink(url, storePage);
+    if (!link)
+      eng::Log("link refused: " + url);
+    else if (!openInBrowser(*link))
+      eng::Log("could not open " + *link);
+  };
+  w.app.moveTaskToBack = [this] { SDL_MinimizeWindow(win_); };
+  w.app.quit = [this] { quit_ = true; };
+  w.app.toast = [](const std::string& text) { eng::Log("toast: " + text); };
+  router_ = std::make_unique<InputRouter>(w.input);
+  input_ = std::make_unique<SdlInput>(*router_);
+  char* end = nullptr;
+  long index = std::strtol(opt_.startScene.c_str(), &end, 10);
+  if (!opt_.startScene.empty() && end && *end == '\0')
+    w.LoadScene(static_cast<int>(index));
+  else
+    w.LoadScene(opt_.startScene);
+  // The load happens at the end of the first frame, the scene's Start in the second.
+  w.step();
+  w.step();
+  steps_ = 2;
+}
+
+// What can wait until the first frame is on screen.
+void WindowedGame::afterFirstFrame() {
+  setWindowIcon(win_);
+  if (SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) == 0)
+    input_->openPads();
+  else
+    eng::Log(std::string("no gamepads: ") + SDL_GetError());
+  audio_->open();
+  renderer_.sprites().buildAtlasInBackground();
+}
+
+// The game's screen is the letterboxed viewport: its size in pixels is what the game is told, and
+// what touches are measured in.
+void WindowedGame::updateScreen() {
+  int pw = 0, ph = 0;
+  presenter_->pixelSize(pw, ph);
+  render::Viewport v = render::fitViewport(render::layoutOf(*world_), pw, ph);
+  map_.pixelsPerPoint = presenter_->pixelsPerPoint();
+  map_.viewX = v.x;
+  map_.viewY = v.y;
+  map_.viewWidth = v.width;
+  map_.viewHeight = v.height;
+  world_->screenWidth = std::max(1, static_cast<int>(std::lround(v.width)));
+  world_->screenHeight = std::max(1, static_cast<int>(std::lround(v.height)));
+  if (pw != lastPw_ || ph != lastPh_ || v.scale != lastView_.scale || v.x != lastView_.x ||
+      v.y != lastView_.y)
+    mustDraw_ = true;
+  lastPw_ = pw;
+  lastPh_ = ph;
+  lastView_ = v;
+}
+
+bool WindowedGame::drawIfChanged() {
+  if (hidden_) return false;
+  render::collectDrawList(*world_, list_);
+  if (!mustDraw_ && list_.hash == lastHash_) return false;
+  cairo_surface_t* target = presenter_->begin();
+  if (!target) return false;
+  cairo_t* cr = cairo_create(target);
+  renderer_.draw(cr, cairo_image_surface_get_width(target), cairo_image_surface_get_height(target),
+                 render::layoutOf(*world_), list_);
+  cairo_destroy(cr);
+  presenter_->present();
+  lastHash_ = list_.hash;
+  mustDraw_ = false;
+  return true;
+}
+
+void WindowedGame::setPaused() {
+  bool p = hidden_ || focusLost_;
+  if (p == paused_) return;
+  paused_ = p;
+  if (p) router_->releaseAll();
+  world_->notifyPause(p);
+}
+
+void WindowedGame::handle(const SDL_Event& e) {
+  switch (e.type) {
+    case SDL_QUIT:
+      quit_ = true;
+      return;
+    case SDL_WINDOWEVENT:
+      switch (e.window.event) {
+        case SDL_WINDOWEVENT_CLOSE:
+          quit_ = true;
+          break;
+        case SDL_WINDOWEVENT_FOCUS_LOST:
+          focusLost_ = true;
+          break;
+        case SDL_WINDOWEVENT_FOCUS_GAINED:
+          focusLost_ = false;
+          break;
+        case SDL_WINDOWEVENT_MINIMIZED:
+        case SDL_WINDOWEVENT_HIDDEN:
+          hidden_ = true;
+          break;
+        case SDL_WINDOWEVENT_SHOWN:
+        case SDL_WINDOWEVENT_RESTORED:
+        case SDL_WINDOWEVENT_MAXIMIZED:
+          hidden_ = false;
+          mustDraw_ = true;
+          break;
+        case SDL_WINDOWEVENT_EXPOSED:
+        case SDL_WINDOWEVENT_SIZE_CHANGED:
+          mustDraw_ = true;
+          break;
+        default:
+          break;
+      }
+      setPaused();
+      return;
+    case SDL_KEYDOWN:
+      if (e.key.keysym.sym == SDLK_F11 && !e.key.repeat) {
+        fullscreen_ = !fullscreen_;
+        SDL_SetWindowFullscreen(win_, fullscreen_ ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+        mustDraw_ = true;
+        return;
+      }
+      break;
+    default:
+      break;
+  }
+  int ww = 0, wh = 0;
+  SDL_GetWindowSize(win_, &ww, &wh);
+  input_->handle(e, map_, ww, wh);
+}
+
+int WindowedGame::run() {
+  const bool timing = std::getenv("QUARROW_TIMING") != nullptr;
+  auto mark = [&](const char* what) {
+    if (timing)
+      std::fprintf(stderr, "quarrow: %s after %.1f ms\n", what, (nowMicros() - startedAt_) / 1000.0);
+  };
+  // The first screen is drawn while the window opens: the sprite catalog (which measures text, so
+  // loads the fonts) is built on one thread; the world, its first scene and their pictures are made
+  // on another (the pictures on several) while SDL connects.
+  std::thread warmFonts([] { art::knownSpriteNames(); });
+  std::thread drawAhead([this, &mark] {
+    makeWorld();
+    mark("world");
+    render::collectDrawList(*world_, list_);
+    renderer_.prepare(world_->screenWidth, world_->screenHeight, render::layoutOf(*world_), list_);
+  });
+  bool opened = openWindow();
+  mark("window");
+  drawAhead.join();
+  warmFonts.join();
+  mark("pictures");
+  if (!opened) return 1;
+  updateScreen();
+  drawIfChanged();
+  mark("first frame");
+  afterFirstFrame();
+
+  eng::World& w = *world_;
+  int64_t last = nowMicros(), acc = 0;
+  while (!quit_) {
+    SDL_Event e;
+    while (SDL_PollEvent(&e)) handle(e);
+    if (quit_) break;
+    int64_t now = nowMicros();
+    acc = std::min(acc + (now - last), kMaxCatchUpMicros);
+    last = now;
+    bool stepped = false;
+    while (acc >= w.deltaMicros() && !quit_) {
+      w.step();
+      audio_->poll();
+      acc -= w.deltaMicros();
+      stepped = true;
+      ++steps_;
+      if (w.quitRequested()) quit_ = true;
+    }
+    if (stepped || mustDraw_) {
+      updateScreen();
+      drawIfChanged();
+    }
+    if (opt_.smokeFrames > 0 && steps_ >= opt_.smokeFrames) {
+      mustDraw_ = true;
+      hidden_ = false;
+      drawIfChanged();
+      if (!opt_.smokeScreenshot.empty() && !presenter_->writePng(opt_.smokeScreenshot))
+        eng::Log("could not write " + opt_.smokeScreenshot);
+      quit_ = true;
+      break;
+    }
+    // Sleep until the next step is due; input waits in SDL's queue until then.
+    int64_t wait = w.deltaMicros() - acc - (nowMicros() - last);
+    if (wait > 0) SDL_Delay(static_cast<Uint32>((wait + 999) / 1000));
+  }
+  if (!quitNoticed_) {
+    quitNoticed_ = true;
+    w.notifyQuit();
+  }
+  return 0;
+}
+
+}  // namespace
+
+int runWindowed(const WindowOptions& o) {
+  WindowedGame game(o);
+  return game.run();
+}
+
+}  // namespace platform

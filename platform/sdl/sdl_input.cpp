@@ -1,0 +1,159 @@
+#include "platform/sdl/sdl_input.h"
+
+#include "engine/log.h"
+
+namespace platform {
+
+namespace {
+
+constexpr uint64_t kKeyboard = 0;
+uint64_t padDevice(SDL_JoystickID id) {
+  return 1 + static_cast<uint64_t>(static_cast<uint32_t>(id));
+}
+
+eng::Key keyOf(SDL_Keycode k) {
+  switch (k) {
+    case SDLK_LEFT:
+      return eng::Key::Left;
+    case SDLK_RIGHT:
+      return eng::Key::Right;
+    case SDLK_UP:
+      return eng::Key::Up;
+    case SDLK_DOWN:
+      return eng::Key::Down;
+    case SDLK_SPACE:
+      return eng::Key::Space;
+    case SDLK_ESCAPE:
+    case SDLK_AC_BACK:
+      return eng::Key::Escape;
+    case SDLK_1:
+      return eng::Key::Alpha1;
+    case SDLK_2:
+      return eng::Key::Alpha2;
+    case SDLK_3:
+      return eng::Key::Alpha3;
+    case SDLK_4:
+      return eng::Key::Alpha4;
+    case SDLK_a:
+      return eng::Key::A;
+    default:
+      return eng::Key::Count;
+  }
+}
+
+eng::Key buttonOf(Uint8 b) {
+  switch (b) {
+    case SDL_CONTROLLER_BUTTON_DPAD_LEFT:
+      return eng::Key::Left;
+    case SDL_CONTROLLER_BUTTON_DPAD_RIGHT:
+      return eng::Key::Right;
+    case SDL_CONTROLLER_BUTTON_DPAD_UP:
+      return eng::Key::Up;
+    case SDL_CONTROLLER_BUTTON_DPAD_DOWN:
+      return eng::Key::Down;
+    case SDL_CONTROLLER_BUTTON_A:
+      return eng::Key::Space;      // south face button: rotate
+    case SDL_CONTROLLER_BUTTON_B:  // east face button, Back, Start: back
+    case SDL_CONTROLLER_BUTTON_BACK:
+    case SDL_CONTROLLER_BUTTON_START:
+      return eng::Key::Escape;
+    default:
+      return eng::Key::Count;
+  }
+}
+
+int64_t fingerPointer(SDL_TouchID t, SDL_FingerID f) {
+  return static_cast<int64_t>(static_cast<uint64_t>(f) ^ (static_cast<uint64_t>(t) << 32));
+}
+
+}  // namespace
+
+SdlInput::~SdlInput() {
+  for (auto& [id, p] : pads_) SDL_GameControllerClose(p.pad);
+}
+
+void SdlInput::openPads() {
+  for (int i = 0; i < SDL_NumJoysticks(); ++i) addPad(i);
+}
+
+void SdlInput::addPad(int index) {
+  if (!SDL_IsGameController(index)) return;
+  SDL_GameController* pad = SDL_GameControllerOpen(index);
+  if (!pad) return;
+  SDL_JoystickID id = SDL_JoystickInstanceID(SDL_GameControllerGetJoystick(pad));
+  if (pads_.count(id)) {
+    SDL_GameControllerClose(pad);
+    return;
+  }
+  pads_[id].pad = pad;
+  const char* name = SDL_GameControllerName(pad);
+  eng::Log(std::string("gamepad connected: ") + (name ? name : "?"));
+}
+
+void SdlInput::removePad(SDL_JoystickID id) {
+  auto it = pads_.find(id);
+  if (it == pads_.end()) return;
+  // Whatever it held is let go.
+  for (int k = 0; k < static_cast<int>(eng::Key::Count); ++k) router_.key(padDevice(id), eng::Key(k), false);
+  router_.stick(padDevice(id), 0, 0);
+  SDL_GameControllerClose(it->second.pad);
+  pads_.erase(it);
+}
+
+bool SdlInput::handle(const SDL_Event& e, const ScreenMap& map, int ww, int wh) {
+  switch (e.type) {
+    case SDL_KEYDOWN:
+    case SDL_KEYUP:
+      if (!e.key.repeat) router_.key(kKeyboard, keyOf(e.key.keysym.sym), e.type == SDL_KEYDOWN);
+      return true;
+    case SDL_MOUSEBUTTONDOWN:
+    case SDL_MOUSEBUTTONUP:
+      // Fingers come as finger events; SDL's mouse copies of them are skipped.
+      if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT) return true;
+      if (e.type == SDL_MOUSEBUTTONDOWN)
+        router_.pointerDown(InputRouter::kMouse, map.toGame(e.button.x, e.button.y));
+      else
+        router_.pointerUp(InputRouter::kMouse, map.toGame(e.button.x, e.button.y));
+      return true;
+    case SDL_MOUSEMOTION:
+      if (e.motion.which != SDL_TOUCH_MOUSEID && (e.motion.state & SDL_BUTTON_LMASK))
+        router_.pointerMove(InputRouter::kMouse, map.toGame(e.motion.x, e.motion.y));
+      return true;
+    case SDL_FINGERDOWN:
+    case SDL_FINGERMOTION:
+    case SDL_FINGERUP: {
+      eng::Vec2 p = map.toGame(e.tfinger.x * ww, e.tfinger.y * wh);
+      int64_t ptr = fingerPointer(e.tfinger.touchId, e.tfinger.fingerId);
+      if (e.type == SDL_FINGERDOWN)
+        router_.pointerDown(ptr, p);
+      else if (e.type == SDL_FINGERMOTION)
+        router_.pointerMove(ptr, p);
+      else
+        router_.pointerUp(ptr, p);
+      return true;
+    }
+    case SDL_CONTROLLERDEVICEADDED:
+      addPad(e.cdevice.which);
+      return true;
+    case SDL_CONTROLLERDEVICEREMOVED:
+      removePad(e.cdevice.which);
+      return true;
+    case SDL_CONTROLLERBUTTONDOWN:
+    case SDL_CONTROLLERBUTTONUP:
+      router_.key(padDevice(e.cbutton.which), buttonOf(e.cbutton.button), e.type == SDL_CONTROLLERBUTTONDOWN);
+      return true;
+    case SDL_CONTROLLERAXISMOTION: {
+      auto it = pads_.find(e.caxis.which);
+      if (it == pads_.end()) return true;
+      float v = e.caxis.value / 32767.f;
+      if (e.caxis.axis == SDL_CONTROLLER_AXIS_LEFTX) it->second.x = v;
+      if (e.caxis.axis == SDL_CONTROLLER_AXIS_LEFTY) it->second.y = v;
+      router_.stick(padDevice(e.caxis.which), it->second.x, it->second.y);
+      return true;
+    }
+    default:
+      return false;
+  }
+}
+
+}  // namespace platform
