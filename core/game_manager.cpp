@@ -1,8 +1,11 @@
 #include "core/game_manager.h"
 
+#include <algorithm>
+
 #include "core/block_bg.h"
 #include "core/move_block.h"
 #include "core/vars.h"
+#include "engine/log.h"
 #include "engine/type_builder.h"
 #include "engine/ui/ui_root.h"
 #include "engine/world.h"
@@ -214,12 +217,23 @@ void GameManager::Start() {
   startx = -315;
   Vars::level = p.GetInt("level");
   Vars::levelCount = p.GetInt("levelCount");
+  if (Vars::level < 0 || Vars::levelCount < 0) {
+    eng::Log("GameManager: stored level " + std::to_string(Vars::level) + "/" +
+             std::to_string(Vars::levelCount) + " is not a level; starting from level 0");
+    Vars::level = std::max(0, Vars::level);
+    Vars::levelCount = std::max(0, Vars::levelCount);
+  }
   if (continuePanel) continuePanel->localPosition = {-2500, 0, 0};
   if (nextBlock) nextBlock->setNext();
   makeStage();
   gameReset();
   setPos();
   Vars::hand = p.GetInt("hand");
+  if (Vars::hand != 0 && Vars::hand != 1) {
+    // Any other layout would leave the pad taking no touch at all.
+    eng::Log("GameManager: stored hand " + std::to_string(Vars::hand) + " is neither 0 nor 1; using 0");
+    Vars::hand = 0;
+  }
   setHand();
   if (starCountTxt) starCountTxt->text = std::to_string(Vars::starCount);
 }

@@ -371,3 +371,27 @@ TEST_F(ClassicRound, BombRunHoldsGravityUntilItsLastBomb) {
 }
 
 }  // namespace
+
+namespace {
+
+// A damaged preference file must not break the scene: stored values that mean nothing are refused.
+struct ClassicDamagedPrefs : classic::Game {
+  void beforeScene() override {
+    w->prefs->SetInt("level", -4);
+    w->prefs->SetInt("levelCount", -9);
+    w->prefs->SetInt("hand", 7);
+    w->prefs->SetInt("bestScore", 1234);
+  }
+};
+
+TEST_F(ClassicDamagedPrefs, StartsFromLevelZeroWithThePadOnTheLeft) {
+  EXPECT_EQ(Vars::level, 0);
+  EXPECT_EQ(Vars::levelCount, 0);
+  EXPECT_EQ(gm->missionCountTxt->text, "0/2");
+  EXPECT_EQ(Vars::hand, 0);
+  EXPECT_EQ(gm->boxBtn->localPosition.x, -104);
+  EXPECT_EQ(gm->bestScore, 1234);
+  EXPECT_EQ(gm->bestTxt->text, "1234");
+}
+
+}  // namespace
