@@ -1,0 +1,107 @@
+// The title and more-games scenes on their real scene files, in a fresh world with a sound backend
+// that records what is heard: the wiring of every button, the click of the sound toggle, and the
+// full-screen advert that owns the back key. The rest is covered by tests/scenarios/title_* and more_*.
+#include <gtest/gtest.h>
+
+#include "audio/audio_manager.h"
+#include "core/vars.h"
+#include "engine/ui/touch_area.h"
+#include "engine/world.h"
+#include "platform/game_world.h"
+#include "services/ad_mob_manager.h"
+#include "ui/btn_util.h"
+#include "ui/title_manager.h"
+
+namespace {
+
+using json = nlohmann::json;
+
+struct Front : ::testing::Test {
+  std::unique_ptr<eng::World> w;
+  eng::NullAudioBackend audio;
+
+  void load(const std::string& scene) {
+    Vars::resetToStart();
+    AudioManager::resetForNewWorld();
+    AdMobManager::resetForNewWorld();
+    BtnUtil::resetForNewWorld();
+    platform::WorldOptions o;
+    o.recordEvents = true;
+    w = platform::makeGameWorld(o);
+    w->audio = &audio;
+    ASSERT_TRUE(w->loadSceneNow(scene));
+    w->step();
+    w->takeEvents();
+  }
+  void TearDown() override {
+    w.reset();
+    eng::setWorld(nullptr);
+  }
+  TitleManager& title() { return *w->Find("TitleManager")->GetComponent<TitleManager>(); }
+  void backKey() {
+    w->input.keyEvent(eng::Key::Escape, true);
+    w->step();
+    w->input.keyEvent(eng::Key::Escape, false);
+    w->step();
+  }
+  // The clicks heard since the last call (a muted one is not heard).
+  int heard(const std::string& clip) {
+    int n = 0;
+    for (auto& e : w->takeEvents())
+      if (e.value("sound", "") == clip && !e.value("muted", false)) ++n;
+    return n;
+  }
+};
+
+void collectAreas(eng::GameObject* o, std::vector<eng::TouchArea*>& out) {
+  if (auto* a = o->GetComponent<eng::TouchArea>()) out.push_back(a);
+  for (auto& c : o->children()) collectAreas(c.get(), out);
+}
+
+// A binding whose target lacks the message would leave a button dead without any sign.
+TEST_F(Front, EveryButtonReachesAHandler) {
+  for (const char* scene : {"Title", "More"}) {
+    load(scene);
+    std::vector<eng::TouchArea*> areas;
+    for (auto& r : w->roots()) collectAreas(r.get(), areas);
+    int bindings = 0;
+    for (eng::TouchArea* a : areas)
+      for (auto* list : {&a->onPress, &a->onRelease, &a->onClick})
+        for (const eng::Binding& b : *list) {
+          ++bindings;
+          ASSERT_TRUE(b.target) << scene << ": " << a->gameObject->path() << " has no target";
+          bool found = false;
+          for (auto& c : b.target->components()) found = found || c->typeInfo().message(b.message);
+          EXPECT_TRUE(found) << scene << ": " << a->gameObject->path() << " sends " << b.message << " to "
+                             << b.target->path() << ", which has no such message";
+        }
+    EXPECT_GT(bindings, 10) << scene;
+  }
+}
+
+// The toggle's click comes before the change: heard when effects go off, silent when they come on.
+TEST_F(Front, SoundToggleIsHeardOnlyWhenEffectsGoOff) {
+  load("Title");
+  title().setSound();
+  EXPECT_EQ(Vars::snd, 1);
+  EXPECT_EQ(heard("snd_rot"), 1);
+  title().setSound();
+  EXPECT_EQ(Vars::snd, 0);
+  EXPECT_EQ(heard("snd_rot"), 0);
+  title().setBgm();  // other settings click whatever they change
+  title().setLeft();
+  EXPECT_EQ(heard("snd_rot"), 2);
+}
+
+TEST_F(Front, FullScreenAdvertOwnsTheBackKey) {
+  load("Title");
+  eng::GameObject* ad = w->CreateObject("Panel_FullAd", w->Find("UI Root"));
+  backKey();
+  EXPECT_FALSE(title().isExit);
+  w->Destroy(ad);
+  w->step();
+  backKey();
+  EXPECT_TRUE(title().isExit);
+}
+
+}  // namespace
