@@ -1,0 +1,67 @@
+// A headless classic game on the real scene, fed with steady scripted input (moves, turns, soft
+// drops; a new game whenever one ends): frames per second and pieces locked per second.
+#include <benchmark/benchmark.h>
+
+#include "audio/audio_manager.h"
+#include "core/game_manager.h"
+#include "core/vars.h"
+#include "engine/world.h"
+#include "platform/game_world.h"
+#include "services/ad_mob_manager.h"
+#include "ui/btn_util.h"
+
+namespace {
+
+// The input of one frame, from the frame's number: a cycle of 48 frames that turns, moves one way
+// or the other and drops.
+void feed(eng::Input& in, uint64_t f) {
+  using eng::Key;
+  uint64_t t = f % 48;
+  uint64_t cycle = f / 48;
+  if (t == 0) in.keyEvent(Key::Space, true);
+  if (t == 1) in.keyEvent(Key::Space, false);
+  Key side = cycle % 2 ? Key::Left : Key::Right;
+  if (t == 4 || t == 10) in.keyEvent(side, true);
+  if (t == 6 || t == 16) in.keyEvent(side, false);
+  if (t == 20) in.keyEvent(Key::Down, true);
+  if (t == 47) in.keyEvent(Key::Down, false);
+}
+
+void BM_ClassicGame(benchmark::State& state) {
+  Vars::resetToStart();
+  AudioManager::resetForNewWorld();
+  AdMobManager::resetForNewWorld();
+  BtnUtil::resetForNewWorld();
+  platform::WorldOptions o;
+  auto w = platform::makeGameWorld(o);
+  eng::NullAudioBackend audio;
+  w->audio = &audio;
+  if (!w->loadSceneNow("Main2")) {
+    state.SkipWithError("scene Main2 did not load");
+    return;
+  }
+  w->step();
+  GameManager* gm = w->Find("GameManager")->GetComponent<GameManager>();
+  uint64_t frame = 0, locks = 0, games = 0;
+  bool wasParked = false;
+  for (auto _ : state) {
+    feed(w->input, frame++);
+    w->step();
+    if (gm->isPark && !wasParked) ++locks;
+    wasParked = gm->isPark;
+    if (gm->gameEnd && gm->isContinued) {
+      gm->continueClose();
+      gm->gameReset();
+      ++games;
+    }
+  }
+  state.counters["frames/s"] =
+      benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
+  state.counters["pieces/s"] = benchmark::Counter(static_cast<double>(locks), benchmark::Counter::kIsRate);
+  state.counters["games"] = static_cast<double>(games);
+  w.reset();
+  eng::setWorld(nullptr);
+}
+BENCHMARK(BM_ClassicGame)->MinTime(2.0);
+
+}  // namespace
