@@ -285,7 +285,8 @@ int WindowedGame::run() {
     acc = std::min(acc + (now - last), kMaxCatchUpMicros);
     last = now;
     bool stepped = false;
-    while (acc >= w.deltaMicros() && !quit_) {
+    const bool smoke = opt_.smokeFrames > 0;
+    while (acc >= w.deltaMicros() && !quit_ && !(smoke && steps_ >= opt_.smokeFrames)) {
       w.step();
       audio_->poll();
       acc -= w.deltaMicros();
