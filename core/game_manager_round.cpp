@@ -262,10 +262,11 @@ void GameManager::replayClick() {
 void GameManager::replayGame() {
   isContinued = false;
   showAd = true;
+  // A shown advert sets playTime to 0. Only an advert that is shown brings the two notices to
+  // ignore; with none shown there is nothing to wait for.
   int before = Vars::playTime;
   if (AdMobManager* ad = hub()) ad->ShowInterstitialAd();
-  // Only an advert that is shown brings the two notices to ignore; none shown, none to wait for.
-  if (before > 0 && Vars::playTime != 0) showAd = false;
+  if (before == 0 || Vars::playTime != 0) showAd = false;
   gameReset();
 }
 
