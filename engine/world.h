@@ -118,6 +118,7 @@ class World {
   std::unique_ptr<PrefStore> prefs;
   AppHooks app;
   AudioBackend* audio = nullptr;
+  std::unique_ptr<AudioBackend> ownedAudio;  // the backend the world was made with, if it owns one
   int screenWidth = 720, screenHeight = 1280;
   bool devKeys = false;
   // Above 0 while a scene file is being built: nothing wakes until it is complete.

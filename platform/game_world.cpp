@@ -51,6 +51,9 @@ std::unique_ptr<eng::World> makeGameWorld(const WorldOptions& o) {
   auto w = std::make_unique<eng::World>();
   eng::setWorld(w.get());
   w->recordEvents = o.recordEvents;
+  // Headless voices are recorded as the harness's sound and music events; a window replaces this.
+  w->ownedAudio = std::make_unique<eng::NullAudioBackend>();
+  w->audio = w->ownedAudio.get();
   w->random.setSeed(o.seed);
   w->screenWidth = o.screenWidth;
   w->screenHeight = o.screenHeight;
