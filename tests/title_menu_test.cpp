@@ -1,6 +1,6 @@
-// The title and more-games scenes on their real scene files, in a fresh world with a sound backend
-// that records what is heard: the wiring of every button, the click of the sound toggle, and the
-// full-screen advert that owns the back key. The rest is covered by tests/scenarios/title_* and more_*.
+// The title and more-games scenes on their real scene files, in a fresh world: the wiring of every
+// button, and the full-screen advert that owns the back key (no scene of the game makes one, so the
+// harness cannot). The rest is covered by tests/scenarios/title_* and more_*.
 #include <gtest/gtest.h>
 
 #include "audio/audio_manager.h"
@@ -44,13 +44,6 @@ struct Front : ::testing::Test {
     w->input.keyEvent(eng::Key::Escape, false);
     w->step();
   }
-  // The clicks heard since the last call (a muted one is not heard).
-  int heard(const std::string& clip) {
-    int n = 0;
-    for (auto& e : w->takeEvents())
-      if (e.value("sound", "") == clip && !e.value("muted", false)) ++n;
-    return n;
-  }
 };
 
 void collectAreas(eng::GameObject* o, std::vector<eng::TouchArea*>& out) {
@@ -77,20 +70,6 @@ TEST_F(Front, EveryButtonReachesAHandler) {
         }
     EXPECT_GT(bindings, 10) << scene;
   }
-}
-
-// The toggle's click comes before the change: heard when effects go off, silent when they come on.
-TEST_F(Front, SoundToggleIsHeardOnlyWhenEffectsGoOff) {
-  load("Title");
-  title().setSound();
-  EXPECT_EQ(Vars::snd, 1);
-  EXPECT_EQ(heard("snd_rot"), 1);
-  title().setSound();
-  EXPECT_EQ(Vars::snd, 0);
-  EXPECT_EQ(heard("snd_rot"), 0);
-  title().setBgm();  // other settings click whatever they change
-  title().setLeft();
-  EXPECT_EQ(heard("snd_rot"), 2);
 }
 
 TEST_F(Front, FullScreenAdvertOwnsTheBackKey) {

@@ -23,6 +23,35 @@ arcadeBtn Arcade2 frames 0
 battleBtn Multi signin ok
 EOF
 
+# What each button plays at its click (the menu's click is "snd_rot" at 0.5, the shop's "snd_btn" at 1;
+# the leaderboard, achievement and exit buttons are silent), and the shop's opening in its order.
+while IFS='|' read -r button want; do
+  got=$(printf 'scene Title\nevents\nclick "UI Root/%s"\nevents\n' "$button" | "$QUARROW" --headless 2>/dev/null | tail -1 |
+    python3 -c '
+import sys, json
+print(" ".join("%s%s" % (e["sound"], "@%g" % e["volume"]) if "sound" in e else e.get("service") or e.get("message")
+               for e in json.loads(sys.stdin.readline())
+               if "sound" in e or e.get("service", "").startswith("banner") or "message" in e))')
+  [ "$got" = "$want" ] || { echo "FAIL click of $button: $got"; fails=$((fails + 1)); }
+done <<'EOF'
+modes/arcadeBtn|snd_rot@0.5
+top/settingBtn|snd_rot@0.5
+bottom/reviewBtn|snd_rot@0.5
+bottom/moreBtn|snd_rot@0.5
+bottom/saveBtn|snd_rot@0.5
+bottom/loadBtn|snd_rot@0.5
+bottom/rankBtn|
+bottom/achieveBtn|
+top/exitBtn|bannerShow_2
+top/stars|bannerShow_2 snd_btn@1 setTarget setStarTxt
+EOF
+
+# The sound toggle clicks before it changes: heard going off, muted coming back on.
+got=$(printf 'scene Title\nevents\nclick "UI Root/settingPanel/panel/sound/sndBtn"\nclick "UI Root/settingPanel/panel/sound/sndBtn"\nevents\n' |
+  "$QUARROW" --headless 2>/dev/null | tail -1)
+[ "$got" = '[{"sound":"snd_rot","volume":0.5},{"muted":true,"sound":"snd_rot","volume":0.5}]' ] ||
+  { echo "FAIL sound toggle click: $got"; fails=$((fails + 1)); }
+
 # A mode whose scene is not there yet is asked for, logged, and the title stays.
 if [ ! -f "$scenes/Multi.json" ]; then
   expect "a missing mode leaves the title as it was" \
