@@ -20,16 +20,16 @@ GameObject* GameObject::root() {
   return o;
 }
 
-bool GameObject::activeInHierarchy() const {
-  for (const GameObject* o = this; o; o = o->parent_)
-    if (!o->active_) return false;
-  return true;
+void GameObject::refreshActive() {
+  activeInTree_ = active_ && (!parent_ || parent_->activeInTree_);
+  for (auto& c : children_) c->refreshActive();
 }
 
 void GameObject::SetActive(bool on) {
   if (active_ == on) return;
   bool before = activeInHierarchy();
   active_ = on;
+  refreshActive();
   bool after = activeInHierarchy();
   if (!world_ || isTemplate_ || before == after) return;
   if (after)
@@ -44,6 +44,7 @@ void GameObject::SetParent(GameObject* newParent, bool worldPositionStays) {
     if (p == this) return;  // would make a loop
   Vec3 wp = worldPosition();
   Vec3 ws = worldScale();
+  bool before = activeInHierarchy();
   std::unique_ptr<GameObject> self = world_->detach(this);
   if (!self) return;
   if (newParent) {
@@ -51,6 +52,13 @@ void GameObject::SetParent(GameObject* newParent, bool worldPositionStays) {
     newParent->children_.push_back(std::move(self));
   } else {
     world_->attachRoot(std::move(self));
+  }
+  refreshActive();
+  if (!isTemplate_ && before != activeInHierarchy()) {
+    if (activeInHierarchy())
+      world_->onActivated(this);
+    else
+      world_->onDeactivated(this);
   }
   if (worldPositionStays) {
     setWorldPosition(wp);

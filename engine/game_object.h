@@ -40,7 +40,7 @@ class GameObject : public Object {
   bool survivesSceneChange() const { return dontDestroy_; }
 
   bool activeSelf() const { return active_; }
-  bool activeInHierarchy() const;
+  bool activeInHierarchy() const { return activeInTree_; }
   void SetActive(bool on);
 
   // Moves this object under another parent (null: a root of the scene it is in).
@@ -98,6 +98,8 @@ class GameObject : public Object {
   World* world_ = nullptr;
   GameObject* parent_ = nullptr;
   bool active_ = true;
+  bool activeInTree_ = true;  // active itself and every parent; kept up to date on change
+  void refreshActive();
   bool isTemplate_ = false;
   bool destroyPending_ = false;
   bool dontDestroy_ = false;

@@ -61,6 +61,7 @@ GameObject* World::CreateObject(const std::string& name, GameObject* parent) {
   if (parent) {
     p->parent_ = parent;
     p->isTemplate_ = parent->isTemplate_;
+    p->activeInTree_ = parent->activeInTree_;
     parent->children_.push_back(std::move(o));
   } else {
     roots_.push_back(std::move(o));
@@ -222,7 +223,9 @@ void World::awakeTree(GameObject* o) {
   }
 }
 
-void World::onActivated(GameObject* o) { awakeTree(o); }
+void World::onActivated(GameObject* o) {
+  if (loading == 0) awakeTree(o);
+}
 
 void World::onDeactivated(GameObject* o) {
   // Routines end when their object is switched off.

@@ -108,3 +108,31 @@ TEST_F(SceneTest, TouchReachesOnlyTheTopmostArea) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(SceneTree, ActiveInHierarchyFollowsParentsThroughMovesAndSwitches) {
+  eng::World w;
+  eng::setWorld(&w);
+  eng::GameObject* a = w.CreateObject("a");
+  eng::GameObject* b = w.CreateObject("b", a);
+  eng::GameObject* c = w.CreateObject("c", b);
+  a->SetActive(false);
+  EXPECT_FALSE(c->activeInHierarchy());
+  EXPECT_TRUE(c->activeSelf());
+  c->SetParent(nullptr);  // out from under the switched-off parent
+  EXPECT_TRUE(c->activeInHierarchy());
+  c->SetParent(b);
+  EXPECT_FALSE(c->activeInHierarchy());
+  eng::GameObject* d = w.CreateObject("d", c);  // born under a switched-off parent
+  EXPECT_FALSE(d->activeInHierarchy());
+  a->SetActive(true);
+  EXPECT_TRUE(d->activeInHierarchy());
+  b->SetActive(false);
+  a->SetActive(false);
+  a->SetActive(true);
+  EXPECT_FALSE(d->activeInHierarchy()) << "b is still off";
+  eng::setWorld(nullptr);
+}
+
+}  // namespace
