@@ -5,6 +5,8 @@
 
 #include <cmath>
 #include <cstdlib>
+#include <cstring>
+#include <functional>
 #include <string>
 
 #include "core/vars.h"
@@ -173,6 +175,96 @@ TEST_F(RenderTest, WiderPicturesAreLetterboxed) {
   EXPECT_NEAR(bar.r, render::kBarColor[0] * 255, 2);
   EXPECT_NEAR(bar.b, render::kBarColor[2] * 255, 2);
   EXPECT_GT(diff(px(360 + 21, 640), bar), 60) << "the sprite sits at the layout's left edge";
+}
+
+// Redrawing only what changed gives the very picture a full redraw gives.
+TEST(PartialRedraw, MatchesAFullOne) {
+  auto add = [](eng::World& w, const char* name, const char* sprite, float x, float y) {
+    eng::GameObject* o = w.CreateObject(name, w.findPath("UI Root"));
+    o->localPosition = {x, y, 0};
+    auto* s = o->AddComponent<eng::UISprite>();
+    s->spriteName = sprite;
+    s->width = s->height = 84;
+    return o;
+  };
+  struct Case {
+    const char* what;
+    std::function<void(eng::World&)> change;
+    bool wholePicture;  // the change is expected to need a full redraw
+  };
+  auto sprite = [](eng::World& w, const char* n) { return w.findPath(n)->GetComponent<eng::UISprite>(); };
+  const Case cases[] = {
+      {"a sprite moves", [](eng::World& w) { w.findPath("UI Root/a")->localPosition.x += 30; }, false},
+      {"a sprite goes", [](eng::World& w) { w.findPath("UI Root/b")->SetActive(false); }, false},
+      {"a sprite comes", [&](eng::World& w) { add(w, "c", "block_6", 100, -100); }, false},
+      {"a tint changes",
+       [&](eng::World& w) {
+         sprite(w, "UI Root/b")->color = {1, 0, 0, 1};
+       },
+       false},
+      {"a fill changes", [&](eng::World& w) { sprite(w, "UI Root/a")->fillAmount = 0.5f; }, false},
+      {"a label's text changes",
+       [](eng::World& w) { w.findPath("UI Root/l")->GetComponent<eng::UILabel>()->text = "42"; }, false},
+      {"the order changes",  // a moves above b, where it is on screen
+       [](eng::World& w) {
+         w.findPath("UI Root/a")->SetParent(w.CreateObject("top", w.findPath("UI Root")));
+       },
+       true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Vars::resetToStart();
+    eng::World w;
+    eng::setWorld(&w);
+    w.screenWidth = 720;
+    w.screenHeight = 1280;
+    w.CreateObject("UI Root")->AddComponent<eng::UIRoot>();
+    add(w, "a", "block_1", 0, 0);
+    add(w, "b", "block_2", 30, 20);  // overlaps a, drawn above it
+    add(w, "far", "block_3", 5000, 0);
+    eng::GameObject* lo = w.CreateObject("l", w.findPath("UI Root"));
+    lo->localPosition = {0, -200, 0};
+    auto* l = lo->AddComponent<eng::UILabel>();
+    l->text = "1234";
+    l->width = 300;
+    l->height = 60;
+
+    render::Renderer partial, whole;
+    render::Image p = render::Image::blank(720, 1280), q = render::Image::blank(720, 1280);
+    cairo_t* pc = cairo_create(p.surface());
+    cairo_t* qc = cairo_create(q.surface());
+    render::DrawList list;
+    render::collectDrawList(w, list);
+    partial.draw(pc, 720, 1280, render::layoutOf(w), list);
+    whole.draw(qc, 720, 1280, render::layoutOf(w), list);
+    c.change(w);
+    render::collectDrawList(w, list);
+    auto rects = partial.draw(pc, 720, 1280, render::layoutOf(w), list, true);
+    whole.draw(qc, 720, 1280, render::layoutOf(w), list);
+    cairo_destroy(pc);
+    cairo_destroy(qc);
+    ASSERT_FALSE(rects.empty());
+    EXPECT_EQ(rects.size() == 1 && rects[0].width == 720 && rects[0].height == 1280, c.wholePicture);
+    cairo_surface_flush(p.surface());
+    cairo_surface_flush(q.surface());
+    const size_t bytes = static_cast<size_t>(cairo_image_surface_get_stride(p.surface())) * 1280;
+    EXPECT_EQ(std::memcmp(cairo_image_surface_get_data(p.surface()),
+                          cairo_image_surface_get_data(q.surface()), bytes),
+              0);
+  }
+}
+
+TEST_F(RenderTest, ChangesOffScreenRedrawNothing) {
+  eng::GameObject* far = sprite("block_3", nullptr, 5000, 0)->gameObject;
+  render::DrawList list;
+  render::collectDrawList(w, list);
+  render::Image p = render::Image::blank(720, 1280);
+  cairo_t* cr = cairo_create(p.surface());
+  r.draw(cr, 720, 1280, render::layoutOf(w), list);
+  far->localPosition.y += 100;
+  render::collectDrawList(w, list);
+  EXPECT_TRUE(r.draw(cr, 720, 1280, render::layoutOf(w), list, true).empty());
+  cairo_destroy(cr);
 }
 
 TEST(DrawList, HashFollowsWhatIsShown) {

@@ -23,8 +23,9 @@ enum class Align : uint8_t { Left, Center, Right };
 
 struct DrawItem {
   ItemKind kind = ItemKind::Sprite;
-  uint64_t id = 0;  // the same widget has the same id from frame to frame
-  Affine toUI;      // the widget's local space (y up, origin at its centre) to UI units
+  uint64_t id = 0;   // the same widget has the same id from frame to frame
+  uint64_t sig = 0;  // a hash of everything below: equal signatures draw the same
+  Affine toUI;       // the widget's local space (y up, origin at its centre) to UI units
   int width = 0, height = 0;
   eng::Color tint;   // colour of the widget; tint.a is the alpha with its parents' alphas applied
   std::string name;  // sprite name, label text or texture

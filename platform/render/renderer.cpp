@@ -64,24 +64,29 @@ bool pngSize(const std::string& path, int& w, int& h) {
   return true;
 }
 
-// Whether the widget's box, mapped to the device, meets the viewport. A label's text may run past
-// its box, so labels are given room.
-bool onScreen(const DrawItem& it, const Affine& m, double vx, double vy, double vw, double vh) {
+// The widget's box mapped to the device, with a pixel to spare for snapping and smoothing. A label's
+// text may run past its box, so labels are given room.
+Box deviceBox(const DrawItem& it, const Affine& m) {
   double hw = it.width / 2.0, hh = it.height / 2.0;
   if (it.kind == ItemKind::Label) {
     hw = std::max(hw, it.fontSize * static_cast<double>(std::min<size_t>(it.name.size(), 200)) * 0.6);
     hh = std::max(hh, it.fontSize * 1.5);
   }
-  double minX = 1e300, maxX = -1e300, minY = 1e300, maxY = -1e300;
+  Box b{1e300, 1e300, -1e300, -1e300};
   for (double sx : {-hw, hw})
     for (double sy : {-hh, hh}) {
       double x = m.xx * sx + m.xy * sy + m.x0, y = m.yx * sx + m.yy * sy + m.y0;
-      minX = std::min(minX, x);
-      maxX = std::max(maxX, x);
-      minY = std::min(minY, y);
-      maxY = std::max(maxY, y);
+      b = {std::min(b.x0, x), std::min(b.y0, y), std::max(b.x1, x), std::max(b.y1, y)};
     }
-  return maxX > vx && minX < vx + vw && maxY > vy && minY < vy + vh;
+  return {b.x0 - 2, b.y0 - 2, b.x1 + 2, b.y1 + 2};
+}
+
+bool meets(const Box& b, double x0, double y0, double x1, double y1) {
+  return b.x1 > x0 && b.x0 < x1 && b.y1 > y0 && b.y0 < y1;
+}
+
+uint64_t mix(uint64_t a, uint64_t b) {
+  return (a ^ (b + 0x9E3779B97F4A7C15ull + (a << 6) + (a >> 2)));
 }
 
 }  // namespace
@@ -101,12 +106,15 @@ Viewport Renderer::gather(int pw, int ph, const Layout& layout, const DrawList& 
   std::vector<std::pair<std::string, LabelStyle>> labelsWanted;
   for (const DrawItem& it : list.items) {
     Affine m = it.toUI.then(toDevice);
-    if (!onScreen(it, m, v.x, v.y, v.width, v.height)) continue;
-    Visible vis{&it, m, 0, 0};
+    Box box = deviceBox(it, m);
+    if (!meets(box, v.x, v.y, v.x + v.width, v.y + v.height)) continue;
+    Visible vis{&it, m, 0, 0, box, it.sig};
     if (it.kind == ItemKind::Label) {
       labelsWanted.emplace_back(it.name, labelStyle(it, v.scale));
     } else if (it.kind == ItemKind::Sprite || art::hasSprite(it.name)) {
       pictureSize(it, m, v.scale, vis.pixelWidth, vis.pixelHeight);
+      vis.sig =
+          mix(it.sig, static_cast<uint64_t>(vis.pixelWidth) << 32 | static_cast<uint32_t>(vis.pixelHeight));
       spritesWanted.push_back({it.name, it.width, it.height, vis.pixelWidth, vis.pixelHeight});
     }
     visible_.push_back(vis);
@@ -120,23 +128,105 @@ void Renderer::prepare(int pw, int ph, const Layout& layout, const DrawList& lis
   gather(pw, ph, layout, list);
 }
 
-void Renderer::draw(cairo_t* cr, int pw, int ph, const Layout& layout, const DrawList& list) {
+bool Renderer::changedSince(const Viewport& v, int pw, int ph, std::vector<PixelRect>& out) const {
+  if (pw != lastPw_ || ph != lastPh_ || v.scale != lastView_.scale || v.x != lastView_.x ||
+      v.y != lastView_.y)
+    return false;
+  // Items drawn both times, in the same order, leave their pixels as they were wherever no other item
+  // came, went or changed; so the boxes of items that did are all that needs drawing again.
+  std::unordered_map<uint64_t, std::vector<size_t>> before;
+  for (size_t j = lastFrame_.size(); j-- > 0;) before[lastFrame_[j].sig].push_back(j);
+  std::vector<bool> kept(lastFrame_.size(), false);
+  std::vector<Box> boxes;
+  size_t lastMatch = 0;
+  bool any = false;
+  for (const Visible& vis : visible_) {
+    auto it = before.find(vis.sig);
+    if (it == before.end() || it->second.empty()) {
+      boxes.push_back(vis.box);
+      continue;
+    }
+    size_t j = it->second.back();  // the earliest unused one
+    it->second.pop_back();
+    if (any && j < lastMatch) return false;  // drawing order changed
+    any = true;
+    lastMatch = j;
+    kept[j] = true;
+  }
+  for (size_t j = 0; j < lastFrame_.size(); ++j)
+    if (!kept[j]) boxes.push_back(lastFrame_[j].box);
+  const double vx0 = std::round(v.x), vy0 = std::round(v.y), vx1 = std::round(v.x + v.width),
+               vy1 = std::round(v.y + v.height);
+  double area = 0;
+  for (const Box& b : boxes) {
+    int x0 = static_cast<int>(std::floor(std::max(b.x0, vx0))),
+        y0 = static_cast<int>(std::floor(std::max(b.y0, vy0)));
+    int x1 = static_cast<int>(std::ceil(std::min(b.x1, vx1))),
+        y1 = static_cast<int>(std::ceil(std::min(b.y1, vy1)));
+    if (x1 <= x0 || y1 <= y0) continue;
+    out.push_back({x0, y0, x1 - x0, y1 - y0});
+    area += static_cast<double>(x1 - x0) * (y1 - y0);
+  }
+  // Many or large changes: one pass over everything is quicker.
+  if (area > 0.5 * (vx1 - vx0) * (vy1 - vy0)) return false;
+  if (out.size() > 24) {
+    int x0 = out[0].x, y0 = out[0].y, x1 = x0 + out[0].width, y1 = y0 + out[0].height;
+    for (const PixelRect& r : out) {
+      x0 = std::min(x0, r.x);
+      y0 = std::min(y0, r.y);
+      x1 = std::max(x1, r.x + r.width);
+      y1 = std::max(y1, r.y + r.height);
+    }
+    out = {{x0, y0, x1 - x0, y1 - y0}};
+  }
+  return true;
+}
+
+std::vector<PixelRect> Renderer::draw(cairo_t* cr, int pw, int ph, const Layout& layout, const DrawList& list,
+                                      bool partial) {
   Viewport v = gather(pw, ph, layout, list);
+  std::vector<PixelRect> changed;
+  const bool full = !partial || !changedSince(v, pw, ph, changed);
+  if (full) changed = {{0, 0, pw, ph}};
+  lastFrame_.clear();
+  for (const Visible& vis : visible_) lastFrame_.push_back({vis.sig, vis.box});
+  lastView_ = v;
+  lastPw_ = pw;
+  lastPh_ = ph;
+  scaleNow_.clear();
+  for (const Visible& vis : visible_)
+    if (vis.item->kind != ItemKind::Label) scaleNow_[vis.item->id] = {vis.toDevice.xx, vis.toDevice.yy};
+  scaleBefore_.swap(scaleNow_);
+  if (changed.empty()) {
+    sprites_.endFrame();
+    labels_.endFrame();
+    return changed;
+  }
+
   cairo_save(cr);
   cairo_identity_matrix(cr);
   cairo_reset_clip(cr);
   cairo_set_operator(cr, CAIRO_OPERATOR_SOURCE);
-  cairo_set_source_rgb(cr, kBarColor[0], kBarColor[1], kBarColor[2]);
-  cairo_paint(cr);
-  // The layout's own ground, for scenes that leave parts of it bare.
-  double x0 = std::round(v.x), y0 = std::round(v.y);
-  cairo_rectangle(cr, x0, y0, std::round(v.x + v.width) - x0, std::round(v.y + v.height) - y0);
+  const double x0 = std::round(v.x), y0 = std::round(v.y);
+  if (full) {
+    cairo_set_source_rgb(cr, kBarColor[0], kBarColor[1], kBarColor[2]);
+    cairo_paint(cr);
+    cairo_rectangle(cr, x0, y0, std::round(v.x + v.width) - x0, std::round(v.y + v.height) - y0);
+  } else {
+    for (const PixelRect& r : changed) cairo_rectangle(cr, r.x, r.y, r.width, r.height);
+  }
   cairo_clip(cr);
+  // The layout's own ground, for scenes that leave parts of it bare.
   art::setColor(cr, art::pal::kSkyBottom);
   cairo_paint(cr);
   cairo_set_operator(cr, CAIRO_OPERATOR_OVER);
-  scaleNow_.clear();
   for (const Visible& vis : visible_) {
+    if (!full) {
+      bool needed = false;
+      for (const PixelRect& r : changed)
+        needed = needed || meets(vis.box, r.x, r.y, r.x + r.width, r.y + r.height);
+      if (!needed) continue;
+    }
     const DrawItem& it = *vis.item;
     switch (it.kind) {
       case ItemKind::Sprite:
@@ -149,12 +239,11 @@ void Renderer::draw(cairo_t* cr, int pw, int ph, const Layout& layout, const Dra
         drawTexture(cr, it, vis);
         break;
     }
-    if (it.kind != ItemKind::Label) scaleNow_[it.id] = {vis.toDevice.xx, vis.toDevice.yy};
   }
-  scaleBefore_.swap(scaleNow_);
   cairo_restore(cr);
   sprites_.endFrame();
   labels_.endFrame();
+  return changed;
 }
 
 // A widget stretched on screen (a background widened to the screen, a button shown at 90 %) is drawn

@@ -16,10 +16,24 @@
 
 namespace render {
 
+// Bounds on the picture, in pixels from its top-left corner.
+struct Box {
+  double x0, y0, x1, y1;
+};
+
+// A rectangle of the picture in whole pixels from its top-left corner.
+struct PixelRect {
+  int x, y, width, height;
+};
+
 class Renderer {
  public:
-  // Draws a collected list (collect it right before: it holds the frame's names and texts).
-  void draw(cairo_t* cr, int pixelWidth, int pixelHeight, const Layout& layout, const DrawList& list);
+  // Draws a collected list (collect it right before: it holds the frame's names and texts) and
+  // returns the rectangles of the picture it changed. With `partial`, when the picture still holds
+  // the last frame this renderer drew into it, only what differs from that frame is redrawn (none
+  // when nothing visible changed); otherwise the whole picture.
+  std::vector<PixelRect> draw(cairo_t* cr, int pixelWidth, int pixelHeight, const Layout& layout,
+                              const DrawList& list, bool partial = false);
   // Draws ahead, several at once, the pictures the list will need (a new screen's worth), so that
   // draw() itself is quick. May run on another thread while nothing else uses this renderer.
   void prepare(int pixelWidth, int pixelHeight, const Layout& layout, const DrawList& list);
@@ -34,7 +48,15 @@ class Renderer {
     const DrawItem* item;
     Affine toDevice;
     int pixelWidth, pixelHeight;  // the picture's size; 0 for the sprite store's usual one
+    Box box;
+    uint64_t sig;
   };
+  struct Drawn {
+    uint64_t sig;
+    Box box;
+  };
+  // What changed since the last frame, as boxes; false when the whole picture must be redrawn.
+  bool changedSince(const Viewport& v, int pw, int ph, std::vector<PixelRect>& out) const;
   Viewport gather(int pixelWidth, int pixelHeight, const Layout& layout, const DrawList& list);
   void pictureSize(const DrawItem& it, const Affine& toDevice, double pixelsPerUnit, int& pw, int& ph) const;
   void drawSprite(cairo_t* cr, const DrawItem& it, const Visible& vis);
@@ -47,6 +69,10 @@ class Renderer {
   LabelCache labels_;
   DrawList scratch_;
   std::vector<Visible> visible_;
+  // The last frame drawn: its items in order, and the picture's size.
+  std::vector<Drawn> lastFrame_;
+  Viewport lastView_;
+  int lastPw_ = 0, lastPh_ = 0;
   // Each widget's scale on screen when last drawn, by id.
   std::unordered_map<uint64_t, std::pair<double, double>> scaleBefore_, scaleNow_;
   std::unordered_map<std::string, Image> textures_;  // empty image: could not be loaded

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <cstring>
 
 #include "art/sprite_catalog.h"
 #include "engine/log.h"
@@ -29,15 +30,11 @@ int pixelsFor(int units, double ppu) {
 }
 }  // namespace
 
+// A finished atlas cut into one picture per sprite: Cairo paints a picture of its own many times
+// faster than a view into a big shared image.
 struct SpriteStore::Atlas {
   double ppu = 0;
-  int width = 0, height = 0;
-  std::vector<uint32_t> pixels;  // premultiplied ARGB32, `width` a row
-  struct Rect {
-    std::string name;
-    int x, y, w, h;
-  };
-  std::vector<Rect> rects;
+  std::unordered_map<std::string, Image> images;
 };
 
 SpriteStore::SpriteStore() = default;
@@ -59,7 +56,6 @@ void SpriteStore::setPixelsPerUnit(double ppu) {
   cache_.clear();
   cacheBytes_ = 0;
   atlasImages_.clear();
-  atlas_.reset();
   atlasPpu_ = 0;
 }
 
@@ -211,10 +207,23 @@ void SpriteStore::buildAtlasInBackground() {
     art::Atlas a = art::buildAtlas(names, ppu);
     auto out = std::make_shared<Atlas>();
     out->ppu = ppu;
-    out->width = a.width;
-    out->height = a.height;
-    out->pixels = std::move(a.argb);
-    for (auto& [asked, e] : a.entries) out->rects.push_back({e.name, e.x, e.y, e.w, e.h});
+    if (a.width > 0 && a.height > 0 && a.argb.size() >= static_cast<size_t>(a.width) * a.height) {
+      for (auto& [asked, e] : a.entries) {
+        if (out->images.count(e.name) || e.x < 0 || e.y < 0 || e.w <= 0 || e.h <= 0 || e.x + e.w > a.width ||
+            e.y + e.h > a.height)
+          continue;
+        Image img = Image::blank(e.w, e.h);
+        if (!img) continue;
+        unsigned char* dst = cairo_image_surface_get_data(img.surface());
+        const int stride = cairo_image_surface_get_stride(img.surface());
+        for (int y = 0; y < e.h; ++y)
+          std::memcpy(dst + static_cast<size_t>(y) * stride,
+                      &a.argb[static_cast<size_t>(e.y + y) * a.width + e.x], static_cast<size_t>(e.w) * 4);
+        cairo_surface_mark_dirty(img.surface());
+        if (Image solid = img.opaqueCopy()) img = std::move(solid);
+        out->images.emplace(e.name, std::move(img));
+      }
+    }
     std::lock_guard lock(doneMutex_);
     done_ = std::move(out);
     workerDone_ = true;
@@ -236,23 +245,9 @@ void SpriteStore::adoptFinishedAtlas() {
     std::lock_guard lock(doneMutex_);
     a = std::move(done_);
   }
-  if (!a || a->ppu != ppu_ || a->width <= 0 || a->height <= 0 ||
-      a->pixels.size() < static_cast<size_t>(a->width) * a->height)
-    return;
-  atlasImages_.clear();
-  atlas_ = a;
+  if (!a || a->ppu != ppu_ || a->images.empty()) return;
+  atlasImages_ = std::move(a->images);
   atlasPpu_ = a->ppu;
-  const int stride = a->width * 4;
-  auto* data = reinterpret_cast<unsigned char*>(a->pixels.data());
-  for (auto& r : a->rects) {
-    if (r.x < 0 || r.y < 0 || r.w <= 0 || r.h <= 0 || r.x + r.w > a->width || r.y + r.h > a->height) continue;
-    // A view into the atlas's own pixels: no copy.
-    cairo_surface_t* s = cairo_image_surface_create_for_data(
-        data + static_cast<size_t>(r.y) * stride + r.x * 4, CAIRO_FORMAT_ARGB32, r.w, r.h, stride);
-    Image view(s);
-    if (Image solid = view.opaqueCopy()) view = std::move(solid);
-    atlasImages_.emplace(r.name, std::move(view));
-  }
 }
 
 }  // namespace render

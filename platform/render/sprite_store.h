@@ -76,8 +76,7 @@ class SpriteStore {
   std::unordered_map<std::string, std::string> canon_;  // asked name -> catalog name ("" unknown)
   std::unordered_set<std::string> reported_;
 
-  // The atlas in use: one picture per catalog name, sharing the atlas's pixels.
-  std::shared_ptr<Atlas> atlas_;
+  // The atlas in use: one picture per catalog name.
   std::unordered_map<std::string, Image> atlasImages_;
   double atlasPpu_ = 0;
 

@@ -20,7 +20,11 @@ int mixVolume(float v) {
 }  // namespace
 
 MixerAudio::~MixerAudio() {
-  stopWorker_ = true;
+  {
+    std::lock_guard lock(jobMutex_);
+    stopWorker_ = true;
+  }
+  jobReady_.notify_all();
   if (worker_.joinable()) worker_.join();
   if (!open_) return;
   mix_.HaltChannel(-1);
@@ -53,18 +57,55 @@ bool MixerAudio::open() {
   mix_.ReserveChannels(1);
   channelVoice_.assign(kChannels, 0);
   open_ = true;
-  // Effects first (they are short), then the music loops.
+  // The effects are made at once (they are short); a music loop when it is first asked for.
+  for (const std::string& n : art::clipNames())
+    if (!art::isMusic(n)) want(n, false);
   worker_ = std::thread([this] {
-    std::vector<std::string> names = art::clipNames();
-    std::stable_partition(names.begin(), names.end(), [](const std::string& n) { return !art::isMusic(n); });
-    for (const std::string& n : names) {
-      if (stopWorker_) return;
-      art::PcmClip pcm = art::synthesizeClip(n, kRate);
+    for (;;) {
+      std::string name;
+      {
+        std::unique_lock lock(jobMutex_);
+        jobReady_.wait(lock, [this] { return stopWorker_ || !jobs_.empty(); });
+        if (stopWorker_) return;
+        name = jobs_.front();
+        jobs_.pop_front();
+      }
+      art::PcmClip pcm = art::synthesizeClip(name, kRate);
       std::lock_guard lock(doneMutex_);
-      done_.emplace_back(n, std::move(pcm));
+      done_.emplace_back(name, std::move(pcm));
     }
   });
+  if (waitingMusic_) want(waitingMusic_->clip, true);
   return true;
+}
+
+void MixerAudio::want(const std::string& name, bool first) {
+  if (clips_.count(name) || !art::clipLength(name)) return;
+  std::lock_guard lock(jobMutex_);
+  if (std::find(jobs_.begin(), jobs_.end(), name) != jobs_.end() || asked_.count(name)) return;
+  asked_.insert(name);
+  if (first)
+    jobs_.push_front(name);
+  else
+    jobs_.push_back(name);
+  jobReady_.notify_one();
+}
+
+// Music loops are large (a few MB each): beyond two, the one heard longest ago is let go.
+void MixerAudio::dropOldMusic() {
+  std::vector<std::pair<uint64_t, std::string>> music;
+  for (auto& [name, c] : clips_)
+    if (c.chunk && art::isMusic(name)) music.emplace_back(c.lastPlayed, name);
+  if (music.size() <= 2) return;
+  std::sort(music.begin(), music.end());
+  for (size_t i = 0; i + 2 < music.size(); ++i) {
+    Clip& c = clips_[music[i].second];
+    if (mix_.Playing(kMusicChannel) && playingChunk_ == c.chunk) continue;
+    mix_.FreeChunk(c.chunk);
+    clips_.erase(music[i].second);
+    std::lock_guard lock(jobMutex_);
+    asked_.erase(music[i].second);
+  }
 }
 
 void MixerAudio::poll() {
@@ -87,6 +128,7 @@ void MixerAudio::poll() {
       c.pcm = {};
     }
     if (!c.chunk) eng::Log("sound " + name + " could not be loaded: " + SDL_GetError());
+    if (c.chunk && art::isMusic(name)) dropOldMusic();
     if (waitingMusic_ && waitingMusic_->clip == name && c.chunk) {
       eng::VoiceStart v = *waitingMusic_;
       waitingMusic_.reset();
@@ -103,6 +145,7 @@ int MixerAudio::channelOf(uint64_t voice) const {
 }
 
 void MixerAudio::play(const eng::VoiceStart& v, Clip& c) {
+  c.lastPlayed = ++plays_;
   int ch;
   if (v.music) {
     mix_.HaltChannel(kMusicChannel);
@@ -111,6 +154,7 @@ void MixerAudio::play(const eng::VoiceStart& v, Clip& c) {
     ch = mix_.PlayChannel(-1, c.chunk, v.loop ? -1 : 0);
   }
   if (ch < 0 || ch >= static_cast<int>(channelVoice_.size())) return;  // every channel busy: skipped
+  if (v.music) playingChunk_ = c.chunk;
   channelVoice_[ch] = v.voice;
   mix_.Volume(ch, mixVolume(v.volume));
 }
@@ -121,6 +165,7 @@ void MixerAudio::start(const eng::VoiceStart& v) {
     if (v.music) {
       waitingMusic_ = v;
       waitingPaused_ = false;
+      if (open_) want(v.clip, true);
     }
     return;
   }

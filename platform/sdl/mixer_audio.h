@@ -1,14 +1,16 @@
 #pragma once
 // The game's voices through SDL2_mixer: effects on mixer channels, the music voice on a channel of its
-// own. The clips are synthesised on a worker thread at start; an effect asked for before its clip is
-// ready (or before the device is open) is skipped, the music waits for its clip and then starts.
+// own. The clips are synthesised on a worker thread: the effects at start, each music loop when it is
+// first asked for (and at most two loops are kept). An effect asked for before its clip is ready (or
+// before the device is open) is skipped; the music waits for its clip and then starts.
 #include <SDL_mixer.h>
 
-#include <atomic>
+#include <condition_variable>
 #include <deque>
 #include <map>
 #include <mutex>
 #include <optional>
+#include <set>
 #include <string>
 #include <thread>
 #include <vector>
@@ -39,8 +41,12 @@ class MixerAudio : public eng::AudioBackend {
   struct Clip {
     art::PcmClip pcm;  // kept while the chunk plays from it
     Mix_Chunk* chunk = nullptr;
+    uint64_t lastPlayed = 0;
   };
   int channelOf(uint64_t voice) const;
+  // Queues a clip for the worker to synthesise (`first`: ahead of the others).
+  void want(const std::string& name, bool first);
+  void dropOldMusic();
   void play(const eng::VoiceStart& v, Clip& c);
 
   MixerLibrary mix_;
@@ -51,8 +57,15 @@ class MixerAudio : public eng::AudioBackend {
   std::optional<eng::VoiceStart> waitingMusic_;
   bool waitingPaused_ = false;
 
+  uint64_t plays_ = 0;
+  Mix_Chunk* playingChunk_ = nullptr;  // on the music channel
+
   std::thread worker_;
-  std::atomic<bool> stopWorker_{false};
+  std::mutex jobMutex_;
+  std::condition_variable jobReady_;
+  std::deque<std::string> jobs_;
+  std::set<std::string> asked_;
+  bool stopWorker_ = false;
   std::mutex doneMutex_;
   std::deque<std::pair<std::string, art::PcmClip>> done_;
 };

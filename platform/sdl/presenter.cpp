@@ -43,6 +43,7 @@ bool Presenter::useRenderer() {
 }
 
 cairo_surface_t* Presenter::begin() {
+  fresh_ = false;
   int pw = 0, ph = 0;
   pixelSize(pw, ph);
   if (pw <= 0 || ph <= 0) return nullptr;
@@ -54,6 +55,7 @@ cairo_surface_t* Presenter::begin() {
       texW_ = pw;
       texH_ = ph;
       own_ = render::Image::blank(pw, ph);
+      fresh_ = true;
     }
     last_ = own_.surface();
     return tex_ ? last_ : nullptr;
@@ -71,16 +73,20 @@ cairo_surface_t* Presenter::begin() {
                                                   s->w, s->h, s->pitch);
       viewOf_ = s;
       viewPixels_ = s->pixels;
+      fresh_ = true;
     }
     last_ = view_;
     return view_;
   }
-  if (own_.width() != s->w || own_.height() != s->h) own_ = render::Image::blank(s->w, s->h);
+  if (own_.width() != s->w || own_.height() != s->h) {
+    own_ = render::Image::blank(s->w, s->h);
+    fresh_ = true;
+  }
   last_ = own_.surface();
   return last_;
 }
 
-void Presenter::present() {
+void Presenter::present(const std::vector<render::PixelRect>& changed) {
   if (!last_) return;
   cairo_surface_flush(last_);
   if (ren_ && tex_) {
@@ -101,7 +107,12 @@ void Presenter::present() {
                       s->format->format, s->pixels, s->pitch);
     if (SDL_MUSTLOCK(s)) SDL_UnlockSurface(s);
   }
-  SDL_UpdateWindowSurface(win_);
+  std::vector<SDL_Rect> rects;
+  for (const render::PixelRect& r : changed) rects.push_back({r.x, r.y, r.width, r.height});
+  if (rects.empty())
+    SDL_UpdateWindowSurface(win_);
+  else
+    SDL_UpdateWindowSurfaceRects(win_, rects.data(), static_cast<int>(rects.size()));
 }
 
 bool Presenter::writePng(const std::string& path) const {

@@ -7,7 +7,10 @@
 
 #include <string>
 
+#include <vector>
+
 #include "platform/render/image.h"
+#include "platform/render/renderer.h"
 
 namespace platform {
 
@@ -23,7 +26,10 @@ class Presenter {
   double pixelsPerPoint() const;
   // The picture to draw the next frame into (the drawable's size); null when there is none.
   cairo_surface_t* begin();
-  void present();
+  // Whether that picture is new since the last frame (it does not hold the last frame).
+  bool fresh() const { return fresh_; }
+  // Shows the frame; only the given rectangles changed since the last one.
+  void present(const std::vector<render::PixelRect>& changed);
   // Writes the last presented frame to a PNG.
   bool writePng(const std::string& path) const;
 
@@ -39,6 +45,7 @@ class Presenter {
   void* viewPixels_ = nullptr;
   cairo_surface_t* last_ = nullptr;
   bool triedRenderer_ = false;
+  bool fresh_ = true;
 };
 
 }  // namespace platform

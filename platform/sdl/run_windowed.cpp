@@ -2,6 +2,8 @@
 // what it shows changed, sleeping in between.
 #include <SDL.h>
 
+#include <malloc.h>
+
 #include <chrono>
 #include <cmath>
 #include <cstdio>
@@ -29,6 +31,9 @@ namespace {
 // After a stall (a dragged window, a suspended machine) the game goes on from where it was instead
 // of racing through the missed time.
 constexpr int64_t kMaxCatchUpMicros = 250000;
+// After this many frames without a change the loop wakes every kIdleFrames frames, or at any event.
+constexpr long kQuietFrames = 30;
+constexpr int kIdleFrames = 4;
 
 int64_t nowMicros() {
   using namespace std::chrono;
@@ -69,6 +74,9 @@ class WindowedGame {
   bool quit_ = false, quitNoticed_ = false;
   bool fullscreen_ = false;
   long steps_ = 0;
+  long draws_ = 0, statsSteps_ = 0;
+  long quietFrames_ = 0;
+  int64_t statsFrom_ = 0;
 };
 
 WindowedGame::~WindowedGame() {
@@ -149,7 +157,6 @@ void WindowedGame::afterFirstFrame() {
   else
     eng::Log(std::string("no gamepads: ") + SDL_GetError());
   audio_->open();
-  renderer_.sprites().buildAtlasInBackground();
 }
 
 // The game's screen is the letterboxed viewport: its size in pixels is what the game is told, and
@@ -180,13 +187,15 @@ bool WindowedGame::drawIfChanged() {
   cairo_surface_t* target = presenter_->begin();
   if (!target) return false;
   cairo_t* cr = cairo_create(target);
-  renderer_.draw(cr, cairo_image_surface_get_width(target), cairo_image_surface_get_height(target),
-                 render::layoutOf(*world_), list_);
+  // Only what changed is drawn again, unless the window's picture may have been lost.
+  std::vector<render::PixelRect> changed =
+      renderer_.draw(cr, cairo_image_surface_get_width(target), cairo_image_surface_get_height(target),
+                     render::layoutOf(*world_), list_, !mustDraw_ && !presenter_->fresh());
   cairo_destroy(cr);
-  presenter_->present();
+  if (!changed.empty()) presenter_->present(changed);
   lastHash_ = list_.hash;
   mustDraw_ = false;
-  return true;
+  return !changed.empty();
 }
 
 void WindowedGame::setPaused() {
@@ -198,6 +207,7 @@ void WindowedGame::setPaused() {
 }
 
 void WindowedGame::handle(const SDL_Event& e) {
+  quietFrames_ = 0;
   switch (e.type) {
     case SDL_QUIT:
       quit_ = true;
@@ -277,6 +287,7 @@ int WindowedGame::run() {
 
   eng::World& w = *world_;
   int64_t last = nowMicros(), acc = 0;
+  statsFrom_ = last;
   while (!quit_) {
     SDL_Event e;
     while (SDL_PollEvent(&e)) handle(e);
@@ -284,19 +295,29 @@ int WindowedGame::run() {
     int64_t now = nowMicros();
     acc = std::min(acc + (now - last), kMaxCatchUpMicros);
     last = now;
-    bool stepped = false;
+    long stepsBefore = steps_;
     const bool smoke = opt_.smokeFrames > 0;
     while (acc >= w.deltaMicros() && !quit_ && !(smoke && steps_ >= opt_.smokeFrames)) {
       w.step();
       audio_->poll();
       acc -= w.deltaMicros();
-      stepped = true;
       ++steps_;
       if (w.quitRequested()) quit_ = true;
     }
-    if (stepped || mustDraw_) {
+    if (steps_ > stepsBefore || mustDraw_) {
       updateScreen();
-      drawIfChanged();
+      if (drawIfChanged()) {
+        ++draws_;
+        quietFrames_ = 0;
+      } else {
+        quietFrames_ += steps_ - stepsBefore;
+      }
+    }
+    if (timing && now - statsFrom_ >= 5000000) {
+      std::fprintf(stderr, "quarrow: last 5 s: %ld steps, %ld frames drawn\n", steps_ - statsSteps_, draws_);
+      statsFrom_ = now;
+      statsSteps_ = steps_;
+      draws_ = 0;
     }
     if (opt_.smokeFrames > 0 && steps_ >= opt_.smokeFrames) {
       mustDraw_ = true;
@@ -307,9 +328,20 @@ int WindowedGame::run() {
       quit_ = true;
       break;
     }
-    // Sleep until the next step is due; input waits in SDL's queue until then.
-    int64_t wait = w.deltaMicros() - acc - (nowMicros() - last);
-    if (wait > 0) SDL_Delay(static_cast<Uint32>((wait + 999) / 1000));
+    // Sleep until the next step is due; input waits in SDL's queue until then. A screen that has
+    // stood still for a while is looked at every fourth frame (the steps still all run, together),
+    // and any event wakes the loop at once.
+    const bool idle = quietFrames_ >= kQuietFrames && !smoke;
+    int64_t wait = w.deltaMicros() * (idle ? kIdleFrames : 1) - acc - (nowMicros() - last);
+    if (wait > 0) {
+      const Uint32 ms = static_cast<Uint32>((wait + 999) / 1000);
+      // SDL polls instead of sleeping while gamepads are open or no window shows; then plain sleeps.
+      if (idle && !hidden_ && !input_->hasPads()) {
+        if (SDL_WaitEventTimeout(&e, static_cast<int>(ms))) handle(e);
+      } else {
+        SDL_Delay(ms);
+      }
+    }
   }
   if (!quitNoticed_) {
     quitNoticed_ = true;
@@ -321,6 +353,10 @@ int WindowedGame::run() {
 }  // namespace
 
 int runWindowed(const WindowOptions& o) {
+  // Pictures and sounds of a few MB come and go: each gets a mapping of its own, given back when it
+  // is freed, and the worker threads share a few heaps instead of keeping one each.
+  mallopt(M_MMAP_THRESHOLD, 256 * 1024);
+  mallopt(M_ARENA_MAX, 4);
   WindowedGame game(o);
   return game.run();
 }

@@ -16,6 +16,7 @@ class SdlInput {
   void openPads();
   // Handles an input event; false for events that are not input.
   bool handle(const SDL_Event& e, const ScreenMap& map, int windowWidth, int windowHeight);
+  bool hasPads() const { return !pads_.empty(); }
 
  private:
   void addPad(int deviceIndex);

@@ -11,7 +11,8 @@ if ! command -v xvfb-run >/dev/null || ! command -v python3 >/dev/null; then
   exit 0
 fi
 work=$(mktemp -d /tmp/quarrow-smoke-XXXXXX)
-trap 'rm -rf "$work"' EXIT
+runner="" game=""
+trap '[ -n "$game" ] && kill "$game" 2>/dev/null; [ -n "$runner" ] && kill "$runner" 2>/dev/null; rm -rf "$work"' EXIT
 # Leaks inside the X, font and sound libraries are theirs; ours are caught by the headless tests.
 export ASAN_OPTIONS="${ASAN_OPTIONS:-}:detect_leaks=0"
 export SDL_AUDIODRIVER=dummy
@@ -46,7 +47,6 @@ fi
 timeout 60 xvfb-run -a -s "-screen 0 800x1200x24" "$QUARROW" --data-dir "$work/data2" --start-scene Main2 \
   2>"$work/term.log" &
 runner=$!
-game=""
 for _ in $(seq 1 100); do
   # The game itself, not xvfb-run, which carries the same arguments.
   for pid in $(pgrep -x "$(basename "$QUARROW")"); do
@@ -60,10 +60,12 @@ if [ -n "${game:-}" ]; then
   kill -TERM "$game"
   wait $runner
   rc=$?
+  game="" runner=""
   [ "$rc" = 0 ] || { fail "after SIGTERM the game exited with status $rc"; tail -5 "$work/term.log"; }
 else
   fail "the game did not start"
   wait $runner
+  runner=""
 fi
 for f in "$work"/data*/prefs.json; do
   [ -f "$f" ] || continue
