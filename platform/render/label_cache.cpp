@@ -12,7 +12,7 @@
 namespace render {
 
 namespace {
-constexpr size_t kBudget = 12u << 20;
+constexpr size_t kBudget = 6u << 20;
 
 uint8_t channel(float v) {
   return static_cast<uint8_t>(std::lround(std::clamp(v, 0.f, 1.f) * 255));

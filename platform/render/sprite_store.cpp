@@ -18,8 +18,10 @@ namespace render {
 
 namespace {
 // What the on-demand pictures may hold at once, beyond the atlas.
-constexpr size_t kCacheBudget = 24u << 20;
+constexpr size_t kCacheBudget = 16u << 20;
 constexpr size_t kMaxNames = 4096;
+// Pictures of more pixels than this are drawn in bands on several threads.
+constexpr long kBandArea = 160000;
 
 uint8_t channel(float v) {
   return static_cast<uint8_t>(std::lround(std::clamp(v, 0.f, 1.f) * 255));
@@ -165,13 +167,50 @@ void SpriteStore::prefetch(const std::vector<Request>& wanted) {
     if (cache_.count(k) || !queued.insert(k).second) continue;
     jobs.push_back({*canon, std::move(k), r.width, r.height, pw, ph, {}});
   }
-  if (jobs.size() < 2) return;  // one picture is drawn as quickly where it is needed
-  parallelFor(jobs.size(), [&](size_t i) {
+  if (jobs.empty()) return;
+  // Big pictures (a background) are drawn in bands side by side, so that one of them does not
+  // hold up the whole screen.
+  struct Band {
+    size_t job;
+    int y0, y1;
+    Image image;
+  };
+  std::vector<Band> bands;
+  for (size_t i = 0; i < jobs.size(); ++i) {
     Job& j = jobs[i];
-    j.image = drawOne(j.canon, j.width, j.height, j.pw, j.ph);
+    j.image = Image::blank(j.pw, j.ph);
+    if (!j.image) continue;
+    const int n = static_cast<long>(j.pw) * j.ph > kBandArea ? std::clamp(j.ph / 64, 1, 8) : 1;
+    for (int b = 0; b < n; ++b) bands.push_back({i, j.ph * b / n, j.ph * (b + 1) / n, {}});
+  }
+  if (bands.size() < 2) return;  // one picture is drawn as quickly where it is needed
+  parallelFor(bands.size(), [&](size_t i) {
+    Band& b = bands[i];
+    const Job& j = jobs[b.job];
+    b.image = Image::blank(j.pw, b.y1 - b.y0);
+    if (!b.image) return;
+    cairo_t* cr = cairo_create(b.image.surface());
+    cairo_translate(cr, 0, -b.y0);
+    cairo_scale(cr, static_cast<double>(j.pw) / j.width, static_cast<double>(j.ph) / j.height);
+    art::drawSprite(cr, j.canon, j.width, j.height);
+    cairo_destroy(cr);
+    cairo_surface_flush(b.image.surface());
   });
+  for (Band& b : bands) {
+    Image& dst = jobs[b.job].image;
+    if (!b.image || !dst) continue;
+    const int ds = cairo_image_surface_get_stride(dst.surface()),
+              bs = cairo_image_surface_get_stride(b.image.surface());
+    unsigned char* d = cairo_image_surface_get_data(dst.surface());
+    const unsigned char* src = cairo_image_surface_get_data(b.image.surface());
+    for (int y = b.y0; y < b.y1; ++y)
+      std::memcpy(d + static_cast<size_t>(y) * ds, src + static_cast<size_t>(y - b.y0) * bs,
+                  static_cast<size_t>(ds));
+  }
   for (Job& j : jobs) {
     if (!j.image) continue;
+    cairo_surface_mark_dirty(j.image.surface());
+    if (Image solid = j.image.opaqueCopy()) j.image = std::move(solid);
     cacheBytes_ += j.image.bytes();
     cache_.emplace(std::move(j.key), Entry{std::move(j.image), frame_});
   }

@@ -1,10 +1,11 @@
 #pragma once
-// The sprites of the catalog as pictures ready to paint at the screen's pixel scale. Sprites at their
-// natural size come from the atlas; until the atlas is built (on a worker thread, after the first
-// frame) and for sprites stretched to another size, each is drawn on demand and kept in a bounded
-// cache. A name the catalog does not know is logged once and never drawn.
+// The sprites of the catalog as pictures ready to paint at the screen's pixel scale. Each is drawn
+// when first shown (a new screen's worth several at once) and kept in a cache of bounded size, so
+// memory follows what is on screen. The whole catalog can also be drawn into the art's atlas on a
+// worker thread; sprites at their natural size then come from it. That costs some 36 MB at the
+// default window size, so the windowed game does without. A name the catalog does not know is
+// logged once and never drawn.
 #include <atomic>
-#include <list>
 #include <memory>
 #include <mutex>
 #include <string>
