@@ -86,8 +86,10 @@ launch() {
 }
 
 declare -A result
+# quarrow, and with the mixer running on SDL's dummy sound device (Xvfb has no sound card), which
+# shows what mixing the music costs.
 measure_quarrow() {
-  local data="$work/quarrow-data"
+  local row=${1:-quarrow} data="$work/quarrow-data"
   read -r map ff < <(first_frame quarrow "$QUARROW" --data-dir "$data")
   local pid menu play paused mem
   pid=$(launch "$QUARROW" --data-dir "$data" --start-scene Title)
@@ -107,7 +109,7 @@ measure_quarrow() {
   sleep 1
   paused=$(cpu "$pid")
   kill "$pid"
-  result[quarrow]="$map $ff $menu $play $paused $mem"
+  result[$row]="$map $ff $menu $play $paused $mem"
 }
 
 measure_ltris() {
@@ -165,12 +167,13 @@ measure_quadrapassel() {
 }
 
 measure_quarrow
+SDL_AUDIODRIVER=dummy measure_quarrow "quarrow+sound"
 measure_ltris
 measure_quadrapassel
 
 echo "Same Xvfb display ($display, 1280x1024x24), $(nproc) cores; medians of $RUNS starts; CPU over ${SECS} s"
 printf '%-14s %10s %12s %10s %10s %10s %8s\n' game "map ms" "1st frame ms" "menu %" "playing %" "paused %" "RSS MB"
-for g in quarrow ltris quadrapassel; do
+for g in quarrow quarrow+sound ltris quadrapassel; do
   read -r a b c d e f <<<"${result[$g]}"
   printf '%-14s %10s %12s %10s %10s %10s %8s\n' "$g" "$a" "$b" "$c" "$d" "$e" "$f"
 done
