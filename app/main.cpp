@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iostream>
+#include <random>
 
 #include "app/harness.h"
 #include "core/vars.h"
@@ -82,7 +83,7 @@ int main(int argc, char** argv) {
   uint64_t seed = 1;
   app.add_flag("--headless", headless, "run the scripted harness instead of the window");
   app.add_option("--data-dir", dataDir, "where preferences and saved data live");
-  app.add_option("--seed", seed, "random seed");
+  CLI::Option* seedOpt = app.add_option("--seed", seed, "random seed (windowed default: a new one each start)");
   app.add_option("--screen", screen, "headless screen size in pixels, WxH");
   app.add_flag("--dev-keys", devKeys, "switch on the developer shortcuts");
   app.add_option("--script", script, "harness script file, or - for standard input");
@@ -95,7 +96,8 @@ int main(int argc, char** argv) {
   if (headless) return runHeadless(dataDir, seed, screen, devKeys, script);
 #ifdef QUARROW_WINDOWED
   wo.dataDir = dataDir;
-  wo.seed = seed;
+  // A player gets a new shuffle every start; a given seed repeats a game exactly.
+  wo.seed = seedOpt->count() ? seed : (static_cast<uint64_t>(std::random_device{}()) << 32) ^ std::random_device{}();
   wo.devKeys = devKeys;
   return platform::runWindowed(wo);
 #else
