@@ -124,6 +124,21 @@ void LabelCache::prefetch(const std::vector<std::pair<std::string, LabelStyle>>&
   }
 }
 
+std::vector<std::pair<std::string, const Image*>> LabelCache::saved() const {
+  std::vector<std::pair<std::string, const Image*>> out;
+  for (auto& [k, e] : cache_)
+    if (e.image) out.emplace_back(k, &e.image);
+  return out;
+}
+
+void LabelCache::restore(std::vector<std::pair<std::string, Image>> pictures) {
+  for (auto& [k, img] : pictures) {
+    if (!img || cache_.count(k)) continue;
+    bytes_ += img.bytes();
+    cache_.emplace(k, Entry{std::move(img), frame_});
+  }
+}
+
 void LabelCache::endFrame() {
   ++frame_;
   if (bytes_ <= kBudget && cache_.size() < 2048) return;

@@ -26,6 +26,9 @@ class LabelCache {
   // Draws several missing labels at once (a new screen's worth).
   void prefetch(const std::vector<std::pair<std::string, LabelStyle>>& wanted);
   void endFrame();
+  // The pictures held, by key, to keep in a file; and the same put back.
+  std::vector<std::pair<std::string, const Image*>> saved() const;
+  void restore(std::vector<std::pair<std::string, Image>> pictures);
   size_t cachedBytes() const { return bytes_; }
 
  private:

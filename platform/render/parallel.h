@@ -1,29 +1,15 @@
 #pragma once
-// Runs fn(0..n-1) on a few threads at once; returns when all are done.
-#include <algorithm>
-#include <atomic>
+// A few long-lived worker threads for drawing pictures side by side. They live for the whole run so
+// that each pays once for what a thread sets up on its first text (its own font map).
 #include <cstddef>
-#include <thread>
-#include <vector>
+#include <functional>
 
 namespace render {
 
-template <class Fn>
-void parallelFor(size_t n, Fn&& fn, size_t maxThreads = 8) {
-  size_t threads =
-      std::min({n, maxThreads, static_cast<size_t>(std::max(1u, std::thread::hardware_concurrency()))});
-  if (threads <= 1) {
-    for (size_t i = 0; i < n; ++i) fn(i);
-    return;
-  }
-  std::atomic<size_t> next{0};
-  auto work = [&] {
-    for (size_t i; (i = next++) < n;) fn(i);
-  };
-  std::vector<std::thread> pool;
-  for (size_t t = 1; t < threads; ++t) pool.emplace_back(work);
-  work();
-  for (auto& t : pool) t.join();
-}
+// Runs fn(0..n-1) on the workers and this thread; returns when all are done. One call at a time.
+void parallelFor(size_t n, const std::function<void(size_t)>& fn);
+
+// Has each worker draw a little text, so that all are ready for a first screen. Blocks until done.
+void warmWorkers();
 
 }  // namespace render

@@ -42,6 +42,8 @@ class Renderer {
 
   SpriteStore& sprites() { return sprites_; }
   LabelCache& labels() { return labels_; }
+  const SpriteStore& sprites() const { return sprites_; }
+  const LabelCache& labels() const { return labels_; }
 
  private:
   struct Visible {

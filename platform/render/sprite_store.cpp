@@ -216,6 +216,25 @@ void SpriteStore::prefetch(const std::vector<Request>& wanted) {
   }
 }
 
+SpriteStore::Saved SpriteStore::saved() const {
+  Saved out;
+  for (auto& [k, e] : cache_) out.pictures.emplace_back(k, &e.image);
+  for (auto& [asked, canon] : canon_)
+    if (!canon.empty()) out.names.emplace_back(asked, canon);
+  return out;
+}
+
+void SpriteStore::restore(double ppu, std::vector<std::pair<std::string, Image>> pictures,
+                          const std::vector<std::pair<std::string, std::string>>& names) {
+  setPixelsPerUnit(ppu);
+  for (auto& [asked, canon] : names) canon_.emplace(asked, canon);
+  for (auto& [k, img] : pictures) {
+    if (!img || cache_.count(k)) continue;
+    cacheBytes_ += img.bytes();
+    cache_.emplace(k, Entry{std::move(img), frame_});
+  }
+}
+
 void SpriteStore::endFrame() {
   ++frame_;
   if (cacheBytes_ <= kCacheBudget) return;

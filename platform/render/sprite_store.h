@@ -51,6 +51,16 @@ class SpriteStore {
   void waitForAtlas();
   bool hasAtlas() const { return atlasPpu_ == ppu_ && !atlasImages_.empty(); }
 
+  // What the store holds (its pictures by key, and the names asked for with the catalog names they
+  // are drawn as), to keep in a file; and the same put back, for pictures drawn at `ppu`.
+  struct Saved {
+    std::vector<std::pair<std::string, const Image*>> pictures;
+    std::vector<std::pair<std::string, std::string>> names;
+  };
+  Saved saved() const;
+  void restore(double ppu, std::vector<std::pair<std::string, Image>> pictures,
+               const std::vector<std::pair<std::string, std::string>>& names);
+
   // Drops least recently used pictures beyond the cache budget.
   void endFrame();
   size_t cachedBytes() const { return cacheBytes_; }

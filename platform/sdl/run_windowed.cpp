@@ -3,6 +3,7 @@
 #include <SDL.h>
 
 #include <malloc.h>
+#include <sys/stat.h>
 
 #include <chrono>
 #include <cmath>
@@ -17,6 +18,8 @@
 #include "platform/input_router.h"
 #include "platform/open_url.h"
 #include "platform/render/draw_list.h"
+#include "platform/render/first_screen_file.h"
+#include "platform/render/parallel.h"
 #include "platform/render/renderer.h"
 #include "platform/run_windowed.h"
 #include "platform/sdl/mixer_audio.h"
@@ -54,6 +57,7 @@ class WindowedGame {
   void updateScreen();
   bool drawIfChanged();
   void setPaused();
+  std::string firstScreenPath() const { return dataDir_ + "/cache/first-screen.bin"; }
 
   WindowOptions opt_;
   int64_t startedAt_ = nowMicros();
@@ -77,9 +81,15 @@ class WindowedGame {
   long draws_ = 0, statsSteps_ = 0;
   long quietFrames_ = 0;
   int64_t statsFrom_ = 0;
+  std::string dataDir_;
+  uint64_t stamp_ = render::buildStamp();
+  bool firstScreenLoaded_ = false;
+  std::thread saver_, warmer_;
 };
 
 WindowedGame::~WindowedGame() {
+  if (saver_.joinable()) saver_.join();
+  if (warmer_.joinable()) warmer_.join();
   // The world's voices stop through the audio backend, so the world goes first.
   world_.reset();
   input_.reset();
@@ -114,13 +124,14 @@ bool WindowedGame::openWindow() {
 
 void WindowedGame::makeWorld() {
   WorldOptions wo;
-  wo.dataDir = opt_.dataDir.empty() ? defaultDataDir() : opt_.dataDir;
+  wo.dataDir = dataDir_;
   wo.seed = opt_.seed;
   wo.devKeys = opt_.devKeys;
   // The window's size as asked; the real one is set once the window is open (updateScreen).
   wo.screenWidth = opt_.width;
   wo.screenHeight = opt_.height;
   world_ = makeGameWorld(wo);
+  ::mkdir((dataDir_ + "/cache").c_str(), 0700);
   eng::World& w = *world_;
   audio_ = std::make_unique<MixerAudio>();
   w.audio = audio_.get();
@@ -259,31 +270,60 @@ void WindowedGame::handle(const SDL_Event& e) {
 }
 
 int WindowedGame::run() {
+  // QUARROW_TIMING=1: when each step of the start was done, and frames drawn every 5 s.
   const bool timing = std::getenv("QUARROW_TIMING") != nullptr;
   auto mark = [&](const char* what) {
     if (timing)
       std::fprintf(stderr, "quarrow: %s after %.1f ms\n", what, (nowMicros() - startedAt_) / 1000.0);
   };
-  // The first screen is drawn while the window opens: the sprite catalog (which measures text, so
-  // loads the fonts) is built on one thread; the world, its first scene and their pictures are made
-  // on another (the pictures on several) while SDL connects.
-  std::thread warmFonts([] { art::knownSpriteNames(); });
+  // The first screen is drawn while the window opens. Its pictures come from the file a last start
+  // kept, or else are drawn on several threads: then the sprite catalog (which measures text, so loads
+  // the fonts) is built on one thread and the drawing threads get their fonts on another, while the
+  // world and its first scene are made on a third and SDL connects here.
+  dataDir_ = opt_.dataDir.empty() ? defaultDataDir() : opt_.dataDir;
+  struct stat kept {};
+  const bool haveKept = ::stat(firstScreenPath().c_str(), &kept) == 0;
+  std::thread warmFonts, warmWorkers;
+  if (!haveKept) {
+    warmFonts = std::thread([] { art::knownSpriteNames(); });
+    warmWorkers = std::thread([] { render::warmWorkers(); });
+  }
   std::thread drawAhead([this, &mark] {
     makeWorld();
     mark("world");
+    // Pictures kept from the last start of this build, if it began on the same screen.
+    const render::Viewport v =
+        render::fitViewport(render::layoutOf(*world_), world_->screenWidth, world_->screenHeight);
+    firstScreenLoaded_ =
+        render::loadFirstScreen(firstScreenPath(), stamp_, world_->sceneName(), v.scale, renderer_);
+    mark(firstScreenLoaded_ ? "kept pictures" : "no kept pictures");
     render::collectDrawList(*world_, list_);
     renderer_.prepare(world_->screenWidth, world_->screenHeight, render::layoutOf(*world_), list_);
   });
   bool opened = openWindow();
   mark("window");
   drawAhead.join();
-  warmFonts.join();
+  if (warmFonts.joinable()) warmFonts.join();
+  if (warmWorkers.joinable()) warmWorkers.join();
   mark("pictures");
   if (!opened) return 1;
   updateScreen();
   drawIfChanged();
   mark("first frame");
+  if (!firstScreenLoaded_) {
+    // Kept for the next start, written beside the game.
+    const render::Viewport v = lastView_;
+    auto bytes = std::make_shared<std::vector<char>>(
+        render::firstScreenBytes(stamp_, world_->sceneName(), v.scale, renderer_));
+    saver_ = std::thread([bytes, path = firstScreenPath()] { render::writeFirstScreen(path, *bytes); });
+  }
   afterFirstFrame();
+  // Ready for the next screens: the catalog and the drawing threads' fonts.
+  if (haveKept)
+    warmer_ = std::thread([] {
+      art::knownSpriteNames();
+      render::warmWorkers();
+    });
 
   eng::World& w = *world_;
   int64_t last = nowMicros(), acc = 0;

@@ -1,0 +1,79 @@
+// The kept first screen: pictures come back as they were written, and a file from another build,
+// scene or scale, or a damaged one, is ignored without harm.
+#include <gtest/gtest.h>
+
+#include <cairo.h>
+
+#include <cstring>
+#include <fstream>
+
+#include "core/vars.h"
+#include "engine/world.h"
+#include "platform/render/first_screen_file.h"
+#include "platform/render/offscreen.h"
+#include "platform/render/renderer.h"
+#include "tests/support/play_scene.h"
+
+namespace {
+
+struct FirstScreenFile : ::testing::Test {
+  eng::World w;
+  std::string path = ::testing::TempDir() + "/first-screen-test.bin";
+  void SetUp() override {
+    Vars::resetToStart();
+    eng::setWorld(&w);
+    w.screenWidth = 540;
+    w.screenHeight = 960;
+    sample::buildPlayScene(w);
+  }
+  // The frame drawn by a renderer, as bytes.
+  std::vector<unsigned char> frame(render::Renderer& r) {
+    render::Image img = render::Image::blank(540, 960);
+    cairo_t* cr = cairo_create(img.surface());
+    r.drawWorld(cr, 540, 960, w);
+    cairo_destroy(cr);
+    cairo_surface_flush(img.surface());
+    const unsigned char* d = cairo_image_surface_get_data(img.surface());
+    return {d, d + static_cast<size_t>(cairo_image_surface_get_stride(img.surface())) * 960};
+  }
+};
+
+TEST_F(FirstScreenFile, KeptPicturesDrawTheSameFrameAndCorruptFilesAreIgnored) {
+  render::Renderer first;
+  const std::vector<unsigned char> drawn = frame(first);
+  const std::vector<char> bytes = render::firstScreenBytes(42, "Main2", 0.75, first);
+  ASSERT_TRUE(render::writeFirstScreen(path, bytes));
+
+  render::Renderer second;
+  ASSERT_TRUE(render::loadFirstScreen(path, 42, "Main2", 0.75, second));
+  EXPECT_GT(second.sprites().cachedBytes(), 0u);
+  EXPECT_EQ(frame(second), drawn);
+
+  struct Case {
+    const char* what;
+    uint64_t stamp;
+    const char* scene;
+    double ppu;
+    size_t keep;  // bytes of the file kept (the rest cut off); 0: all
+    int flip;     // a byte changed, -1: none
+  };
+  const Case cases[] = {
+      {"another build", 43, "Main2", 0.75, 0, -1},    {"another scene", 42, "Title", 0.75, 0, -1},
+      {"another scale", 42, "Main2", 1.0, 0, -1},     {"cut short", 42, "Main2", 0.75, bytes.size() / 2, -1},
+      {"only the header", 42, "Main2", 0.75, 20, -1}, {"a count made huge", 42, "Main2", 0.75, 0, 36},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::vector<char> b(bytes.begin(), c.keep ? bytes.begin() + c.keep : bytes.end());
+    if (c.flip >= 0) b[c.flip] = static_cast<char>(0x7F);
+    ASSERT_TRUE(render::writeFirstScreen(path, b));
+    render::Renderer r;
+    EXPECT_FALSE(render::loadFirstScreen(path, c.stamp, c.scene, c.ppu, r));
+    EXPECT_EQ(r.sprites().cachedBytes(), 0u);
+  }
+  render::Renderer none;
+  EXPECT_FALSE(render::loadFirstScreen(path + ".missing", 42, "Main2", 0.75, none));
+  EXPECT_FALSE(render::loadFirstScreen(path, 0, "Main2", 0.75, none)) << "no build stamp: never trusted";
+}
+
+}  // namespace
