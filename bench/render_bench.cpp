@@ -74,6 +74,32 @@ void BM_ClassicFrameWithAtlas(benchmark::State& state) {
 }
 BENCHMARK(BM_ClassicFrameWithAtlas)->Unit(benchmark::kMillisecond);
 
+// What the windowed game does for most frames of play: the falling piece moves one cell and only
+// what changed is drawn again.
+void BM_ClassicFramePieceMoved(benchmark::State& state) {
+  eng::NullAudioBackend audio;
+  auto w = classicInProgress(audio);
+  eng::GameObject* piece = w ? w->findPath("moveBlock") : nullptr;
+  if (!piece) {
+    state.SkipWithError("scene Main2 did not load or has no moveBlock");
+    return;
+  }
+  render::Renderer r;
+  Target t;
+  render::DrawList list;
+  render::collectDrawList(*w, list);
+  r.draw(t.cr, kW, kH, render::layoutOf(*w), list);
+  float step = 42;
+  for (auto _ : state) {
+    piece->localPosition.x += step;
+    step = -step;
+    render::collectDrawList(*w, list);
+    auto changed = r.draw(t.cr, kW, kH, render::layoutOf(*w), list, true);
+    benchmark::DoNotOptimize(changed.data());
+  }
+}
+BENCHMARK(BM_ClassicFramePieceMoved)->Unit(benchmark::kMicrosecond);
+
 // The walk that decides, 60 times a second, whether anything changed.
 void BM_CollectDrawList(benchmark::State& state) {
   eng::NullAudioBackend audio;
