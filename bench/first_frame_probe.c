@@ -66,6 +66,17 @@ int main(int argc, char** argv) {
   }
   XSetErrorHandler(xerr);
   Window root = DefaultRootWindow(d);
+  /* A black cover under everything that follows: a new window shows whatever is beneath it until
+   * its program draws, and an earlier program's picture must not count as this one's. */
+  XSetWindowAttributes cover_attr;
+  cover_attr.override_redirect = True;
+  cover_attr.background_pixel = BlackPixel(d, DefaultScreen(d));
+  Window cover = XCreateWindow(d, root, 0, 0, DisplayWidth(d, DefaultScreen(d)), DisplayHeight(d, DefaultScreen(d)),
+                               0, CopyFromParent, InputOutput, CopyFromParent, CWOverrideRedirect | CWBackPixel,
+                               &cover_attr);
+  XMapWindow(d, cover);
+  XClearWindow(d, cover);
+  XSync(d, False);
   XSelectInput(d, root, SubstructureNotifyMask);
   XSync(d, False);
 
@@ -89,7 +100,7 @@ int main(int argc, char** argv) {
     while (XPending(d)) {
       XEvent e;
       XNextEvent(d, &e);
-      if (e.type == MapNotify && nwin < 64) {
+      if (e.type == MapNotify && e.xmap.window != cover && nwin < 64) {
         windows[nwin++] = e.xmap.window;
         if (mapped < 0) mapped = nowMs() - t0;
       }
@@ -110,6 +121,7 @@ int main(int argc, char** argv) {
     kill(pid, SIGTERM);
     waitpid(pid, NULL, 0);
   }
+  XDestroyWindow(d, cover);
   XCloseDisplay(d);
   return shown >= 0 ? 0 : 1;
 }
