@@ -31,7 +31,7 @@ bool Presenter::useRenderer() {
   if (ren_) return true;
   if (triedRenderer_) return false;
   const char* force = std::getenv("QUARROW_PRESENT");  // "renderer" or "surface", for testing both
-  bool want = pixelsPerPoint() > 1.01;
+  bool want = pixelsPerPoint() > 1.01 || noSurface_;
   if (force && std::strcmp(force, "renderer") == 0) want = true;
   if (force && std::strcmp(force, "surface") == 0) want = false;
   if (!want) return false;
@@ -61,7 +61,13 @@ cairo_surface_t* Presenter::begin() {
     return tex_ ? last_ : nullptr;
   }
   SDL_Surface* s = SDL_GetWindowSurface(win_);
-  if (!s) return nullptr;
+  if (!s) {
+    // No surface of its own on this video driver (Wayland, say): SDL's renderer then.
+    if (noSurface_) return nullptr;
+    noSurface_ = true;
+    eng::Log(std::string("no window surface, using SDL's renderer: ") + SDL_GetError());
+    return begin();
+  }
   bool direct =
       (s->format->format == SDL_PIXELFORMAT_RGB888 || s->format->format == SDL_PIXELFORMAT_ARGB8888) &&
       !SDL_MUSTLOCK(s);

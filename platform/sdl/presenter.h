@@ -46,6 +46,7 @@ class Presenter {
   cairo_surface_t* last_ = nullptr;
   bool triedRenderer_ = false;
   bool fresh_ = true;
+  bool noSurface_ = false;
 };
 
 }  // namespace platform
