@@ -92,7 +92,11 @@ Atlas buildAtlas(const std::vector<std::string>& names, double pixelsPerUnit) {
   for (const Item& it : items) {
     cairo_save(cr);
     cairo_translate(cr, it.x, it.y);
-    drawSprite(cr, it.name, it.w, it.h);
+    // Drawn in units at the sprite's own size, then scaled: sprites that lay themselves out by size
+    // (badges, panels) keep the look they have anywhere else.
+    const SpriteSize s = *spriteSize(it.name);
+    cairo_scale(cr, double(it.w) / std::max(1, s.width), double(it.h) / std::max(1, s.height));
+    drawSprite(cr, it.name, s.width, s.height);
     cairo_restore(cr);
   }
   cairo_destroy(cr);
