@@ -23,7 +23,9 @@ bool registerCommand(const std::string& name, CommandFn fn) {
   return true;
 }
 
-void Context::answer(const json& j) { out << j.dump(-1, ' ', false, json::error_handler_t::replace) << std::endl; }
+void Context::answer(const json& j) {
+  out << j.dump(-1, ' ', false, json::error_handler_t::replace) << std::endl;
+}
 
 void Context::answerOrdered(const nlohmann::ordered_json& j) {
   out << j.dump(-1, ' ', false, json::error_handler_t::replace) << std::endl;
@@ -33,11 +35,13 @@ void Context::runFrames(long n) {
   for (long i = 0; i < n; ++i) world.step();
 }
 
-eng::GameObject* Context::object(const std::string& path) const { return world.findPath(path); }
+eng::GameObject* Context::object(const std::string& path) const {
+  return world.findPath(path);
+}
 
 // Commands that later parts of the game answer; until they land they say so.
-static const char* kLater[] = {"board", "setcell", "next",  "room", "signin",
-                               "signout", "ads",   "store", "screenshot"};
+static const char* kLater[] = {"board",   "setcell", "next",  "room",      "signin",
+                               "signout", "ads",     "store", "screenshot"};
 
 int run(eng::World& w, std::istream& in, std::ostream& out) {
   Context ctx{w, out};

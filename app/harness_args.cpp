@@ -44,7 +44,8 @@ static std::vector<std::string> splitDots(const std::string& s) {
   return parts;
 }
 
-void splitPath(const std::string& arg, bool fieldsAllowed, std::string& path, std::vector<std::string>& fields) {
+void splitPath(const std::string& arg, bool fieldsAllowed, std::string& path,
+               std::vector<std::string>& fields) {
   fields.clear();
   if (!arg.empty() && arg[0] == '"') {
     size_t close = arg.find('"', 1);

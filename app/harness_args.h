@@ -12,7 +12,8 @@ namespace harness {
 std::string splitArgs(const std::string& line, std::vector<std::string>& out);
 // A PATH argument: the quoted or bare path, and the field names after it (split at ".").
 // With fieldsAllowed false, a bare token is all path.
-void splitPath(const std::string& arg, bool fieldsAllowed, std::string& path, std::vector<std::string>& fields);
+void splitPath(const std::string& arg, bool fieldsAllowed, std::string& path,
+               std::vector<std::string>& fields);
 // The rest of the arguments from index i joined with blanks (a JSON value may hold blanks).
 std::string rest(const std::vector<std::string>& args, size_t i);
 bool parseNumber(const std::string& s, double& out);

@@ -14,16 +14,21 @@ namespace {
 using json = nlohmann::json;
 using Args = std::vector<std::string>;
 
-json vec(const eng::Vec3& v) { return json::array({eng::jsonFloat(v.x), eng::jsonFloat(v.y), eng::jsonFloat(v.z)}); }
+json vec(const eng::Vec3& v) {
+  return json::array({eng::jsonFloat(v.x), eng::jsonFloat(v.y), eng::jsonFloat(v.z)});
+}
 
 nlohmann::ordered_json describe(const eng::GameObject& o) {
-  nlohmann::ordered_json j = {{"name", o.name}, {"active", o.activeSelf()}, {"pos", vec(o.localPosition)}, {"scale", vec(o.localScale)}};
+  nlohmann::ordered_json j = {{"name", o.name},
+                              {"active", o.activeSelf()},
+                              {"pos", vec(o.localPosition)},
+                              {"scale", vec(o.localScale)}};
   if (auto* s = o.GetComponent<eng::UISprite>()) j["sprite"] = s->spriteName;
   if (auto* l = o.GetComponent<eng::UILabel>()) j["label"] = l->text;
   if (auto* w = o.GetComponent<eng::UIWidget>()) {
     j["alpha"] = eng::jsonFloat(w->alpha());
-    j["color"] = json::array({eng::jsonFloat(w->color.r), eng::jsonFloat(w->color.g), eng::jsonFloat(w->color.b),
-                              eng::jsonFloat(w->color.a)});
+    j["color"] = json::array({eng::jsonFloat(w->color.r), eng::jsonFloat(w->color.g),
+                              eng::jsonFloat(w->color.b), eng::jsonFloat(w->color.a)});
   }
   nlohmann::ordered_json ch = nlohmann::ordered_json::array();
   for (auto& c : o.children()) ch.push_back(c->name);
@@ -112,12 +117,14 @@ std::string cmdUntil(Context& c, const Args& a) {
     std::string err = readField(c, a[0], haveO);
     json have = json::parse(haveO.dump());
     if (!err.empty()) return err;
-    bool same = have == want || (have.is_number() && want.is_number() && have.get<double>() == want.get<double>());
+    bool same =
+        have == want || (have.is_number() && want.is_number() && have.get<double>() == want.get<double>());
     if (same) {
       c.answer({{"frames", n}});
       return "";
     }
-    if (n >= max) return "until: " + a[0] + " is " + have.dump() + " after " + std::to_string(max) + " frames";
+    if (n >= max)
+      return "until: " + a[0] + " is " + have.dump() + " after " + std::to_string(max) + " frames";
     c.world.step();
   }
 }
@@ -248,7 +255,9 @@ std::string cmdApp(Context& c, const Args& a) {
   return "";
 }
 
-std::string cmdQuit(Context&, const Args&) { return "__quit__"; }
+std::string cmdQuit(Context&, const Args&) {
+  return "__quit__";
+}
 
 const bool registered = [] {
   registerCommand("scene", cmdScene);

@@ -22,7 +22,8 @@ namespace {
 bool parseScreen(const std::string& s, int& w, int& h) {
   unsigned a = 0, b = 0;
   char x = 0;
-  if (std::sscanf(s.c_str(), "%u%c%u", &a, &x, &b) != 3 || x != 'x' || a < 16 || b < 16 || a > 16384 || b > 16384)
+  if (std::sscanf(s.c_str(), "%u%c%u", &a, &x, &b) != 3 || x != 'x' || a < 16 || b < 16 || a > 16384 ||
+      b > 16384)
     return false;
   w = static_cast<int>(a);
   h = static_cast<int>(b);
@@ -83,7 +84,8 @@ int main(int argc, char** argv) {
   uint64_t seed = 1;
   app.add_flag("--headless", headless, "run the scripted harness instead of the window");
   app.add_option("--data-dir", dataDir, "where preferences and saved data live");
-  CLI::Option* seedOpt = app.add_option("--seed", seed, "random seed (windowed default: a new one each start)");
+  CLI::Option* seedOpt =
+      app.add_option("--seed", seed, "random seed (windowed default: a new one each start)");
   app.add_option("--screen", screen, "headless screen size in pixels, WxH");
   app.add_flag("--dev-keys", devKeys, "switch on the developer shortcuts");
   app.add_option("--script", script, "harness script file, or - for standard input");
@@ -97,7 +99,8 @@ int main(int argc, char** argv) {
 #ifdef QUARROW_WINDOWED
   wo.dataDir = dataDir;
   // A player gets a new shuffle every start; a given seed repeats a game exactly.
-  wo.seed = seedOpt->count() ? seed : (static_cast<uint64_t>(std::random_device{}()) << 32) ^ std::random_device{}();
+  wo.seed = seedOpt->count() ? seed
+                             : (static_cast<uint64_t>(std::random_device{}()) << 32) ^ std::random_device{}();
   wo.devKeys = devKeys;
   return platform::runWindowed(wo);
 #else

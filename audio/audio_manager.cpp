@@ -20,7 +20,8 @@ const eng::TypeInfo& AudioManager::Type() {
                         if (c.source) names.push_back(c.source->gameObject->name);
                       return names;
                     })
-          .readOnly("musicPlaying", [](const AudioManager& m) { return m._activeMusic && m._activeMusic->isPlaying(); })
+          .readOnly("musicPlaying",
+                    [](const AudioManager& m) { return m._activeMusic && m._activeMusic->isPlaying(); })
           .message("StopMusic", &AudioManager::StopMusic)
           .message("PauseMusic", &AudioManager::PauseMusic)
           .message("UnpauseMusic", &AudioManager::UnpauseMusic);
@@ -50,7 +51,8 @@ void AudioManager::SetSource(eng::AudioSource& s, const eng::AudioClip& clip, fl
   s.volume = volume;
 }
 
-eng::AudioSource* AudioManager::Play(const eng::AudioClip& clip, eng::GameObject* emitter, float volume, bool isLoop) {
+eng::AudioSource* AudioManager::Play(const eng::AudioClip& clip, eng::GameObject* emitter, float volume,
+                                     bool isLoop) {
   if (!emitter) emitter = gameObject;
   int sndSetting = Vars::snd;
   eng::GameObject* o = eng::world().CreateObject("Audio: " + clip.name, emitter);
@@ -74,7 +76,9 @@ eng::AudioSource* AudioManager::Play(const eng::AudioClip& clip, float volume) {
   return Play(clip, gameObject, volume, false);
 }
 
-eng::AudioSource* AudioManager::Play(const eng::AudioClip& clip) { return Play(clip, gameObject, 1.f, false); }
+eng::AudioSource* AudioManager::Play(const eng::AudioClip& clip) {
+  return Play(clip, gameObject, 1.f, false);
+}
 
 eng::AudioSource* AudioManager::Play(const eng::AudioClip& clip, eng::GameObject* emitter, float volume) {
   return Play(clip, emitter, volume, false);

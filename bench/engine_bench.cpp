@@ -33,7 +33,8 @@ void BM_HeadlessFrame(benchmark::State& state) {
     m->StartCoroutine(m->bounce());
   }
   for (auto _ : state) w.step();
-  state.counters["frames/s"] = benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
+  state.counters["frames/s"] =
+      benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
   eng::setWorld(nullptr);
 }
 BENCHMARK(BM_HeadlessFrame);

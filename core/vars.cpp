@@ -95,7 +95,8 @@ std::string Vars::StringToBinary(const std::string& data) {
 }
 
 std::string Vars::BinaryToString(const std::string& data) {
-  if (data.size() % 8 != 0) eng::Log("BinaryToString: length " + std::to_string(data.size()) + " is not whole bytes");
+  if (data.size() % 8 != 0)
+    eng::Log("BinaryToString: length " + std::to_string(data.size()) + " is not whole bytes");
   std::string out;
   for (size_t i = 0; i + 8 <= data.size(); i += 8) {
     int v = 0;
@@ -120,7 +121,8 @@ std::string Vars::loasIntToCountryCode(const std::string& num) {
     return "";
   }
   std::string bin;
-  for (unsigned long long x = static_cast<unsigned long long>(v); x; x >>= 1) bin.insert(bin.begin(), (x & 1) ? '1' : '0');
+  for (unsigned long long x = static_cast<unsigned long long>(v); x; x >>= 1)
+    bin.insert(bin.begin(), (x & 1) ? '1' : '0');
   if (bin.empty()) bin = "0";
   if (bin.size() % 2) bin.insert(bin.begin(), '0');
   return BinaryToString(bin);

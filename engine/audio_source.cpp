@@ -28,7 +28,8 @@ void AudioSource::Play() {
   paused_ = false;
   startedAt_ = w.nowMicros();
   heardVolume_ = volume;
-  if (w.audio) w.audio->start({voice_, clip.name, volume, muted ? requestedVolume : volume, loop, music, muted});
+  if (w.audio)
+    w.audio->start({voice_, clip.name, volume, muted ? requestedVolume : volume, loop, music, muted});
 }
 
 void AudioSource::Stop() {

@@ -8,7 +8,9 @@ static ClipLengthFn& clipLengths() {
   static ClipLengthFn f;
   return f;
 }
-void setClipLengthProvider(ClipLengthFn f) { clipLengths() = std::move(f); }
+void setClipLengthProvider(ClipLengthFn f) {
+  clipLengths() = std::move(f);
+}
 AudioClip makeClip(const std::string& name) {
   AudioClip c{name, 1.0};
   if (clipLengths()) c.length = clipLengths()(name);

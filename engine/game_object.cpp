@@ -83,7 +83,9 @@ Vec3 GameObject::TransformPoint(const Vec3& local) const {
   return p;
 }
 
-Vec3 GameObject::worldPosition() const { return parent_ ? parent_->TransformPoint(localPosition) : localPosition; }
+Vec3 GameObject::worldPosition() const {
+  return parent_ ? parent_->TransformPoint(localPosition) : localPosition;
+}
 
 Vec3 GameObject::worldScale() const {
   Vec3 s = localScale;
@@ -175,8 +177,8 @@ bool GameObject::SendMessage(std::string_view message, const MsgArg& arg, SendOp
       any = true;
       MsgArg converted;
       if (!convertArg(arg, m->arg, converted)) {
-        Log("message " + std::string(message) + " to " + name + ": it takes " + argKindName(m->arg) + ", not " +
-            argKindName(argKindOf(arg)));
+        Log("message " + std::string(message) + " to " + name + ": it takes " + argKindName(m->arg) +
+            ", not " + argKindName(argKindOf(arg)));
         continue;
       }
       world_->noteMessage(std::string(message), this);

@@ -6,9 +6,9 @@ namespace eng {
 
 Key keyFromName(std::string_view n) {
   static constexpr std::pair<std::string_view, Key> names[] = {
-      {"Left", Key::Left},     {"Right", Key::Right},   {"Up", Key::Up},         {"Down", Key::Down},
-      {"Space", Key::Space},   {"Escape", Key::Escape}, {"1", Key::Alpha1},      {"2", Key::Alpha2},
-      {"3", Key::Alpha3},      {"4", Key::Alpha4},      {"A", Key::A},
+      {"Left", Key::Left},   {"Right", Key::Right},   {"Up", Key::Up},    {"Down", Key::Down},
+      {"Space", Key::Space}, {"Escape", Key::Escape}, {"1", Key::Alpha1}, {"2", Key::Alpha2},
+      {"3", Key::Alpha3},    {"4", Key::Alpha4},      {"A", Key::A},
   };
   for (auto& [name, k] : names)
     if (name == n) return k;
@@ -19,7 +19,9 @@ void Input::keyEvent(Key k, bool down) {
   if (k != Key::Count) keyQueue_.push_back({k, down});
 }
 
-void Input::touchEvent(int id, TouchPhase phase, Vec2 pos) { touchQueue_.push_back({id, phase, pos}); }
+void Input::touchEvent(int id, TouchPhase phase, Vec2 pos) {
+  touchQueue_.push_back({id, phase, pos});
+}
 
 void Input::snapshot() {
   down_.fill(false);
@@ -52,7 +54,8 @@ void Input::snapshot() {
   for (auto& t : touches_) t.phase = TouchPhase::Stationary;
   std::vector<TouchEvent> laterTouches;
   for (auto& e : touchQueue_) {
-    auto it = std::find_if(touches_.begin(), touches_.end(), [&](const Touch& t) { return t.fingerId == e.id; });
+    auto it =
+        std::find_if(touches_.begin(), touches_.end(), [&](const Touch& t) { return t.fingerId == e.id; });
     if (e.phase == TouchPhase::Began) {
       if (it != touches_.end()) {
         if (it->phase == TouchPhase::Ended) {

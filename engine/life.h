@@ -42,8 +42,7 @@ class Ref {
   Ref(std::nullptr_t) {}
   Ref(T* p) : p_(p), life_(p ? p->life() : nullptr) {}
   template <class U>
-    requires std::is_convertible_v<U*, T*>
-  Ref(const Ref<U>& o) : Ref(static_cast<T*>(o.get())) {}
+  requires std::is_convertible_v<U*, T*> Ref(const Ref<U>& o) : Ref(static_cast<T*>(o.get())) {}
 
   T* get() const { return (life_ && life_->alive) ? p_ : nullptr; }
   T* operator->() const {

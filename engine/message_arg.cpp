@@ -9,7 +9,9 @@ const char* argKindName(ArgKind k) {
   return names[static_cast<int>(k)];
 }
 
-ArgKind argKindOf(const MsgArg& a) { return static_cast<ArgKind>(a.index()); }
+ArgKind argKindOf(const MsgArg& a) {
+  return static_cast<ArgKind>(a.index());
+}
 
 bool convertArg(const MsgArg& in, ArgKind want, MsgArg& out) {
   ArgKind have = argKindOf(in);

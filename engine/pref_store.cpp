@@ -43,9 +43,11 @@ PrefStore::PrefStore(std::string path) : path_(std::move(path)) {
   if (why.empty()) return;
   values_.clear();
   std::string aside = path_ + ".damaged";
-  for (int n = 1; access(aside.c_str(), F_OK) == 0 && n < 1000; ++n) aside = path_ + ".damaged." + std::to_string(n);
+  for (int n = 1; access(aside.c_str(), F_OK) == 0 && n < 1000; ++n)
+    aside = path_ + ".damaged." + std::to_string(n);
   if (std::rename(path_.c_str(), aside.c_str()) == 0)
-    Log("preferences: " + path_ + " is damaged (" + why + "); set aside as " + aside + ", starting with defaults");
+    Log("preferences: " + path_ + " is damaged (" + why + "); set aside as " + aside +
+        ", starting with defaults");
   else
     Log("preferences: " + path_ + " is damaged (" + why + ") and could not be set aside: " + strerror(errno));
 }

@@ -18,7 +18,9 @@ void Random::setSeed(uint64_t seed) {
   s_[3] = static_cast<uint32_t>(b >> 32);
 }
 
-static uint32_t rotl(uint32_t x, int k) { return (x << k) | (x >> (32 - k)); }
+static uint32_t rotl(uint32_t x, int k) {
+  return (x << k) | (x >> (32 - k));
+}
 
 uint32_t Random::next() {
   uint32_t result = rotl(s_[1] * 5, 7) * 9;
@@ -38,8 +40,12 @@ int Random::Range(int min, int max) {
   return static_cast<int>(min + static_cast<int64_t>((static_cast<uint64_t>(next()) * span) >> 32));
 }
 
-float Random::value() { return static_cast<float>(next() >> 8) / static_cast<float>(1u << 24); }
+float Random::value() {
+  return static_cast<float>(next() >> 8) / static_cast<float>(1u << 24);
+}
 
-float Random::Range(float min, float max) { return min + (max - min) * value(); }
+float Random::Range(float min, float max) {
+  return min + (max - min) * value();
+}
 
 }  // namespace eng

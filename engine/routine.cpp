@@ -16,10 +16,18 @@ void WaitAwaiter::await_suspend(Routine::Handle h) {
   w.scheduleResume(h.promise().root, h, w.nowMicros() + std::max<int64_t>(micros, 1));
 }
 
-void WaitUntilAwaiter::await_suspend(Routine::Handle h) { world().scheduleCheck(h.promise().root, h, pred); }
+void WaitUntilAwaiter::await_suspend(Routine::Handle h) {
+  world().scheduleCheck(h.promise().root, h, pred);
+}
 
-WaitAwaiter wait(double seconds) { return WaitAwaiter{secondsToMicros(seconds)}; }
-WaitAwaiter nextFrame() { return WaitAwaiter{0}; }
-WaitUntilAwaiter waitUntil(std::function<bool()> pred) { return WaitUntilAwaiter{std::move(pred)}; }
+WaitAwaiter wait(double seconds) {
+  return WaitAwaiter{secondsToMicros(seconds)};
+}
+WaitAwaiter nextFrame() {
+  return WaitAwaiter{0};
+}
+WaitUntilAwaiter waitUntil(std::function<bool()> pred) {
+  return WaitUntilAwaiter{std::move(pred)};
+}
 
 }  // namespace eng

@@ -119,8 +119,8 @@ class Loader : public RefContext {
     std::string name = j.value("name", std::string());
     std::string where = (parent ? parent->path() + "/" : "") + (name.empty() ? "?" : name);
     for (auto& [key, value] : j.items()) {
-      static const char* known[] = {"name", "pos", "scale", "rot", "active", "components", "children", "instance",
-                                    "parent"};
+      static const char* known[] = {"name",       "pos",      "scale",    "rot",   "active",
+                                    "components", "children", "instance", "parent"};
       bool ok = false;
       for (const char* k : known) ok = ok || key == k;
       if (!ok) return fail(where, "unknown key \"" + key + "\"");
@@ -139,7 +139,8 @@ class Loader : public RefContext {
     }
     if (!scope && isTemplate) scope = o;
     if (!parent) (isTemplate ? templates_ : objects_).push_back(o);
-    if (j.contains("pos") && !readVec(j["pos"], o->localPosition)) return fail(where, "pos must be [x, y] or [x, y, z]");
+    if (j.contains("pos") && !readVec(j["pos"], o->localPosition))
+      return fail(where, "pos must be [x, y] or [x, y, z]");
     if (j.contains("scale") && !readVec(j["scale"], o->localScale))
       return fail(where, "scale must be [x, y] or [x, y, z]");
     if (j.contains("rot")) {
@@ -217,7 +218,8 @@ class Loader : public RefContext {
 
 }  // namespace
 
-bool loadObjectsJson(World& w, const json& doc, const std::string& fileName, bool templatesOnly, std::string& error) {
+bool loadObjectsJson(World& w, const json& doc, const std::string& fileName, bool templatesOnly,
+                     std::string& error) {
   Loader loader(w, fileName);
   bool ok;
   ++w.loading;

@@ -29,8 +29,7 @@ class TypeBuilder {
   }
 
   template <class C, class M>
-    requires std::is_base_of_v<C, T>
-  TypeBuilder& field(std::string name, M C::*mp) {
+  requires std::is_base_of_v<C, T> TypeBuilder& field(std::string name, M C::*mp) {
     using Codec = FieldCodec<M>;
     FieldInfo f;
     f.name = std::move(name);
@@ -56,40 +55,33 @@ class TypeBuilder {
   }
 
   template <class C>
-    requires std::is_base_of_v<C, T>
-  TypeBuilder& message(std::string name, void (C::*fn)()) {
+  requires std::is_base_of_v<C, T> TypeBuilder& message(std::string name, void (C::*fn)()) {
     return add(std::move(name), ArgKind::None, [fn](T& t, const MsgArg&) { (t.*fn)(); });
   }
   template <class C>
-    requires std::is_base_of_v<C, T>
-  TypeBuilder& message(std::string name, void (C::*fn)(int)) {
+  requires std::is_base_of_v<C, T> TypeBuilder& message(std::string name, void (C::*fn)(int)) {
     return add(std::move(name), ArgKind::Int, [fn](T& t, const MsgArg& a) { (t.*fn)(std::get<int>(a)); });
   }
   template <class C>
-    requires std::is_base_of_v<C, T>
-  TypeBuilder& message(std::string name, void (C::*fn)(float)) {
+  requires std::is_base_of_v<C, T> TypeBuilder& message(std::string name, void (C::*fn)(float)) {
     return add(std::move(name), ArgKind::Float, [fn](T& t, const MsgArg& a) { (t.*fn)(std::get<float>(a)); });
   }
   template <class C>
-    requires std::is_base_of_v<C, T>
-  TypeBuilder& message(std::string name, void (C::*fn)(bool)) {
+  requires std::is_base_of_v<C, T> TypeBuilder& message(std::string name, void (C::*fn)(bool)) {
     return add(std::move(name), ArgKind::Bool, [fn](T& t, const MsgArg& a) { (t.*fn)(std::get<bool>(a)); });
   }
   template <class C>
-    requires std::is_base_of_v<C, T>
-  TypeBuilder& message(std::string name, void (C::*fn)(std::string)) {
+  requires std::is_base_of_v<C, T> TypeBuilder& message(std::string name, void (C::*fn)(std::string)) {
     return add(std::move(name), ArgKind::String,
                [fn](T& t, const MsgArg& a) { (t.*fn)(std::get<std::string>(a)); });
   }
   template <class C>
-    requires std::is_base_of_v<C, T>
-  TypeBuilder& message(std::string name, void (C::*fn)(const std::string&)) {
+  requires std::is_base_of_v<C, T> TypeBuilder& message(std::string name, void (C::*fn)(const std::string&)) {
     return add(std::move(name), ArgKind::String,
                [fn](T& t, const MsgArg& a) { (t.*fn)(std::get<std::string>(a)); });
   }
   template <class C>
-    requires std::is_base_of_v<C, T>
-  TypeBuilder& message(std::string name, void (C::*fn)(GameObject*)) {
+  requires std::is_base_of_v<C, T> TypeBuilder& message(std::string name, void (C::*fn)(GameObject*)) {
     return add(std::move(name), ArgKind::Object,
                [fn](T& t, const MsgArg& a) { (t.*fn)(std::get<Ref<GameObject>>(a).get()); });
   }

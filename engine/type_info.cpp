@@ -31,6 +31,8 @@ void registerType(const TypeInfo& t) {
   if (!findType(t.name)) registry().push_back(&t);
 }
 
-const std::vector<const TypeInfo*>& allTypes() { return registry(); }
+const std::vector<const TypeInfo*>& allTypes() {
+  return registry();
+}
 
 }  // namespace eng

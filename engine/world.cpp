@@ -22,8 +22,12 @@ World& world() {
   }
   return *g_world;
 }
-void setWorld(World* w) { g_world = w; }
-bool hasWorld() { return g_world != nullptr; }
+void setWorld(World* w) {
+  g_world = w;
+}
+bool hasWorld() {
+  return g_world != nullptr;
+}
 
 int64_t secondsToMicros(double s) {
   if (!std::isfinite(s) || s <= 0) return 0;
@@ -31,7 +35,9 @@ int64_t secondsToMicros(double s) {
   return static_cast<int64_t>(std::ceil(s * kMicrosPerSecond - 1e-6));
 }
 
-void reportError(const char* what, const std::string& detail) { Log(std::string("error in ") + what + ": " + detail); }
+void reportError(const char* what, const std::string& detail) {
+  Log(std::string("error in ") + what + ": " + detail);
+}
 
 World::World() : prefs(std::make_unique<PrefStore>()) {
   if (!g_world) g_world = this;
@@ -86,7 +92,8 @@ GameObject* World::findTemplate(const std::string& name) const {
 }
 
 static void copyTree(World& w, const GameObject* src, GameObject* parent,
-                     std::unordered_map<const GameObject*, GameObject*>& map, std::vector<Component*>& comps) {
+                     std::unordered_map<const GameObject*, GameObject*>& map,
+                     std::vector<Component*>& comps) {
   GameObject* o = w.CreateObject(src->name, parent);
   o->localPosition = src->localPosition;
   o->localScale = src->localScale;
@@ -128,7 +135,8 @@ void World::Destroy(GameObject* o, double delaySeconds) {
   if (!o || !o->alive() || o->destroyPending_) return;
   if (delaySeconds > 0) {
     Timed t{Timed::Destroy, nullptr, {}, 0, {}, {}, Ref<GameObject>(o)};
-    timed_.emplace(TimedKey{now_ + std::max<int64_t>(1, secondsToMicros(delaySeconds)), ++seq_}, std::move(t));
+    timed_.emplace(TimedKey{now_ + std::max<int64_t>(1, secondsToMicros(delaySeconds)), ++seq_},
+                   std::move(t));
     return;
   }
   o->destroyPending_ = true;
@@ -380,7 +388,9 @@ void World::resumeRoutine(RoutineRoot* root, std::coroutine_handle<> h) {
   if (root->done || root->stopRequested) finishRoutine(id);
 }
 
-void World::finishRoutine(uint64_t id) { routines_.erase(id); }
+void World::finishRoutine(uint64_t id) {
+  routines_.erase(id);
+}
 
 void World::stopRoutine(RoutineId id) {
   auto it = routines_.find(id.value);
@@ -569,7 +579,8 @@ void World::notifyPause(bool paused) {
 void World::notifyQuit() {
   std::vector<Ref<Component>> comps(components_.begin(), components_.end());
   for (auto& r : comps)
-    if (Component* c = r.get(); c && c->awoken_) guarded("OnApplicationQuit", [&] { c->OnApplicationQuit(); });
+    if (Component* c = r.get(); c && c->awoken_)
+      guarded("OnApplicationQuit", [&] { c->OnApplicationQuit(); });
 }
 
 std::optional<std::string> World::LoadText(const std::string& name) const {

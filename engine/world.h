@@ -225,13 +225,23 @@ void World::guarded(const char* what, F&& f) {
 }
 
 // Shortcuts in the phone engine's style.
-inline float deltaTime() { return world().deltaTime(); }
-inline GameObject* Find(std::string_view name) { return world().Find(name); }
+inline float deltaTime() {
+  return world().deltaTime();
+}
+inline GameObject* Find(std::string_view name) {
+  return world().Find(name);
+}
 inline GameObject* Instantiate(const GameObject* o, GameObject* parent = nullptr) {
   return world().Instantiate(o, parent);
 }
-inline void Destroy(GameObject* o, double delay = 0) { world().Destroy(o, delay); }
-inline PrefStore& prefs() { return *world().prefs; }
-inline Random& random() { return world().random; }
+inline void Destroy(GameObject* o, double delay = 0) {
+  world().Destroy(o, delay);
+}
+inline PrefStore& prefs() {
+  return *world().prefs;
+}
+inline Random& random() {
+  return world().random;
+}
 
 }  // namespace eng

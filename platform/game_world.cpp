@@ -69,9 +69,9 @@ std::unique_ptr<eng::World> makeGameWorld(const WorldOptions& o) {
   w->app.localeCountry = [] { return localeCountry(); };
   w->app.isPhone = true;
   // The messages between objects that the harness lists as events.
-  w->loggedMessages = {"gameReset", "nextStage",  "APP_PAUSE",  "enableAdBtn", "adWatchComplete",
-                       "puchaseComplete", "puchaseFailed", "setTarget", "setStarTxt", "setStage",
-                       "findMatch", "boomBlock", "ON", "OFF"};
+  w->loggedMessages = {"gameReset",       "nextStage",     "APP_PAUSE", "enableAdBtn", "adWatchComplete",
+                       "puchaseComplete", "puchaseFailed", "setTarget", "setStarTxt",  "setStage",
+                       "findMatch",       "boomBlock",     "ON",        "OFF"};
   eng::setClipLengthProvider([](const std::string& n) { return art::clipLength(n); });
 #ifdef QUARROW_HAS_CATALOG
   eng::setSpriteSizeProvider([](const std::string& n) -> std::optional<std::pair<int, int>> {

@@ -67,9 +67,11 @@ TEST_F(SceneTest, UnknownComponentOrFieldFailsNamingFileAndEntry) {
     const char* expect;
   } cases[] = {
       {R"({"objects": [{"name": "x", "components": [{"type": "Nope"}]}]})", "unknown component \"Nope\""},
-      {R"({"objects": [{"name": "x", "components": [{"type": "Holder", "m": 1}]}]})", "Holder has no field \"m\""},
+      {R"({"objects": [{"name": "x", "components": [{"type": "Holder", "m": 1}]}]})",
+       "Holder has no field \"m\""},
       {R"({"objects": [{"name": "x", "components": [{"type": "Holder", "n": "two"}]}]})", "Holder.n"},
-      {R"({"objects": [{"name": "x", "components": [{"type": "Holder", "other": "@missing"}]}]})", "no object"},
+      {R"({"objects": [{"name": "x", "components": [{"type": "Holder", "other": "@missing"}]}]})",
+       "no object"},
   };
   for (auto& c : cases) {
     std::string err;

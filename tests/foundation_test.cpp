@@ -60,7 +60,8 @@ TEST_F(Foundation, LoadVarsReadsTheStore) {
     w->prefs->SetInt("star", 25);
     Vars::loadVars();
     ASSERT_EQ(Vars::levelArr.size(), 1400u);
-    for (size_t i = 0; i < c.head.size(); ++i) EXPECT_EQ(Vars::levelArr[i], c.head[i]) << c.clearLevel << " " << i;
+    for (size_t i = 0; i < c.head.size(); ++i)
+      EXPECT_EQ(Vars::levelArr[i], c.head[i]) << c.clearLevel << " " << i;
     EXPECT_EQ(Vars::curLevel, c.curLevel);
     EXPECT_EQ(Vars::starCount, 25) << "stars survive a bad clearLevel";
   }
@@ -193,7 +194,8 @@ struct Target : eng::ComponentT<Target> {
   void b() { got.push_back("b@" + std::to_string(eng::world().frameCount())); }
 };
 const eng::TypeInfo& Target::Type() {
-  static const eng::TypeInfo t = eng::TypeBuilder<Target>("Target").message("a", &Target::a).message("b", &Target::b);
+  static const eng::TypeInfo t =
+      eng::TypeBuilder<Target>("Target").message("a", &Target::a).message("b", &Target::b);
   return t;
 }
 QUARROW_COMPONENT(Target)

@@ -21,7 +21,8 @@ using json = nlohmann::json;
 void collectSceneNames(const json& j, std::set<std::string>& out) {
   if (j.is_object()) {
     for (auto& [k, v] : j.items()) {
-      if (k == "spriteName" && v.is_string() && !v.get<std::string>().empty()) out.insert(v.get<std::string>());
+      if (k == "spriteName" && v.is_string() && !v.get<std::string>().empty())
+        out.insert(v.get<std::string>());
       collectSceneNames(v, out);
     }
   } else if (j.is_array()) {
@@ -71,7 +72,8 @@ struct Walk {
   void visit(const eng::GameObject& o) {
     for (auto& c : o.components())
       if (auto* s = dynamic_cast<const eng::UISprite*>(c.get()))
-        if (!s->spriteName.empty() && !art::hasSprite(s->spriteName)) missing.insert(o.path() + ": " + s->spriteName);
+        if (!s->spriteName.empty() && !art::hasSprite(s->spriteName))
+          missing.insert(o.path() + ": " + s->spriteName);
     for (auto& ch : o.children()) visit(*ch);
   }
 };
@@ -96,7 +98,8 @@ TEST(SpriteNames, EveryNameShownWhilePlayingIsDrawn) {
       // Taps over the whole screen open and close the panels the scene has.
       if (f % 40 == 20 || f % 40 == 22) {
         int g = f - f % 40;
-        float x = static_cast<float>((g * 37) % w->screenWidth), y = static_cast<float>((g * 53) % w->screenHeight);
+        float x = static_cast<float>((g * 37) % w->screenWidth),
+              y = static_cast<float>((g * 53) % w->screenHeight);
         w->input.touchEvent(0, f % 40 == 20 ? eng::TouchPhase::Began : eng::TouchPhase::Ended, {x, y});
       }
       w->step();

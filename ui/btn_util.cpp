@@ -3,8 +3,8 @@
 #include "engine/type_builder.h"
 
 const eng::TypeInfo& BtnUtil::Type() {
-  static const eng::TypeInfo t =
-      eng::TypeBuilder<BtnUtil>("BtnUtil").readOnly("c", [](const BtnUtil& b) { return static_cast<bool>(b.c); });
+  static const eng::TypeInfo t = eng::TypeBuilder<BtnUtil>("BtnUtil").readOnly(
+      "c", [](const BtnUtil& b) { return static_cast<bool>(b.c); });
   return t;
 }
 QUARROW_COMPONENT(BtnUtil)

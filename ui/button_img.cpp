@@ -23,5 +23,9 @@ void ButtonImg::setLook(char last, float scale) {
   gameObject->localScale = {scale, scale, 1};
 }
 
-void ButtonImg::ON() { setLook('2', 1.1f); }
-void ButtonImg::OFF() { setLook('1', 1.f); }
+void ButtonImg::ON() {
+  setLook('2', 1.1f);
+}
+void ButtonImg::OFF() {
+  setLook('1', 1.f);
+}

@@ -9,7 +9,9 @@
 
 namespace eng {
 
-json FieldCodec<AnimClip>::get(const AnimClip& c) { return {{"name", c.name}, {"length", c.length}, {"loop", c.loop}}; }
+json FieldCodec<AnimClip>::get(const AnimClip& c) {
+  return {{"name", c.name}, {"length", c.length}, {"loop", c.loop}};
+}
 
 // {"name": "COMBO", "length": 0.3, "loop": false,
 //  "tracks": [{"prop": "scale", "keys": [[0, [0, 0, 1]], [0.15, [1.2, 1.2, 1]], [0.3, [1, 1, 1]]]}]}
@@ -36,7 +38,8 @@ std::string FieldCodec<AnimClip>::set(AnimClip& c, const json& j, RefContext&) {
           k.v = {kj[1].get<float>(), kj[1].get<float>(), 1};
         else if (kj[1].is_array() && kj[1].size() >= 2 && kj[1].size() <= 3 && kj[1][0].is_number() &&
                  kj[1][1].is_number())
-          k.v = {kj[1][0].get<float>(), kj[1][1].get<float>(), kj[1].size() > 2 ? kj[1][2].get<float>() : 1.f};
+          k.v = {kj[1][0].get<float>(), kj[1][1].get<float>(),
+                 kj[1].size() > 2 ? kj[1][2].get<float>() : 1.f};
         else
           return "a key value is a number or [x, y, z]";
         tr.keys.push_back(k);
@@ -77,7 +80,9 @@ void UIAnimation::Play(const std::string& name) {
   Log("animation " + name + " not found on " + (gameObject ? gameObject->name : std::string("?")));
 }
 
-void UIAnimation::Stop() { playing.clear(); }
+void UIAnimation::Stop() {
+  playing.clear();
+}
 
 static Vec3 valueAt(const AnimTrack& tr, float t) {
   if (tr.keys.empty()) return {};

@@ -8,7 +8,9 @@ static SpriteSizeFn& sizes() {
   static SpriteSizeFn f;
   return f;
 }
-void setSpriteSizeProvider(SpriteSizeFn f) { sizes() = std::move(f); }
+void setSpriteSizeProvider(SpriteSizeFn f) {
+  sizes() = std::move(f);
+}
 std::optional<std::pair<int, int>> spriteNaturalSize(const std::string& name) {
   return sizes() ? sizes()(name) : std::nullopt;
 }

@@ -30,7 +30,7 @@ class UISprite : public ComponentT<UISprite, UIWidget> {
   static const TypeInfo& Type();
   enum class Fill { Horizontal, Vertical, Radial };
   std::string spriteName;
-  float fillAmount = 1;  // 0..1, the part shown from the fill's start
+  float fillAmount = 1;                      // 0..1, the part shown from the fill's start
   std::string fillDirection = "horizontal";  // horizontal, vertical or radial
   bool invert = false;
   // Width and height from the sprite's size in the atlas.
