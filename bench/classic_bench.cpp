@@ -34,8 +34,6 @@ void BM_ClassicGame(benchmark::State& state) {
   BtnUtil::resetForNewWorld();
   platform::WorldOptions o;
   auto w = platform::makeGameWorld(o);
-  eng::NullAudioBackend audio;
-  w->audio = &audio;
   if (!w->loadSceneNow("Main2")) {
     state.SkipWithError("scene Main2 did not load");
     return;

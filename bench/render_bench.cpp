@@ -17,14 +17,18 @@ namespace {
 constexpr int kW = 540, kH = 960;
 
 // The classic scene after a few seconds of play with a stack of five rows (a few holes).
-std::unique_ptr<eng::World> classicInProgress(eng::NullAudioBackend& audio) {
+// A classic game a couple of seconds in, with a ragged stack; null (and the benchmark skipped) when the
+// scene does not load. The world's own null backend takes the sounds.
+std::unique_ptr<eng::World> classicInProgress(benchmark::State& state) {
   Vars::resetToStart();
   platform::WorldOptions o;
   o.screenWidth = kW;
   o.screenHeight = kH;
   auto w = platform::makeGameWorld(o);
-  w->audio = &audio;
-  if (!w->loadSceneNow("Main2")) return nullptr;
+  if (!w->loadSceneNow("Main2")) {
+    state.SkipWithError("scene Main2 did not load");
+    return nullptr;
+  }
   for (int i = 0; i < 120; ++i) w->step();
   for (Block_BG* cell : w->FindObjectsOfType<Block_BG>(true))
     if (cell->gameObject->name != "block" && cell->x < 5 && (cell->x * 3 + cell->y * 7) % 11 != 0)
@@ -43,12 +47,8 @@ struct Target {
 };
 
 void BM_ClassicFrame(benchmark::State& state) {
-  eng::NullAudioBackend audio;
-  auto w = classicInProgress(audio);
-  if (!w) {
-    state.SkipWithError("scene Main2 did not load");
-    return;
-  }
+  auto w = classicInProgress(state);
+  if (!w) return;
   render::Renderer r;
   Target t;
   r.drawWorld(t.cr, kW, kH, *w);  // pictures drawn once, as after the first frame
@@ -58,12 +58,8 @@ BENCHMARK(BM_ClassicFrame)->Unit(benchmark::kMillisecond);
 
 // The same with the whole catalog in the atlas, as the windowed game has it a moment after start.
 void BM_ClassicFrameWithAtlas(benchmark::State& state) {
-  eng::NullAudioBackend audio;
-  auto w = classicInProgress(audio);
-  if (!w) {
-    state.SkipWithError("scene Main2 did not load");
-    return;
-  }
+  auto w = classicInProgress(state);
+  if (!w) return;
   render::Renderer r;
   Target t;
   r.drawWorld(t.cr, kW, kH, *w);
@@ -77,11 +73,11 @@ BENCHMARK(BM_ClassicFrameWithAtlas)->Unit(benchmark::kMillisecond);
 // What the windowed game does for most frames of play: the falling piece moves one cell and only
 // what changed is drawn again.
 void BM_ClassicFramePieceMoved(benchmark::State& state) {
-  eng::NullAudioBackend audio;
-  auto w = classicInProgress(audio);
+  auto w = classicInProgress(state);
+  if (!w) return;
   eng::GameObject* piece = w ? w->findPath("moveBlock") : nullptr;
   if (!piece) {
-    state.SkipWithError("scene Main2 did not load or has no moveBlock");
+    state.SkipWithError("scene Main2 has no moveBlock");
     return;
   }
   render::Renderer r;
@@ -102,12 +98,8 @@ BENCHMARK(BM_ClassicFramePieceMoved)->Unit(benchmark::kMicrosecond);
 
 // The walk that decides, 60 times a second, whether anything changed.
 void BM_CollectDrawList(benchmark::State& state) {
-  eng::NullAudioBackend audio;
-  auto w = classicInProgress(audio);
-  if (!w) {
-    state.SkipWithError("scene Main2 did not load");
-    return;
-  }
+  auto w = classicInProgress(state);
+  if (!w) return;
   render::DrawList list;
   for (auto _ : state) {
     render::collectDrawList(*w, list);
@@ -119,12 +111,8 @@ BENCHMARK(BM_CollectDrawList)->Unit(benchmark::kMicrosecond);
 
 // A first frame: every picture drawn from nothing (several at once), then the frame.
 void BM_FirstFrameCold(benchmark::State& state) {
-  eng::NullAudioBackend audio;
-  auto w = classicInProgress(audio);
-  if (!w) {
-    state.SkipWithError("scene Main2 did not load");
-    return;
-  }
+  auto w = classicInProgress(state);
+  if (!w) return;
   Target t;
   for (auto _ : state) {
     render::Renderer r;

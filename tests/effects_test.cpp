@@ -39,7 +39,6 @@ class LandingProbe : public eng::ComponentT<LandingProbe> {
 
 struct Effects : ::testing::Test {
   std::unique_ptr<eng::World> w;
-  eng::NullAudioBackend audio;
   GameObject* layer = nullptr;
 
   void SetUp() override {
@@ -49,7 +48,6 @@ struct Effects : ::testing::Test {
     platform::WorldOptions o;
     o.recordEvents = true;
     w = platform::makeGameWorld(o);
-    w->audio = &audio;
     layer = w->CreateObject("effectPanel");
   }
   void TearDown() override {

@@ -17,7 +17,6 @@ using json = nlohmann::json;
 
 struct Foundation : ::testing::Test {
   std::unique_ptr<eng::World> w;
-  eng::NullAudioBackend audio;
   void SetUp() override {
     Vars::resetToStart();
     AudioManager::resetForNewWorld();
@@ -25,7 +24,6 @@ struct Foundation : ::testing::Test {
     platform::WorldOptions o;
     o.recordEvents = true;
     w = platform::makeGameWorld(o);
-    w->audio = &audio;
     w->app.localeCountry = [] { return std::string("US"); };
   }
   void TearDown() override {

@@ -60,7 +60,6 @@ class GamesSpy : public ScriptedGames {
 
 struct Hub : ::testing::Test {
   std::unique_ptr<eng::World> w;
-  eng::NullAudioBackend audio;
   AdMobManager* hub = nullptr;
   GamesSpy* spy = nullptr;
   std::vector<std::string> toasts;
@@ -79,7 +78,6 @@ struct Hub : ::testing::Test {
     platform::WorldOptions o;
     o.recordEvents = true;
     w = platform::makeGameWorld(o);
-    w->audio = &audio;
     w->app.localeCountry = [] { return std::string("US"); };
     w->app.toast = [this](const std::string& t) { toasts.push_back(t); };
     hub = AdMobManager::Instance();

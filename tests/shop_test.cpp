@@ -32,7 +32,6 @@ class Opener : public eng::ComponentT<Opener> {
 
 struct Shop : ::testing::Test {
   std::unique_ptr<eng::World> w;
-  eng::NullAudioBackend audio;
   Opener* opener = nullptr;
   eng::UILabel* openerStars = nullptr;
   eng::Ref<GameObject> shop;
@@ -46,7 +45,6 @@ struct Shop : ::testing::Test {
     platform::WorldOptions o;
     o.recordEvents = true;
     w = platform::makeGameWorld(o);
-    w->audio = &audio;
     w->app.localeCountry = [] { return std::string("US"); };
     w->CreateObject("UI Root");
     GameObject* screen = w->CreateObject("GameManager");

@@ -18,7 +18,6 @@ using json = nlohmann::json;
 
 struct Front : ::testing::Test {
   std::unique_ptr<eng::World> w;
-  eng::NullAudioBackend audio;
 
   void load(const std::string& scene) {
     Vars::resetToStart();
@@ -28,7 +27,6 @@ struct Front : ::testing::Test {
     platform::WorldOptions o;
     o.recordEvents = true;
     w = platform::makeGameWorld(o);
-    w->audio = &audio;
     ASSERT_TRUE(w->loadSceneNow(scene));
     w->step();
     w->takeEvents();

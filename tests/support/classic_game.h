@@ -26,7 +26,6 @@ using Cell = std::pair<int, int>;  // row, column
 
 struct Game : ::testing::Test {
   std::unique_ptr<eng::World> w;
-  eng::NullAudioBackend audio;
   GameManager* gm = nullptr;
 
   // Preferences and settings the scene starts with.
@@ -45,7 +44,6 @@ struct Game : ::testing::Test {
     o.screenHeight = screenH;
     o.devKeys = devKeys;
     w = platform::makeGameWorld(o);
-    w->audio = &audio;
     w->app.localeCountry = [] { return std::string("US"); };
     beforeScene();
     ASSERT_TRUE(w->loadSceneNow("Main2"));
