@@ -105,9 +105,9 @@ void AdMobManager::achivementComplete(int index) {
   }
   const std::string& id = achivementIds[index];
   if (index < 13)
-    games()->reportProgress(call("achivementComplete", {index}), id, 100.0);
+    games()->reportProgress(call("achivementComplete", {index}), id, 100.0, nullptr);
   else
-    games()->incrementAchievement(call("achivementComplete", {index}), id, 1);
+    games()->incrementAchievement(call("achivementComplete", {index}), id, 1, nullptr);
 }
 
 // ---------------------------------------------------------------------------------- saved game
@@ -135,8 +135,8 @@ void AdMobManager::commitSave(const char* op) {
     if (!self || !opened) return;
     std::vector<uint8_t> data = self->GetBytes();
     // No screenshot can be taken from game code; the save goes without a cover picture.
-    self->games()->commitSavedGame(call(op, {"commit", name, self->GetString(data)}), name, "SAVE_GAME", {},
-                                   data, [self](bool ok) {
+    self->games()->commitSavedGame(call(op, {"commit", name, self->GetString(data)}), name, "SAVE_GAME",
+                                   CoverImage{}, data, [self](bool ok) {
                                      if (!self || !ok || self->isAutoSave) return;
                                      if (eng::world().app.toast) eng::world().app.toast("SAVE COMPLETE");
                                    });
@@ -148,10 +148,10 @@ void AdMobManager::ShowSavedGamesUI() {
     login();
     return;
   }
-  games()->showSavedGamesChooser(call("ShowSavedGamesUI", {"CONTINUE GAME?", 1}), "CONTINUE GAME?", 1,
-                                 [](std::optional<std::string> picked) {
-                                   if (picked) eng::Log("saved game chosen: " + *picked);
-                                 });
+  games()->listSavedGames(call("ShowSavedGamesUI", {"CONTINUE GAME?", 1}), 1,
+                          [](std::optional<std::vector<SavedGameInfo>> list) {
+                            if (list && !list->empty()) eng::Log("saved game offered: " + list->front().name);
+                          });
 }
 
 std::vector<uint8_t> AdMobManager::GetBytes() const {

@@ -21,6 +21,14 @@ void deliver(const char* what, F&& f) {
 
 // ------------------------------------------------------------------------------------------ games
 
+namespace {
+// The scripted service's clock: a fixed day plus the game's virtual time, so runs repeat exactly.
+int64_t scriptedNow() {
+  constexpr int64_t kDay = 1735689600;  // 2025-01-01 00:00 UTC
+  return kDay + (eng::hasWorld() ? static_cast<int64_t>(eng::world().time()) : 0);
+}
+}  // namespace
+
 void ScriptedGames::authenticate(const ServiceCall& c, std::function<void(bool)> done) {
   recordServiceCall(c);
   if (authenticated) {
@@ -30,7 +38,8 @@ void ScriptedGames::authenticate(const ServiceCall& c, std::function<void(bool)>
   pendingSignIn_ = std::move(done);
 }
 
-std::string ScriptedGames::answerSignIn(bool ok) {
+std::string ScriptedGames::answerSignIn(bool ok, const std::string& name) {
+  if (ok && !name.empty()) playerName = name;
   if (!pendingSignIn_) {
     if (!ok) return "no sign-in is under way";
     authenticated = true;
@@ -43,19 +52,169 @@ std::string ScriptedGames::answerSignIn(bool ok) {
   return "";
 }
 
-void ScriptedGames::openSavedGame(const ServiceCall& c, const std::string&, std::function<void(bool)> done) {
+void ScriptedGames::postScore(const ServiceCall& c, const std::string& boardId, int64_t value) {
   recordServiceCall(c);
-  bool ok = authenticated;
-  deliver("saved game open", [&] { done(ok); });
+  if (!authenticated || !reachable) return;
+  auto& board = boards[boardId];
+  for (auto& e : board)
+    if (e.isPlayer) {
+      // A board keeps each player's best.
+      e.name = playerName;
+      e.score = std::max(e.score, value);
+      return;
+    }
+  board.push_back({playerName, value, true});
 }
 
-void ScriptedGames::commitSavedGame(const ServiceCall& c, const std::string& name, const std::string&,
-                                    const std::vector<uint8_t>&, const std::vector<uint8_t>& data,
-                                    std::function<void(bool)> done) {
+void ScriptedGames::addScore(const std::string& boardId, const std::string& name, int64_t score) {
+  auto& board = boards[boardId];
+  for (auto& e : board)
+    if (!e.isPlayer && e.name == name) {
+      e.score = score;
+      return;
+    }
+  board.push_back({name, score, false});
+}
+
+std::vector<LeaderboardRow> ScriptedGames::rankedBoard(const std::string& boardId) const {
+  std::vector<LeaderboardRow> rows;
+  auto it = boards.find(boardId);
+  if (it == boards.end()) return rows;
+  for (auto& e : it->second) rows.push_back({0, e.name, e.score, e.isPlayer});
+  // Best first; equal scores in name order so the list never depends on the order of posting.
+  std::stable_sort(rows.begin(), rows.end(), [](const LeaderboardRow& a, const LeaderboardRow& b) {
+    return a.score != b.score ? a.score > b.score : a.displayName < b.displayName;
+  });
+  for (size_t i = 0; i < rows.size(); ++i)
+    rows[i].rank = i > 0 && rows[i].score == rows[i - 1].score ? rows[i - 1].rank : static_cast<int>(i) + 1;
+  return rows;
+}
+
+void ScriptedGames::loadPlayerCenteredScores(const ServiceCall& c, const std::string& boardId, int,
+                                             std::function<void(std::optional<int>)> done) {
   recordServiceCall(c);
-  bool ok = authenticated;
-  if (ok) savedGames[name] = data;
-  deliver("saved game commit", [&] { done(ok); });
+  if (!done) return;
+  std::optional<int> rank;
+  if (authenticated && reachable)
+    for (auto& r : rankedBoard(boardId))
+      if (r.isPlayer) rank = r.rank;
+  deliver("leaderboard answer", [&] { done(rank); });
+}
+
+void ScriptedGames::loadTopScores(const ServiceCall& c, const std::string& boardId, int maxRows,
+                                  std::function<void(std::optional<LeaderboardPage>)> done) {
+  recordServiceCall(c);
+  if (!done) return;
+  if (!authenticated || !reachable) {
+    deliver("leaderboard answer", [&] { done(std::nullopt); });
+    return;
+  }
+  LeaderboardPage page;
+  for (auto& r : rankedBoard(boardId)) {
+    if (static_cast<int>(page.top.size()) < maxRows) page.top.push_back(r);
+    if (r.isPlayer) page.player = r;
+  }
+  deliver("leaderboard answer", [&] { done(std::move(page)); });
+}
+
+AchievementState& ScriptedGames::achievement(const std::string& id) {
+  AchievementState& a = achievements[id];
+  a.id = id;
+  if (auto t = incrementTotals.find(id); t != incrementTotals.end()) a.totalSteps = t->second;
+  return a;
+}
+
+void ScriptedGames::reportProgress(const ServiceCall& c, const std::string& id, double percent,
+                                   std::function<void(bool)> done) {
+  recordServiceCall(c);
+  bool unlockedNow = false;
+  if (authenticated && reachable && percent >= 100.0) {
+    AchievementState& a = achievement(id);
+    unlockedNow = !a.unlocked;
+    a.unlocked = true;
+    if (a.totalSteps > 0) a.steps = a.totalSteps;
+  }
+  if (done) deliver("achievement answer", [&] { done(unlockedNow); });
+}
+
+void ScriptedGames::incrementAchievement(const ServiceCall& c, const std::string& id, int steps,
+                                         std::function<void(bool)> done) {
+  recordServiceCall(c);
+  bool unlockedNow = false;
+  if (authenticated && reachable && steps > 0) {
+    AchievementState& a = achievement(id);
+    if (!a.unlocked) {
+      a.steps = a.totalSteps > 0 ? std::min(a.totalSteps, a.steps + steps) : a.steps + steps;
+      if (a.totalSteps > 0 && a.steps >= a.totalSteps) unlockedNow = a.unlocked = true;
+    }
+  }
+  if (done) deliver("achievement answer", [&] { done(unlockedNow); });
+}
+
+void ScriptedGames::loadAchievements(const ServiceCall& c, const std::vector<std::string>& ids,
+                                     std::function<void(std::optional<std::vector<AchievementState>>)> done) {
+  recordServiceCall(c);
+  if (!done) return;
+  if (!authenticated || !reachable) {
+    deliver("achievements answer", [&] { done(std::nullopt); });
+    return;
+  }
+  std::vector<AchievementState> out;
+  for (auto& id : ids) out.push_back(achievement(id));
+  deliver("achievements answer", [&] { done(std::move(out)); });
+}
+
+void ScriptedGames::openSavedGame(const ServiceCall& c, const std::string& name,
+                                  std::function<void(bool)> done) {
+  recordServiceCall(c);
+  bool ok = authenticated && reachable;
+  if (ok) opened_.insert(name);
+  if (done) deliver("saved game open", [&] { done(ok); });
+}
+
+void ScriptedGames::commitSavedGame(const ServiceCall& c, const std::string& name,
+                                    const std::string& description, const CoverImage& cover,
+                                    const std::vector<uint8_t>& data, std::function<void(bool)> done) {
+  recordServiceCall(c);
+  bool ok = authenticated && reachable && opened_.count(name) > 0;
+  if (ok) {
+    opened_.erase(name);
+    savedGames[name] = SavedGame{SavedGameInfo{name, description, cover, scriptedNow()}, data};
+    lastCommitted = name;
+  }
+  if (done) deliver("saved game commit", [&] { done(ok); });
+}
+
+void ScriptedGames::putSavedGame(const std::string& name, const std::vector<uint8_t>& data) {
+  savedGames[name] = SavedGame{SavedGameInfo{name, name, CoverImage{}, scriptedNow()}, data};
+}
+
+void ScriptedGames::listSavedGames(const ServiceCall& c, int maxShown,
+                                   std::function<void(std::optional<std::vector<SavedGameInfo>>)> done) {
+  recordServiceCall(c);
+  if (!done) return;
+  if (!authenticated || !reachable) {
+    deliver("saved games answer", [&] { done(std::nullopt); });
+    return;
+  }
+  std::vector<SavedGameInfo> out;
+  for (auto& [name, g] : savedGames) out.push_back(g.info);
+  std::stable_sort(out.begin(), out.end(), [](const SavedGameInfo& a, const SavedGameInfo& b) {
+    return a.modifiedUnixSeconds > b.modifiedUnixSeconds;
+  });
+  if (maxShown >= 0 && static_cast<int>(out.size()) > maxShown) out.resize(static_cast<size_t>(maxShown));
+  deliver("saved games answer", [&] { done(std::move(out)); });
+}
+
+void ScriptedGames::readSavedGame(const ServiceCall& c, const std::string& name,
+                                  std::function<void(std::optional<std::vector<uint8_t>>)> done) {
+  recordServiceCall(c);
+  if (!done) return;
+  std::optional<std::vector<uint8_t>> data;
+  if (authenticated && reachable && opened_.count(name))
+    if (auto it = savedGames.find(name); it != savedGames.end()) data = it->second.data;
+  opened_.erase(name);
+  deliver("saved game read", [&] { done(std::move(data)); });
 }
 
 // -------------------------------------------------------------------------------------------- ads

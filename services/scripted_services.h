@@ -21,34 +21,66 @@ class ScriptedGames : public GamesService {
   bool isAuthenticated() const override { return authenticated; }
   void authenticate(const ServiceCall& c, std::function<void(bool)> done) override;
   void showPopupsAtTop(const ServiceCall& c) override { recordServiceCall(c); }
-  void postScore(const ServiceCall& c, const std::string&, int64_t) override { recordServiceCall(c); }
-  void reportProgress(const ServiceCall& c, const std::string&, double) override { recordServiceCall(c); }
-  void incrementAchievement(const ServiceCall& c, const std::string&, int) override { recordServiceCall(c); }
-  void loadPlayerCenteredScores(const ServiceCall& c, const std::string&, int,
-                                std::function<void(std::optional<int>)>) override {
-    recordServiceCall(c);
-  }
+  void postScore(const ServiceCall& c, const std::string& boardId, int64_t value) override;
+  void reportProgress(const ServiceCall& c, const std::string& id, double percent,
+                      std::function<void(bool)> done) override;
+  void incrementAchievement(const ServiceCall& c, const std::string& id, int steps,
+                            std::function<void(bool)> done) override;
+  void loadPlayerCenteredScores(const ServiceCall& c, const std::string& boardId, int rows,
+                                std::function<void(std::optional<int>)> done) override;
+  void loadTopScores(const ServiceCall& c, const std::string& boardId, int maxRows,
+                     std::function<void(std::optional<LeaderboardPage>)> done) override;
+  void loadAchievements(const ServiceCall& c, const std::vector<std::string>& ids,
+                        std::function<void(std::optional<std::vector<AchievementState>>)> done) override;
   void openSavedGame(const ServiceCall& c, const std::string& name, std::function<void(bool)> done) override;
   void commitSavedGame(const ServiceCall& c, const std::string& name, const std::string& description,
-                       const std::vector<uint8_t>& coverPng, const std::vector<uint8_t>& data,
+                       const CoverImage& cover, const std::vector<uint8_t>& data,
                        std::function<void(bool)> done) override;
-  void showSavedGamesChooser(const ServiceCall& c, const std::string&, int,
-                             std::function<void(std::optional<std::string>)>) override {
-    recordServiceCall(c);
-  }
+  void listSavedGames(const ServiceCall& c, int maxShown,
+                      std::function<void(std::optional<std::vector<SavedGameInfo>>)> done) override;
+  void readSavedGame(const ServiceCall& c, const std::string& name,
+                     std::function<void(std::optional<std::vector<uint8_t>>)> done) override;
 
-  // `signin ok|fail`: answers the sign-in under way; "ok" with none under way signs the player in as
-  // the service's own screen would (the hub notices on its next frame).
-  std::string answerSignIn(bool ok);
+  // `signin ok [NAME]|fail`: answers the sign-in under way; "ok" with none under way signs the player
+  // in as the service's own screen would (the hub notices on its next frame). NAME, when given,
+  // becomes the player's display name.
+  std::string answerSignIn(bool ok, const std::string& name = "");
   // `signout`: the player signed out in the service's own screens.
   void signOut() { authenticated = false; }
+  // `scores add BOARD NAME SCORE`: another player's best score on a board.
+  void addScore(const std::string& boardId, const std::string& name, int64_t score);
+  // `saved put FILE`: the saved game's data as if committed from another device.
+  void putSavedGame(const std::string& name, const std::vector<uint8_t>& data);
+
+  // The whole board, ranked; players with equal scores share a rank.
+  std::vector<LeaderboardRow> rankedBoard(const std::string& boardId) const;
 
   bool authenticated = false;
-  // Saved games written so far, by name.
-  std::map<std::string, std::vector<uint8_t>> savedGames;
+  std::string playerName = "Player";
+  // Steps to unlock each incremental achievement, by id; an id not here is one-shot.
+  std::map<std::string, int> incrementTotals;
+  // Whether the service answers at all (a test may make it fail every request).
+  bool reachable = true;
+
+  struct BoardEntry {
+    std::string name;
+    int64_t score = 0;
+    bool isPlayer = false;
+  };
+  std::map<std::string, std::vector<BoardEntry>> boards;
+  std::map<std::string, AchievementState> achievements;
+  struct SavedGame {
+    SavedGameInfo info;
+    std::vector<uint8_t> data;
+  };
+  // Saved games by name; lastCommitted names the one the game wrote last (empty: none yet).
+  std::map<std::string, SavedGame> savedGames;
+  std::string lastCommitted;
 
  private:
+  AchievementState& achievement(const std::string& id);
   std::function<void(bool)> pendingSignIn_;
+  std::set<std::string> opened_;
 };
 
 class ScriptedAds : public AdsService {

@@ -13,7 +13,11 @@ ServiceBackendsFactory& factory() {
 
 ServiceBackends scriptedServiceBackends() {
   ServiceBackends b;
-  b.games = std::make_unique<ScriptedGames>();
+  auto games = std::make_unique<ScriptedGames>();
+  for (size_t i = 0; i < b.config.achivementIds.size(); ++i)
+    if (int total = ServiceConfig::incrementTotal(i); total > 0)
+      games->incrementTotals[b.config.achivementIds[i]] = total;
+  b.games = std::move(games);
   b.ads = std::make_unique<ScriptedAds>();
   b.store = std::make_unique<ScriptedStore>();
   return b;

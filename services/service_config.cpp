@@ -45,6 +45,13 @@ std::array<std::string, 26> ServiceConfig::defaultAchievementIds() {
   return ids;
 }
 
+int ServiceConfig::incrementTotal(size_t index) {
+  if (index < 13 || index > 24) return 0;
+  std::string name = achievementNames()[index];
+  size_t x = name.rfind('x');
+  return x == std::string::npos ? 0 : std::atoi(name.c_str() + x + 1);
+}
+
 namespace {
 
 // Sets `out` from a non-empty text; anything else is logged and leaves the default.

@@ -28,6 +28,9 @@ struct ServiceConfig {
   // The names under which each achievement id is configured, by index.
   static const std::array<const char*, 26>& achievementNames();
   static std::array<std::string, 26> defaultAchievementIds();
+  // Steps to unlock the incremental achievement of an index (13 to 24): the M of its name "lineNxM";
+  // 0 for a one-shot achievement or an index out of range.
+  static int incrementTotal(size_t index);
 };
 
 // Applies the "services" object of a settings document over the defaults. Entries of the wrong kind

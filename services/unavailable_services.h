@@ -12,16 +12,23 @@ class UnavailableGames : public GamesService {
   void authenticate(const ServiceCall&, std::function<void(bool)> done) override;
   void showPopupsAtTop(const ServiceCall&) override {}
   void postScore(const ServiceCall&, const std::string&, int64_t) override {}
-  void reportProgress(const ServiceCall&, const std::string&, double) override {}
-  void incrementAchievement(const ServiceCall&, const std::string&, int) override {}
+  void reportProgress(const ServiceCall&, const std::string&, double,
+                      std::function<void(bool)> done) override;
+  void incrementAchievement(const ServiceCall&, const std::string&, int,
+                            std::function<void(bool)> done) override;
   void loadPlayerCenteredScores(const ServiceCall&, const std::string&, int,
                                 std::function<void(std::optional<int>)> done) override;
+  void loadTopScores(const ServiceCall&, const std::string&, int,
+                     std::function<void(std::optional<LeaderboardPage>)> done) override;
+  void loadAchievements(const ServiceCall&, const std::vector<std::string>&,
+                        std::function<void(std::optional<std::vector<AchievementState>>)> done) override;
   void openSavedGame(const ServiceCall&, const std::string&, std::function<void(bool)> done) override;
-  void commitSavedGame(const ServiceCall&, const std::string&, const std::string&,
-                       const std::vector<uint8_t>&, const std::vector<uint8_t>&,
-                       std::function<void(bool)> done) override;
-  void showSavedGamesChooser(const ServiceCall&, const std::string&, int,
-                             std::function<void(std::optional<std::string>)> done) override;
+  void commitSavedGame(const ServiceCall&, const std::string&, const std::string&, const CoverImage&,
+                       const std::vector<uint8_t>&, std::function<void(bool)> done) override;
+  void listSavedGames(const ServiceCall&, int,
+                      std::function<void(std::optional<std::vector<SavedGameInfo>>)> done) override;
+  void readSavedGame(const ServiceCall&, const std::string&,
+                     std::function<void(std::optional<std::vector<uint8_t>>)> done) override;
 };
 
 class UnavailableAds : public AdsService {

@@ -48,12 +48,14 @@ class Ear : public eng::ComponentT<Ear> {
 class GamesSpy : public ScriptedGames {
  public:
   std::vector<std::string> progress;
-  void reportProgress(const ServiceCall& c, const std::string& id, double percent) override {
-    ScriptedGames::reportProgress(c, id, percent);
+  void reportProgress(const ServiceCall& c, const std::string& id, double percent,
+                      std::function<void(bool)> done) override {
+    ScriptedGames::reportProgress(c, id, percent, std::move(done));
     progress.push_back("unlock " + id + " " + std::to_string(static_cast<int>(percent)));
   }
-  void incrementAchievement(const ServiceCall& c, const std::string& id, int steps) override {
-    ScriptedGames::incrementAchievement(c, id, steps);
+  void incrementAchievement(const ServiceCall& c, const std::string& id, int steps,
+                            std::function<void(bool)> done) override {
+    ScriptedGames::incrementAchievement(c, id, steps, std::move(done));
     progress.push_back("increment " + id + " " + std::to_string(steps));
   }
 };
@@ -486,7 +488,7 @@ TEST_F(Hub, SavesGoToTheCloudWhenSignedIn) {
       hub->autoSaveGame();
     EXPECT_EQ(calls(),
               (std::vector<json>{{c.op, {"open", "SAVE_GAME"}}, {c.op, {"commit", "SAVE_GAME", record}}}));
-    EXPECT_EQ(spy->savedGames["SAVE_GAME"], toUtf16Le(record));
+    EXPECT_EQ(spy->savedGames["SAVE_GAME"].data, toUtf16Le(record));
     EXPECT_EQ(toasts, c.toast ? std::vector<std::string>{"SAVE COMPLETE"} : std::vector<std::string>{});
   }
 }
