@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "core/block_bg.h"
+#include "core/counter.h"
 #include "core/move_block.h"
 #include "core/vars.h"
 #include "engine/log.h"
@@ -211,7 +212,7 @@ void GameManager::setPos() {
 void GameManager::Start() {
   m.renderQueue = 4000;
   eng::PrefStore& p = eng::prefs();
-  bestScore = p.GetInt("bestScore");
+  bestScore = readCounter("bestScore");
   if (AdMobManager* ad = AdMobManager::Instance()) ad->submitScore(1, bestScore);
   if (bestTxt) bestTxt->text = std::to_string(bestScore);
   startx = -315;

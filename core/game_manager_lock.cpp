@@ -5,6 +5,7 @@
 
 #include "audio/play_snd.h"
 #include "core/block_bg.h"
+#include "core/counter.h"
 #include "core/game_manager.h"
 #include "core/move_block.h"
 #include "core/vars.h"
@@ -133,7 +134,8 @@ eng::Routine GameManager::parkBlock() {
     static const int kAt10[3] = {8, 10, 12};
     int* counter = n == 2 ? &line_2_count : n == 3 ? &line_3_count : &line_4_count;
     for (int a : kEvery[n - 2]) achieve(a);
-    int before = (*counter)++;
+    int before = *counter;
+    addToCounter(*counter, 1);
     if (before == 4) achieve(kAt5[n - 2]);
     if (before == 9) achieve(kAt10[n - 2]);
   }
@@ -142,7 +144,7 @@ eng::Routine GameManager::parkBlock() {
   eng::Vec3 badge = comboImg ? inEffectSpace(comboImg->gameObject) : eng::Vec3{};
   if (n >= 2) {
     showCombo(n);
-    score += n * getScore;
+    addToCounter(score, static_cast<long long>(n) * getScore);
     showScore();
     scoreAchievement();
     updateBest();
@@ -152,7 +154,7 @@ eng::Routine GameManager::parkBlock() {
       missionStep(badge);
       showCombo(n);
     }
-    score += getScore;
+    addToCounter(score, getScore);
     showScore();
     updateBest();
   }

@@ -6,6 +6,7 @@
 #include "audio/play_snd.h"
 #include "audio/sound_source.h"
 #include "core/block_bg.h"
+#include "core/counter.h"
 #include "core/game_manager.h"
 #include "core/move_block.h"
 #include "core/vars.h"
@@ -82,7 +83,7 @@ void GameManager::gameReset() {
   makeMoveBlock();
   if (Vars::playTime == 3)
     if (AdMobManager* ad = hub()) ad->ShowInterstitialAd();
-  ++Vars::playTime;
+  addToCounter(Vars::playTime, 1);
   playMusic("snd_bgm", 0.2f);
 }
 
@@ -181,7 +182,7 @@ void GameManager::continueOk() {
     openShop();
     return;
   }
-  Vars::starCount -= continueCost;
+  addToCounter(Vars::starCount, -continueCost);
   eng::prefs().SetInt("star", Vars::starCount);
   setText(starCountTxt, std::to_string(Vars::starCount));
   if (AdMobManager* ad = hub()) ad->bannerShow_1();

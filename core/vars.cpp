@@ -5,6 +5,7 @@
 #include <cerrno>
 #include <cstdlib>
 
+#include "core/counter.h"
 #include "engine/log.h"
 #include "engine/world.h"
 
@@ -29,9 +30,9 @@ bool parseInt(const std::string& s, long long& out) {
 
 void Vars::loadVars() {
   eng::PrefStore& p = eng::prefs();
-  playTime = p.GetInt("playTime");
-  level = p.GetInt("level");
-  levelCount = p.GetInt("levelCount");
+  playTime = readCounter("playTime");
+  level = readCounter("level");
+  levelCount = readCounter("levelCount");
 
   levelArr.assign(static_cast<size_t>(std::max(0, maxStage)), 0);
   // A record read anew decides the highest cleared stage by itself.
@@ -65,7 +66,7 @@ void Vars::loadVars() {
     countryCode = (c.find("kr") != std::string::npos || c.find("jp") != std::string::npos) ? c : "en";
   }
 
-  starCount = p.GetInt("star");
+  starCount = readCounter("star");
 }
 
 void Vars::saveLevel(int lv) {

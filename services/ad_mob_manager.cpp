@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cctype>
 
+#include "core/counter.h"
 #include "core/vars.h"
 #include "engine/log.h"
 #include "engine/type_builder.h"
@@ -314,7 +315,7 @@ void AdMobManager::continueGame() {
   if (stages) stages->SendMessage("adWatchComplete", {}, eng::SendOptions::DontRequireReceiver);
   if (!shop && !stages) {
     // The screen that asked for the video is gone; the player still watched it to the end.
-    Vars::starCount += 30;
+    addToCounter(Vars::starCount, 30);
     eng::prefs().SetInt("star", Vars::starCount);
     eng::Log("adWatchComplete: no screen to credit, 30 stars stored");
   }

@@ -1,4 +1,5 @@
 // The services hub: the three star packs and the purchase under way.
+#include "core/counter.h"
 #include "core/vars.h"
 #include "engine/log.h"
 #include "engine/world.h"
@@ -151,7 +152,7 @@ void AdMobManager::grantWithoutReceiver(const std::string& productId) {
   // The shop was closed while the store was busy (or the store hands over an earlier, unfinished
   // purchase): the player has paid, so the stars are credited and stored here.
   int stars = starsOfProduct(productId);
-  Vars::starCount += stars;
+  addToCounter(Vars::starCount, stars);
   eng::prefs().SetInt("star", Vars::starCount);
   Vars::isIAP = false;
   eng::Log("ProcessPurchase: no shop open, " + std::to_string(stars) + " stars stored");

@@ -1,5 +1,6 @@
 // The lock routine on the clock: rows removed one at a time, the rows above falling, scoring, the
 // achievements the clear advances, the best score, and the missions counted.
+#include "core/counter.h"
 #include "support/classic_game.h"
 
 namespace {
@@ -196,6 +197,26 @@ TEST_F(ClassicLock, SingleColourMissionLevelsUpAtTheEndOfTheLock) {
   prepareClear(1, 5);
   lockAndWait();
   EXPECT_EQ(gm->score, 101);
+}
+
+TEST_F(ClassicLock, ScoreBestAndMissionProgressStopAtTheirLargestValue) {
+  gm->score = kCounterMax - 50;
+  Vars::levelCount = kCounterMax;
+  gm->mCount = kCounterMax;  // so the lock's own level-up does not reset the count
+  fillRow(0, {0}, 3);
+  gm->blocks[0][4]->show(1);
+  place(7, 1, 1, 0);
+  lockAndWait();
+  EXPECT_EQ(gm->score, kCounterMax);
+  EXPECT_EQ(gm->bestScore, kCounterMax);
+  EXPECT_EQ(w->prefs->GetInt("bestScore"), kCounterMax);
+  EXPECT_EQ(Vars::levelCount, 0) << "the full count levels up";
+  EXPECT_EQ(Vars::level, 1);
+
+  // And a game started with the advert counter at its top keeps it there.
+  Vars::playTime = kCounterMax;
+  gm->gameReset();
+  EXPECT_EQ(Vars::playTime, kCounterMax);
 }
 
 TEST_F(ClassicLock, RowCountMissionCountsExactClearsOnly) {

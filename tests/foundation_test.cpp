@@ -4,6 +4,7 @@
 #include "audio/audio_manager.h"
 #include "audio/play_snd.h"
 #include "audio/sound_source.h"
+#include "core/counter.h"
 #include "core/vars.h"
 #include "engine/type_builder.h"
 #include "engine/world.h"
@@ -73,6 +74,42 @@ TEST_F(Foundation, LoadVarsReadsTheStore) {
     Vars::loadVars();
     EXPECT_EQ(Vars::countryCode, c.code);
   }
+}
+
+TEST_F(Foundation, CountersStopAtTheirEndsAndNegativeStoredCountersReadAsZero) {
+  struct Case {
+    int start;
+    long long add;
+    int after;
+  } cases[] = {
+      {5, 3, 8},
+      {kCounterMax - 10, 30, kCounterMax},  // a video's 30 stars near the top
+      {kCounterMax, 1, kCounterMax},
+      {kCounterMax - 100, 500LL * 1000000000, kCounterMax},
+      {40, -30, 10},  // a paid continue
+      {20, -30, 0},
+      {-7, 1, 0},  // a counter that is already wrong comes back into range
+  };
+  for (auto& c : cases) {
+    int v = c.start;
+    EXPECT_EQ(addToCounter(v, c.add), c.after) << c.start << " + " << c.add;
+    EXPECT_EQ(v, c.after);
+  }
+
+  for (const char* key : {"star", "playTime", "level", "levelCount"}) w->prefs->SetInt(key, -3);
+  w->takeEvents();
+  Vars::loadVars();
+  EXPECT_EQ(Vars::starCount, 0);
+  EXPECT_EQ(Vars::playTime, 0);
+  EXPECT_EQ(Vars::level, 0);
+  EXPECT_EQ(Vars::levelCount, 0);
+  int logged = 0;
+  for (auto& e : w->takeEvents())
+    if (e.contains("log") && e["log"].get<std::string>().find("is below 0") != std::string::npos) ++logged;
+  EXPECT_EQ(logged, 4);
+  w->prefs->SetInt("star", kCounterMax);
+  Vars::loadVars();
+  EXPECT_EQ(Vars::starCount, kCounterMax);
 }
 
 TEST_F(Foundation, SaveLevelWritesTheWholeRecord) {

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "audio/audio_manager.h"
+#include "core/counter.h"
 #include "core/vars.h"
 #include "engine/type_builder.h"
 #include "engine/ui/touch_area.h"
@@ -137,6 +138,21 @@ TEST_F(Shop, ABoughtPackIsCreditedStoredAndShownForOneAndAHalfSeconds) {
     eng::Destroy(shop.get());
     frames(1);
   }
+}
+
+TEST_F(Shop, AtTheTopOfTheStarRangePacksAndVideosStopThere) {
+  hub->Init();
+  Vars::starCount = kCounterMax - 60;
+  open();
+  click("panel/buy3");
+  ASSERT_EQ(store().answerPurchase(true), "");
+  EXPECT_EQ(Vars::starCount, kCounterMax);
+  EXPECT_EQ(w->prefs->GetInt("star"), kCounterMax);
+  EXPECT_EQ(panel->countTxt->text, std::to_string(kCounterMax));
+  frames(90);
+  panel->adWatchComplete();
+  EXPECT_EQ(Vars::starCount, kCounterMax);
+  EXPECT_EQ(w->prefs->GetInt("star"), kCounterMax);
 }
 
 TEST_F(Shop, FailuresShowTheFailedPictureAndChangeNoStars) {

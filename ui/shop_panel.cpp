@@ -1,6 +1,7 @@
 #include "ui/shop_panel.h"
 
 #include "audio/play_snd.h"
+#include "core/counter.h"
 #include "core/vars.h"
 #include "engine/log.h"
 #include "engine/type_builder.h"
@@ -85,7 +86,7 @@ void ShopPanel::buyBtn_ad() {
 
 void ShopPanel::puchaseComplete() {
   int stars = buyIdx == 1 ? 100 : buyIdx == 2 ? 200 : buyIdx == 3 ? 500 : 0;
-  Vars::starCount += stars;
+  addToCounter(Vars::starCount, stars);
   if (countTxt) countTxt->text = std::to_string(Vars::starCount);
   storeStars();
   setStarCountTxt();
@@ -119,7 +120,7 @@ void ShopPanel::hideResult() {
 }
 
 void ShopPanel::adWatchComplete() {
-  Vars::starCount += 30;
+  addToCounter(Vars::starCount, 30);
   if (countTxt) countTxt->text = std::to_string(Vars::starCount);
   storeStars();
   setStarCountTxt();

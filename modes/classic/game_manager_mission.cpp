@@ -3,6 +3,7 @@
 #include <string>
 
 #include "audio/play_snd.h"
+#include "core/counter.h"
 #include "core/game_manager.h"
 #include "core/vars.h"
 #include "engine/world.h"
@@ -88,7 +89,7 @@ void GameManager::setMission() {
 
 void GameManager::missionStep(eng::Vec3 at) {
   if (Vars::level >= Vars::maxLevel) return;
-  ++Vars::levelCount;
+  addToCounter(Vars::levelCount, 1);
   setText(missionCountTxt, std::to_string(Vars::levelCount) + "/" + std::to_string(mCount));
   if (missionGuage)
     missionGuage->fillAmount =
