@@ -316,6 +316,7 @@ void World::step() {
   ++frame_;
   now_ += dt_;
   input.snapshot();
+  web.deliver();
   dispatchTouches(*this);
   callStarts();
   callUpdates();

@@ -22,6 +22,7 @@
 #include "engine/pref_store.h"
 #include "engine/random.h"
 #include "engine/routine.h"
+#include "engine/web_request.h"
 
 namespace eng {
 
@@ -119,6 +120,10 @@ class World {
   AppHooks app;
   AudioBackend* audio = nullptr;
   std::unique_ptr<AudioBackend> ownedAudio;  // the backend the world was made with, if it owns one
+  // The machine's side of web requests (none: every request fails), and the requests in flight, whose
+  // answers are handed over at the start of each frame.
+  std::unique_ptr<WebTransport> webTransport;
+  WebRequests web;
   int screenWidth = 720, screenHeight = 1280;
   bool devKeys = false;
   // Above 0 while a scene file is being built: nothing wakes until it is complete.

@@ -10,6 +10,7 @@
 #include "engine/log.h"
 #include "engine/scene_loader.h"
 #include "engine/ui/widget.h"
+#include "platform/web/curl_transport.h"
 
 #ifdef QUARROW_HAS_CATALOG
 #include "art/sprite_catalog.h"
@@ -54,6 +55,7 @@ std::unique_ptr<eng::World> makeGameWorld(const WorldOptions& o) {
   // Headless voices are recorded as the harness's sound and music events; a window replaces this.
   w->ownedAudio = std::make_unique<eng::NullAudioBackend>();
   w->audio = w->ownedAudio.get();
+  w->webTransport = std::make_unique<CurlTransport>();
   w->random.setSeed(o.seed);
   w->screenWidth = o.screenWidth;
   w->screenHeight = o.screenHeight;

@@ -1,12 +1,11 @@
 #include "services/app_links.h"
 
 #include <algorithm>
-#include <fstream>
 #include <memory>
-#include <sstream>
 
 #include "engine/log.h"
 #include "services/service_config.h"
+#include "services/settings_file.h"
 
 using json = nlohmann::json;
 
@@ -101,16 +100,7 @@ std::unique_ptr<AppLinks>& current() {
 }
 
 AppLinks loadAppLinks(const std::string& path) {
-  std::ifstream in(path);
-  if (!in) return AppLinks{};
-  std::ostringstream ss;
-  ss << in.rdbuf();
-  json doc = json::parse(ss.str(), nullptr, false);
-  if (doc.is_discarded()) {
-    eng::Log("settings: " + path + " is not valid JSON; the link defaults are used");
-    return AppLinks{};
-  }
-  return appLinksFrom(doc);
+  return appLinksFrom(readSettingsFile(path, "link"));
 }
 
 }  // namespace

@@ -1,9 +1,9 @@
 #include "services/service_config.h"
 
 #include <cstdlib>
-#include <fstream>
 
 #include "engine/log.h"
+#include "services/settings_file.h"
 
 using json = nlohmann::json;
 
@@ -118,23 +118,7 @@ ServiceConfig serviceConfigFrom(const json& settings) {
 }
 
 ServiceConfig loadServiceConfig(const std::string& path) {
-  std::ifstream in(path);
-  if (!in) return ServiceConfig{};
-  // A settings file is a few lines; anything far larger is not ours.
-  constexpr std::streamsize kMaxBytes = 1 << 20;
-  std::string text(kMaxBytes + 1, '\0');
-  in.read(text.data(), kMaxBytes + 1);
-  text.resize(static_cast<size_t>(in.gcount()));
-  if (text.size() > static_cast<size_t>(kMaxBytes)) {
-    eng::Log("settings: " + path + " is larger than 1 MiB; the service defaults are used");
-    return ServiceConfig{};
-  }
-  json doc = json::parse(text, nullptr, false);
-  if (doc.is_discarded()) {
-    eng::Log("settings: " + path + " is not valid JSON; the service defaults are used");
-    return ServiceConfig{};
-  }
-  return serviceConfigFrom(doc);
+  return serviceConfigFrom(readSettingsFile(path, "service"));
 }
 
 std::string defaultServiceConfigPath() {

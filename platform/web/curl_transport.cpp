@@ -1,0 +1,95 @@
+#include "platform/web/curl_transport.h"
+
+#include <curl/curl.h>
+
+#include <mutex>
+
+namespace platform {
+namespace {
+
+struct Transfer {
+  std::string body;
+  size_t maxBytes = 0;
+  bool tooLarge = false;
+  const std::atomic<bool>* cancel = nullptr;
+};
+
+size_t onData(char* data, size_t size, size_t count, void* user) {
+  auto* t = static_cast<Transfer*>(user);
+  size_t n = size * count;
+  if (t->body.size() + n > t->maxBytes) {
+    t->tooLarge = true;
+    return 0;  // ends the transfer with a write error
+  }
+  t->body.append(data, n);
+  return n;
+}
+
+int onProgress(void* user, curl_off_t, curl_off_t, curl_off_t, curl_off_t) {
+  return static_cast<Transfer*>(user)->cancel->load() ? 1 : 0;
+}
+
+}  // namespace
+
+CurlTransport::CurlTransport() {
+  static std::once_flag once;
+  std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
+}
+
+eng::WebAnswer CurlTransport::fetch(const std::string& url, const eng::WebLimits& limits,
+                                    const std::atomic<bool>& cancel) {
+  eng::WebAnswer a;
+  if (!eng::isWebUrl(url)) {
+    a.error = "not an http or https address";
+    return a;
+  }
+  CURL* c = curl_easy_init();
+  if (!c) {
+    a.error = "the web library could not start a request";
+    return a;
+  }
+  Transfer t;
+  t.maxBytes = limits.maxBytes;
+  t.cancel = &cancel;
+  char errbuf[CURL_ERROR_SIZE] = {0};
+  long timeoutMs = static_cast<long>(limits.timeoutSeconds * 1000);
+  curl_easy_setopt(c, CURLOPT_URL, url.c_str());
+  curl_easy_setopt(c, CURLOPT_PROTOCOLS_STR, "http,https");
+  curl_easy_setopt(c, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
+  curl_easy_setopt(c, CURLOPT_FOLLOWLOCATION, limits.maxRedirects > 0 ? 1L : 0L);
+  curl_easy_setopt(c, CURLOPT_MAXREDIRS, static_cast<long>(limits.maxRedirects));
+  curl_easy_setopt(c, CURLOPT_TIMEOUT_MS, timeoutMs > 0 ? timeoutMs : 1L);
+  curl_easy_setopt(c, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(limits.maxBytes));
+  curl_easy_setopt(c, CURLOPT_NOSIGNAL, 1L);
+  curl_easy_setopt(c, CURLOPT_NOPROXY, "localhost,127.0.0.1,::1");
+  curl_easy_setopt(c, CURLOPT_USERAGENT, "Quarrow");
+  curl_easy_setopt(c, CURLOPT_WRITEFUNCTION, onData);
+  curl_easy_setopt(c, CURLOPT_WRITEDATA, &t);
+  curl_easy_setopt(c, CURLOPT_NOPROGRESS, 0L);
+  curl_easy_setopt(c, CURLOPT_XFERINFOFUNCTION, onProgress);
+  curl_easy_setopt(c, CURLOPT_XFERINFODATA, &t);
+  curl_easy_setopt(c, CURLOPT_ERRORBUFFER, errbuf);
+  CURLcode rc = curl_easy_perform(c);
+  curl_easy_getinfo(c, CURLINFO_RESPONSE_CODE, &a.status);
+  curl_easy_cleanup(c);
+
+  if (t.tooLarge || rc == CURLE_FILESIZE_EXCEEDED)
+    a.error = "the answer is larger than " + std::to_string(limits.maxBytes) + " bytes";
+  else if (rc == CURLE_ABORTED_BY_CALLBACK)
+    a.error = "cancelled";
+  else if (rc == CURLE_OPERATION_TIMEDOUT)
+    a.error = "no answer within " + std::to_string(timeoutMs) + " ms";
+  else if (rc == CURLE_TOO_MANY_REDIRECTS)
+    a.error = "more than " + std::to_string(limits.maxRedirects) + " redirects";
+  else if (rc != CURLE_OK)
+    a.error = *errbuf ? std::string(errbuf) : std::string(curl_easy_strerror(rc));
+  else if (a.status < 200 || a.status > 299)
+    a.error = "HTTP status " + std::to_string(a.status);
+  else {
+    a.ok = true;
+    a.text = std::move(t.body);
+  }
+  return a;
+}
+
+}  // namespace platform
