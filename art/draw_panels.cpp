@@ -155,6 +155,17 @@ void drawPanel(cairo_t* cr, double w, double h, int look) {
   panelBody(cr, m, m * 0.6, w - 2 * m, h - 2 * m, r, look == 1);
 }
 
+// A toast: an opaque navy pill with a cyan rim, lifted by a soft shadow, that a short message sits on.
+void drawToast(cairo_t* cr, double w, double h, int) {
+  const double m = std::min(8.0, h * 0.1);
+  kit::roundedRect(cr, m, m * 0.6, w - 2 * m, h - 2 * m, std::min(36.0, (h - 2 * m) / 2));
+  kit::softShadow(cr, 0, 4, 6, 0.6);
+  kit::fillVertical(cr, hex(0x2A3778), pal::kNavyDeep, m * 0.6, h - m * 1.4, 1.0, true);
+  setColor(cr, pal::kCyan, 0.9);
+  cairo_set_line_width(cr, 2);
+  cairo_stroke(cr);
+}
+
 // A darker inset well inside panels (score block, list area).
 void drawInset(cairo_t* cr, double w, double h, int) {
   kit::roundedRect(cr, 1, 1, w - 2, h - 2, std::min(16.0, h / 2));
@@ -299,6 +310,7 @@ void addPanelSprites(SpriteList& out) {
   out.push_back({"panel_small", {560, 360}, drawPanel, 0, true});
   out.push_back({"panel_wide", {700, 240}, drawPanel, 0, true});
   out.push_back({"panel_gold", {640, 760}, drawPanel, 1, true});
+  out.push_back({"toast_bg", {480, 88}, drawToast, 0, true});
   out.push_back({"panel_inset", {500, 160}, drawInset, 0, true});
   out.push_back({"panel_score", {300, 96}, drawHudPill, 0, true});
   out.push_back({"panel_mission", {260, 220}, drawHudPill, 0, true});

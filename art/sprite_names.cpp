@@ -24,7 +24,8 @@
 //   Well (s): well_bg (462x798, the glass behind 11x19 cells), board_frame (486x822, open ring)
 //   Preview boxes (s): box_next, box_hold (with a caption tab), box_preview (without)
 //   Panels (s): panel_bg (640x760), panel_gold (gold rim), panel_small (560x360), panel_wide (700x240),
-//     panel_inset (a dark well inside a panel), panel_score (HUD pill), panel_mission
+//     panel_inset (a dark well inside a panel), panel_score (HUD pill), panel_mission,
+//     toast_bg (480x88, the pill under a short message)
 //   Cards and lists (s): card_player (360x170), card_small (230x100), row_bg, row_bg_me (620x96)
 //   Gauges (s): gauge_bg, gauge_fill (240x24; fill from the left); line_divider; row_cover (462x42,
 //     one covered row of the arcade's bonus marks)

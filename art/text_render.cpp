@@ -62,4 +62,16 @@ TextImage renderText(const std::string& utf8, double fontPx, uint32_t rgba, bool
   return img;
 }
 
+std::pair<double, double> textSize(const std::string& utf8, double fontPx, bool bold) {
+  if (utf8.empty() || !std::isfinite(fontPx) || fontPx <= 0) return {0, 0};
+  const std::string clipped = text::sanitize(std::string_view(utf8).substr(0, kMaxBytes));
+  cairo_surface_t* scratch = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, 1, 1);
+  cairo_t* probe = cairo_create(scratch);
+  const text::Extent e =
+      text::logicalSize(probe, clipped, styleFor(std::min(fontPx, kMaxFontPx), 0xFFFFFFFF, bold, false));
+  cairo_destroy(probe);
+  cairo_surface_destroy(scratch);
+  return {e.width, e.height};
+}
+
 }  // namespace art

@@ -3,6 +3,7 @@
 // Japanese), for the renderer to upload as a texture.
 #include <cstdint>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace art {
@@ -17,5 +18,9 @@ struct TextImage {
 // every text of one size) and as wide as the longest line. Invalid UTF-8 is repaired; empty text, or a
 // size that is not a positive number, gives an empty image. Very long texts are shortened.
 TextImage renderText(const std::string& utf8, double fontPx, uint32_t rgba, bool bold, bool shadow);
+
+// The size renderText's lines take at `fontPx` (without margins or shadow): width of the longest line,
+// height of all lines.
+std::pair<double, double> textSize(const std::string& utf8, double fontPx, bool bold);
 
 }  // namespace art

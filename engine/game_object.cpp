@@ -45,14 +45,7 @@ void GameObject::SetParent(GameObject* newParent, bool worldPositionStays) {
   Vec3 wp = worldPosition();
   Vec3 ws = worldScale();
   bool before = activeInHierarchy();
-  std::unique_ptr<GameObject> self = world_->detach(this);
-  if (!self) return;
-  if (newParent) {
-    parent_ = newParent;
-    newParent->children_.push_back(std::move(self));
-  } else {
-    world_->attachRoot(std::move(self));
-  }
+  if (!moveToEndOf(newParent)) return;
   refreshActive();
   if (!isTemplate_ && before != activeInHierarchy()) {
     if (activeInHierarchy())
@@ -65,6 +58,25 @@ void GameObject::SetParent(GameObject* newParent, bool worldPositionStays) {
     Vec3 ps = parent_ ? parent_->worldScale() : Vec3{1, 1, 1};
     localScale = {ps.x ? ws.x / ps.x : ws.x, ps.y ? ws.y / ps.y : ws.y, ps.z ? ws.z / ps.z : ws.z};
   }
+}
+
+void GameObject::SetAsLastSibling() {
+  if (!world_) return;
+  const auto& siblings = parent_ ? parent_->children_ : world_->roots();
+  if (isTemplate_ || siblings.empty() || siblings.back().get() == this) return;
+  moveToEndOf(parent_);
+}
+
+bool GameObject::moveToEndOf(GameObject* newParent) {
+  std::unique_ptr<GameObject> self = world_->detach(this);
+  if (!self) return false;
+  if (newParent) {
+    parent_ = newParent;
+    newParent->children_.push_back(std::move(self));
+  } else {
+    world_->attachRoot(std::move(self));
+  }
+  return true;
 }
 
 static Vec3 applyLocal(const GameObject* o, const Vec3& p) {

@@ -45,6 +45,8 @@ class GameObject : public Object {
 
   // Moves this object under another parent (null: a root of the scene it is in).
   void SetParent(GameObject* newParent, bool worldPositionStays = false);
+  // Moves this object after its siblings (or after the other roots), so it is drawn above them.
+  void SetAsLastSibling();
 
   // Position and scale in the space of the scene roots.
   Vec3 worldPosition() const;
@@ -100,6 +102,8 @@ class GameObject : public Object {
   bool active_ = true;
   bool activeInTree_ = true;  // active itself and every parent; kept up to date on change
   void refreshActive();
+  // Takes this object out of its place and puts it after the children of newParent (null: the roots).
+  bool moveToEndOf(GameObject* newParent);
   bool isTemplate_ = false;
   bool destroyPending_ = false;
   bool dontDestroy_ = false;

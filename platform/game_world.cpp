@@ -12,8 +12,11 @@
 #include "engine/ui/widget.h"
 #include "platform/web/curl_transport.h"
 
+#include "ui/toast.h"
+
 #ifdef QUARROW_HAS_CATALOG
 #include "art/sprite_catalog.h"
+#include "art/text_render.h"
 #endif
 
 namespace platform {
@@ -80,7 +83,14 @@ std::unique_ptr<eng::World> makeGameWorld(const WorldOptions& o) {
     if (auto s = art::spriteSize(n)) return std::make_pair(s->width, s->height);
     return std::nullopt;
   });
+  eng::setLabelSizeProvider([](const std::string& text, int fontSize, bool bold) {
+    auto [w, h] = art::textSize(text, fontSize, bold);
+    return std::make_pair(static_cast<float>(w), static_cast<float>(h));
+  });
 #endif
+  // The host's short notices are the game's own toasts.
+  w->app.toast = [](const std::string& text) { showToast(text); };
+  Toast::instance();
   // The build's scenes and the templates every scene can use.
   std::ifstream in(w->scenesDir + "/build.json");
   nlohmann::json build = nlohmann::json::parse(in, nullptr, false);

@@ -1,5 +1,7 @@
 #include "engine/ui/widget.h"
 
+#include <algorithm>
+
 #include "engine/type_builder.h"
 
 namespace eng {
@@ -13,6 +15,29 @@ void setSpriteSizeProvider(SpriteSizeFn f) {
 }
 std::optional<std::pair<int, int>> spriteNaturalSize(const std::string& name) {
   return sizes() ? sizes()(name) : std::nullopt;
+}
+
+static LabelSizeFn& labelSizes() {
+  static LabelSizeFn f;
+  return f;
+}
+void setLabelSizeProvider(LabelSizeFn f) {
+  labelSizes() = std::move(f);
+}
+std::pair<float, float> labelTextSize(const std::string& text, int fontSize, bool bold) {
+  if (labelSizes()) return labelSizes()(text, fontSize, bold);
+  // Bold capitals of the game's font are about 0.7 of the font size wide, a line 1.2 high.
+  size_t lines = 1, longest = 0, run = 0;
+  for (char c : text) {
+    if (c == '\n') {
+      ++lines;
+      run = 0;
+      continue;
+    }
+    // UTF-8 continuation bytes do not start a character.
+    if ((static_cast<unsigned char>(c) & 0xC0) != 0x80) longest = std::max(longest, ++run);
+  }
+  return {0.7f * fontSize * static_cast<float>(longest), 1.2f * fontSize * static_cast<float>(lines)};
 }
 
 const TypeInfo& UIWidget::Type() {

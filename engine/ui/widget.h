@@ -14,6 +14,12 @@ using SpriteSizeFn = std::function<std::optional<std::pair<int, int>>(const std:
 void setSpriteSizeProvider(SpriteSizeFn f);
 std::optional<std::pair<int, int>> spriteNaturalSize(const std::string& name);
 
+// Size in UI units that a label's text takes at a font size (lines split at "\n"); set by whoever
+// draws the text. Without one, an estimate from the number of characters.
+using LabelSizeFn = std::function<std::pair<float, float>(const std::string& text, int fontSize, bool bold)>;
+void setLabelSizeProvider(LabelSizeFn f);
+std::pair<float, float> labelTextSize(const std::string& text, int fontSize, bool bold = true);
+
 // Common to everything drawn: tint with alpha, and a size in local units centred on the object.
 class UIWidget : public Component {
  public:

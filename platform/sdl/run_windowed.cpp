@@ -145,7 +145,6 @@ void WindowedGame::makeWorld() {
   };
   w.app.moveTaskToBack = [this] { SDL_MinimizeWindow(win_); };
   w.app.quit = [this] { quit_ = true; };
-  w.app.toast = [](const std::string& text) { eng::Log("toast: " + text); };
   router_ = std::make_unique<InputRouter>(w.input);
   input_ = std::make_unique<SdlInput>(*router_);
   char* end = nullptr;

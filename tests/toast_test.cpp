@@ -1,0 +1,97 @@
+// The toast: shown by any game code through one call, drawn above every scene and panel, gone after
+// exactly 1.5 s of game time, and kept on the screen's width however long its message.
+#include <gtest/gtest.h>
+
+#include "core/vars.h"
+#include "engine/world.h"
+#include "platform/game_world.h"
+#include "ui/toast.h"
+
+namespace {
+
+struct ToastTest : ::testing::Test {
+  std::unique_ptr<eng::World> w;
+  void SetUp() override {
+    Vars::resetToStart();
+    platform::WorldOptions o;
+    o.recordEvents = true;
+    o.screenWidth = 540;
+    o.screenHeight = 960;
+    w = platform::makeGameWorld(o);
+  }
+  void TearDown() override {
+    w.reset();
+    eng::setWorld(nullptr);
+  }
+  Toast& toast() { return *w->findPath("Toast")->GetComponent<Toast>(); }
+  void frames(int n) {
+    for (int i = 0; i < n; ++i) w->step();
+  }
+};
+
+TEST_F(ToastTest, ShowsOnTopAndFadesAfterExactlyOneAndAHalfSeconds) {
+  ASSERT_TRUE(w->loadSceneNow("Title"));
+  w->step();
+  w->takeEvents();
+  showToast("SAVE COMPLETE");
+  EXPECT_EQ(w->roots().back()->name, "Toast");
+  EXPECT_EQ(toast().label->text, "SAVE COMPLETE");
+  bool logged = false;
+  for (auto& e : w->takeEvents()) logged = logged || e.value("log", "") == "toast: SAVE COMPLETE";
+  EXPECT_TRUE(logged);
+
+  frames(9);  // popped in after 0.15 s
+  EXPECT_FLOAT_EQ(toast().bg->alpha(), 1.f);
+  // A scene loaded while it shows comes below it.
+  w->LoadScene("Main2");
+  frames(2);
+  EXPECT_EQ(w->roots().back()->name, "Toast");
+  frames(89 - 11);
+  EXPECT_EQ(toast().text, "SAVE COMPLETE");
+  EXPECT_GT(toast().bg->alpha(), 0.f);
+  frames(1);  // 90 frames of 1/60 s
+  EXPECT_EQ(toast().text, "");
+  EXPECT_EQ(toast().bg->alpha(), 0.f);
+}
+
+TEST_F(ToastTest, ANewMessageReplacesTheOneShowingAndStartsAgain) {
+  showToast("ONE");
+  frames(60);
+  eng::Find("Toast")->SendMessage("show", std::string("TWO"));
+  EXPECT_EQ(toast().label->text, "TWO");
+  frames(89);
+  EXPECT_EQ(toast().text, "TWO");
+  frames(1);
+  EXPECT_EQ(toast().text, "");
+  EXPECT_EQ(w->FindObjectsOfType<Toast>().size(), 1u);
+}
+
+TEST_F(ToastTest, LongMessagesAndAddressesWrapWithinTheScreen) {
+  Vars::screenWid = 0.9375f;  // 540 x 960: 720 units wide
+  const std::string url = "https://example.org/a/very/long/path/that/no/screen/can/hold/in/one/line.html";
+  for (const std::string& msg : {std::string("No browser could be found to open ") + url,
+                                 std::string("COMING SOON"), std::string(600, 'W')}) {
+    showToast(msg);
+    const Toast& t = toast();
+    EXPECT_LE(t.bg->width, 720 - 40) << msg;
+    EXPECT_GE(t.bg->width, 240) << msg;
+    std::string joined;
+    for (char c : t.label->text)
+      if (c != '\n') joined += c;
+    if (msg.size() < 200) {
+      // Nothing lost but the spaces where lines break.
+      std::string squeezed;
+      for (char c : msg)
+        if (c != ' ') squeezed += c;
+      std::string shown;
+      for (char c : joined)
+        if (c != ' ') shown += c;
+      EXPECT_EQ(shown, squeezed);
+    } else {
+      EXPECT_LE(std::count(t.label->text.begin(), t.label->text.end(), '\n'), 5);
+    }
+  }
+  EXPECT_EQ(Toast::wrap("COMING SOON").size(), 1u);
+}
+
+}  // namespace
