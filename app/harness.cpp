@@ -40,7 +40,7 @@ eng::GameObject* Context::object(const std::string& path) const {
 }
 
 // Commands that later parts of the game answer; until they land they say so.
-static const char* kLater[] = {"board",   "setcell", "next",  "room",      "signin",
+static const char* kLater[] = {"board",   "setcell", "next",  "signin",
                                "signout", "ads",     "store", "screenshot"};
 
 int run(eng::World& w, std::istream& in, std::ostream& out) {

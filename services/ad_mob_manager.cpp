@@ -9,6 +9,7 @@
 #include "engine/log.h"
 #include "engine/type_builder.h"
 #include "engine/world.h"
+#include "services/unavailable_room.h"
 
 using json = nlohmann::json;
 
@@ -117,6 +118,11 @@ AdsService* AdMobManager::ads() {
 }
 StoreService* AdMobManager::store() {
   return backends().store.get();
+}
+RoomService* AdMobManager::rooms() {
+  // A set of services made without rooms (a test's own) gets a room that never connects.
+  if (!backends().rooms) backends_->rooms = std::make_unique<UnavailableRooms>();
+  return backends_->rooms.get();
 }
 
 void AdMobManager::applyConfig(const ServiceConfig& c) {

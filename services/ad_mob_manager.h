@@ -101,6 +101,7 @@ class AdMobManager : public Singleton<AdMobManager> {
   GamesService* games();
   AdsService* ads();
   StoreService* store();
+  RoomService* rooms();
 
  private:
   ServiceBackends& backends();

@@ -1,7 +1,9 @@
 #include "services/service_backends.h"
 
 #include "engine/world.h"
+#include "services/scripted_room.h"
 #include "services/scripted_services.h"
+#include "services/unavailable_room.h"
 #include "services/unavailable_services.h"
 
 namespace {
@@ -20,6 +22,7 @@ ServiceBackends scriptedServiceBackends() {
   b.games = std::move(games);
   b.ads = std::make_unique<ScriptedAds>();
   b.store = std::make_unique<ScriptedStore>();
+  b.rooms = std::make_unique<ScriptedRoom>();
   return b;
 }
 
@@ -28,6 +31,7 @@ ServiceBackends unavailableServiceBackends() {
   b.games = std::make_unique<UnavailableGames>();
   b.ads = std::make_unique<UnavailableAds>();
   b.store = std::make_unique<UnavailableStore>();
+  b.rooms = std::make_unique<UnavailableRooms>();
   b.config = loadServiceConfig(defaultServiceConfigPath());
   return b;
 }

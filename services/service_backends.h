@@ -7,6 +7,7 @@
 
 #include "services/ads_service.h"
 #include "services/games_service.h"
+#include "services/room_service.h"
 #include "services/service_config.h"
 #include "services/store_service.h"
 
@@ -14,6 +15,7 @@ struct ServiceBackends {
   std::unique_ptr<GamesService> games;
   std::unique_ptr<AdsService> ads;
   std::unique_ptr<StoreService> store;
+  std::unique_ptr<RoomService> rooms;
   ServiceConfig config;
 };
 

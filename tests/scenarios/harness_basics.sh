@@ -60,5 +60,5 @@ until badge.playing "" 3'
 expect_status "unknown command stops the run" 2 'frobnicate'
 expect_status "missing object" 2 'get nothing.here'
 expect_status "quit ends with 0" 0 $'quit\nfrobnicate'
-expect "a command of a later part answers as JSON" '{"error":"not available yet"}' 'room connect ok'
+expect "a room event with no match asked for is refused" '{"error":"room connect: no match is being made"}' 'room connect ok'
 finish
