@@ -3,9 +3,9 @@
 
 #include "app/harness.h"
 #include "app/harness_args.h"
-#include "core/vars.h"
 #include "engine/field_codec.h"
 #include "engine/world.h"
+#include "state/vars.h"
 
 namespace harness {
 namespace {

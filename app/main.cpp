@@ -9,8 +9,8 @@
 #include <random>
 
 #include "app/harness.h"
-#include "core/vars.h"
 #include "platform/game_world.h"
+#include "state/vars.h"
 
 #if __has_include("platform/run_windowed.h") && defined(QUARROW_HAS_SDL)
 #include "platform/run_windowed.h"

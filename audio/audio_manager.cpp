@@ -1,10 +1,10 @@
 #include "audio/audio_manager.h"
 
 #include "audio/sound_source.h"
-#include "core/vars.h"
 #include "engine/json_float.h"
 #include "engine/log.h"
 #include "engine/type_builder.h"
+#include "state/vars.h"
 
 const eng::TypeInfo& AudioManager::Type() {
   static const eng::TypeInfo t =

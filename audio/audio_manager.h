@@ -4,8 +4,8 @@
 #include <string>
 #include <vector>
 
-#include "core/singleton.h"
 #include "engine/audio_source.h"
+#include "state/singleton.h"
 
 class AudioManager : public Singleton<AudioManager> {
  public:

@@ -2,7 +2,7 @@
 
 #include "audio/audio_manager.h"
 #include "audio/sound_source.h"
-#include "core/vars.h"
+#include "state/vars.h"
 
 void playSnd(const std::string& name, float volume) {
   AudioManager* am = AudioManager::Instance();

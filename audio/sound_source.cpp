@@ -2,9 +2,9 @@
 
 #include <utility>
 
-#include "core/vars.h"
 #include "engine/type_builder.h"
 #include "engine/world.h"
+#include "state/vars.h"
 
 namespace {
 using Clip = eng::AudioClip SoundSource::*;

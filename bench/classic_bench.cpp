@@ -3,11 +3,11 @@
 #include <benchmark/benchmark.h>
 
 #include "audio/audio_manager.h"
-#include "core/game_manager.h"
-#include "core/vars.h"
 #include "engine/world.h"
+#include "modes/classic/game_manager.h"
 #include "platform/game_world.h"
 #include "services/ad_mob_manager.h"
+#include "state/vars.h"
 #include "ui/btn_util.h"
 
 namespace {

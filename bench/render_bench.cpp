@@ -5,11 +5,11 @@
 #include <cairo.h>
 
 #include "core/block_bg.h"
-#include "core/vars.h"
 #include "engine/world.h"
 #include "platform/game_world.h"
 #include "platform/render/draw_list.h"
 #include "platform/render/renderer.h"
+#include "state/vars.h"
 #include "tests/support/play_scene.h"
 
 namespace {

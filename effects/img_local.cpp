@@ -1,8 +1,8 @@
 #include "effects/img_local.h"
 
-#include "core/vars.h"
 #include "engine/type_builder.h"
 #include "engine/ui/widget.h"
+#include "state/vars.h"
 
 const eng::TypeInfo& Img_local::Type() {
   static const eng::TypeInfo t = eng::TypeBuilder<Img_local>("Img_local");

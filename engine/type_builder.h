@@ -21,7 +21,8 @@ class TypeBuilder {
     if constexpr (std::is_default_constructible_v<T>) t_.create = [] { return std::make_unique<T>(); };
   }
 
-  // Takes the fields and messages of a base type's table (widgets share their base's).
+  // Takes the fields and messages of a base type's table (widgets share their base's). A field or
+  // message declared after it under the same name takes the inherited one's place.
   TypeBuilder& inherit(const TypeInfo& base) {
     t_.fields.insert(t_.fields.end(), base.fields.begin(), base.fields.end());
     t_.messages.insert(t_.messages.end(), base.messages.begin(), base.messages.end());
@@ -39,7 +40,7 @@ class TypeBuilder {
     };
     if constexpr (Codec::hasRefs)
       f.remap = [mp](Component& c, const RemapFn& fn) { Codec::remap(static_cast<T&>(c).*mp, fn); };
-    t_.fields.push_back(std::move(f));
+    put(t_.fields, std::move(f));
     return *this;
   }
 
@@ -50,7 +51,7 @@ class TypeBuilder {
     f.name = std::move(name);
     f.get = [getter](const Component& c) { return nlohmann::json(getter(static_cast<const T&>(c))); };
     f.set = [](Component&, const nlohmann::json&, RefContext&) { return std::string("read-only field"); };
-    t_.fields.push_back(std::move(f));
+    put(t_.fields, std::move(f));
     return *this;
   }
 
@@ -95,8 +96,17 @@ class TypeBuilder {
     m.name = std::move(name);
     m.arg = k;
     m.call = [f](Component& c, const MsgArg& a) { f(static_cast<T&>(c), a); };
-    t_.messages.push_back(std::move(m));
+    put(t_.messages, std::move(m));
     return *this;
+  }
+  template <class E>
+  static void put(std::vector<E>& list, E e) {
+    for (auto& old : list)
+      if (old.name == e.name) {
+        old = std::move(e);
+        return;
+      }
+    list.push_back(std::move(e));
   }
   TypeInfo t_;
 };

@@ -5,11 +5,11 @@
 #include <cctype>
 
 #include "core/counter.h"
-#include "core/vars.h"
 #include "engine/log.h"
 #include "engine/type_builder.h"
 #include "engine/world.h"
 #include "services/unavailable_room.h"
+#include "state/vars.h"
 
 using json = nlohmann::json;
 

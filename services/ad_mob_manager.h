@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "core/singleton.h"
 #include "services/service_backends.h"
+#include "state/singleton.h"
 
 class AdMobManager : public Singleton<AdMobManager> {
  public:

@@ -2,11 +2,11 @@
 #include <charconv>
 #include <climits>
 
-#include "core/vars.h"
 #include "engine/log.h"
 #include "engine/world.h"
 #include "services/ad_mob_manager.h"
 #include "services/saved_game_record.h"
+#include "state/vars.h"
 
 using json = nlohmann::json;
 

@@ -1,9 +1,9 @@
 // The services hub: the three star packs and the purchase under way.
 #include "core/counter.h"
-#include "core/vars.h"
 #include "engine/log.h"
 #include "engine/world.h"
 #include "services/ad_mob_manager.h"
+#include "state/vars.h"
 
 using json = nlohmann::json;
 

@@ -2,8 +2,8 @@
 
 #include <nlohmann/json.hpp>
 
-#include "core/vars.h"
 #include "engine/world.h"
+#include "state/vars.h"
 
 std::string saveRecordText() {
   eng::PrefStore& p = eng::prefs();

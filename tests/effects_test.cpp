@@ -3,7 +3,6 @@
 
 #include "audio/audio_manager.h"
 #include "core/block_bg.h"
-#include "core/vars.h"
 #include "effects/bezier.h"
 #include "effects/boom_effect.h"
 #include "effects/break_chine.h"
@@ -14,6 +13,7 @@
 #include "engine/world.h"
 #include "platform/game_world.h"
 #include "services/ad_mob_manager.h"
+#include "state/vars.h"
 
 namespace {
 

@@ -7,11 +7,11 @@
 #include <cstring>
 #include <fstream>
 
-#include "core/vars.h"
 #include "engine/world.h"
 #include "platform/render/first_screen_file.h"
 #include "platform/render/offscreen.h"
 #include "platform/render/renderer.h"
+#include "state/vars.h"
 #include "tests/support/play_scene.h"
 
 namespace {

@@ -5,10 +5,10 @@
 #include "audio/play_snd.h"
 #include "audio/sound_source.h"
 #include "core/counter.h"
-#include "core/vars.h"
 #include "engine/type_builder.h"
 #include "engine/world.h"
 #include "platform/game_world.h"
+#include "state/vars.h"
 #include "ui/btn_util.h"
 #include "ui/button_img.h"
 

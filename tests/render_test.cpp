@@ -9,7 +9,6 @@
 #include <functional>
 #include <string>
 
-#include "core/vars.h"
 #include "engine/ui/ui_root.h"
 #include "engine/ui/widget.h"
 #include "engine/world.h"
@@ -17,6 +16,7 @@
 #include "platform/render/image.h"
 #include "platform/render/offscreen.h"
 #include "platform/render/renderer.h"
+#include "state/vars.h"
 
 namespace {
 

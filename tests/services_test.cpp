@@ -7,7 +7,6 @@
 #include <fstream>
 
 #include "audio/audio_manager.h"
-#include "core/vars.h"
 #include "engine/type_builder.h"
 #include "engine/world.h"
 #include "platform/game_world.h"
@@ -15,6 +14,7 @@
 #include "services/saved_game_record.h"
 #include "services/scripted_services.h"
 #include "services/service_config.h"
+#include "state/vars.h"
 
 namespace {
 

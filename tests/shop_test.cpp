@@ -3,7 +3,6 @@
 
 #include "audio/audio_manager.h"
 #include "core/counter.h"
-#include "core/vars.h"
 #include "engine/type_builder.h"
 #include "engine/ui/touch_area.h"
 #include "engine/ui/widget.h"
@@ -11,6 +10,7 @@
 #include "platform/game_world.h"
 #include "services/ad_mob_manager.h"
 #include "services/scripted_services.h"
+#include "state/vars.h"
 #include "ui/shop_panel.h"
 
 namespace {

@@ -9,9 +9,9 @@
 #include <set>
 
 #include "art/sprite_catalog.h"
-#include "core/vars.h"
 #include "engine/ui/widget.h"
 #include "platform/game_world.h"
+#include "state/vars.h"
 
 namespace {
 

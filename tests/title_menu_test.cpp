@@ -4,11 +4,11 @@
 #include <gtest/gtest.h>
 
 #include "audio/audio_manager.h"
-#include "core/vars.h"
 #include "engine/ui/touch_area.h"
 #include "engine/world.h"
 #include "platform/game_world.h"
 #include "services/ad_mob_manager.h"
+#include "state/vars.h"
 #include "ui/btn_util.h"
 #include "ui/title_manager.h"
 

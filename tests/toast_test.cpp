@@ -2,9 +2,9 @@
 // exactly 1.5 s of game time, and kept on the screen's width however long its message.
 #include <gtest/gtest.h>
 
-#include "core/vars.h"
 #include "engine/world.h"
 #include "platform/game_world.h"
+#include "state/vars.h"
 #include "ui/toast.h"
 
 namespace {

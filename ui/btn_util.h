@@ -3,7 +3,7 @@
 // that time overtakes it.
 #include <string>
 
-#include "core/singleton.h"
+#include "state/singleton.h"
 
 class BtnUtil : public Singleton<BtnUtil> {
  public:

@@ -2,11 +2,11 @@
 
 #include "audio/play_snd.h"
 #include "core/counter.h"
-#include "core/vars.h"
 #include "engine/log.h"
 #include "engine/type_builder.h"
 #include "engine/world.h"
 #include "services/ad_mob_manager.h"
+#include "state/vars.h"
 
 const eng::TypeInfo& ShopPanel::Type() {
   using S = ShopPanel;

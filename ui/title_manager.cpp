@@ -1,13 +1,13 @@
 #include "ui/title_manager.h"
 
 #include "audio/play_snd.h"
-#include "core/vars.h"
 #include "engine/log.h"
 #include "engine/type_builder.h"
 #include "engine/ui/animation.h"
 #include "engine/world.h"
 #include "services/ad_mob_manager.h"
 #include "services/app_links.h"
+#include "state/vars.h"
 
 const eng::TypeInfo& TitleManager::Type() {
   using T = TitleManager;

@@ -2,10 +2,10 @@
 
 #include <algorithm>
 
-#include "core/vars.h"
 #include "engine/log.h"
 #include "engine/type_builder.h"
 #include "engine/world.h"
+#include "state/vars.h"
 
 const eng::TypeInfo& Toast::Type() {
   using T = Toast;

@@ -5,9 +5,9 @@
 
 #include "audio/play_snd.h"
 #include "core/block_bg.h"
-#include "core/game_manager.h"
 #include "effects/effect_script1.h"
 #include "engine/world.h"
+#include "modes/classic/game_manager.h"
 
 namespace {
 constexpr eng::Vec3 kBombStart{272, -315, 0};

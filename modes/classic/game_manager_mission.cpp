@@ -4,11 +4,11 @@
 
 #include "audio/play_snd.h"
 #include "core/counter.h"
-#include "core/game_manager.h"
-#include "core/vars.h"
 #include "engine/world.h"
+#include "modes/classic/game_manager.h"
 #include "modes/classic/mission.h"
 #include "services/ad_mob_manager.h"
+#include "state/vars.h"
 
 namespace {
 

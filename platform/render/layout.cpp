@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
-#include "core/vars.h"
 #include "engine/ui/ui_root.h"
+#include "state/vars.h"
 
 namespace render {
 

@@ -10,13 +10,13 @@
 
 #include "audio/audio_manager.h"
 #include "core/block_bg.h"
-#include "core/game_manager.h"
 #include "core/move_block.h"
-#include "core/vars.h"
 #include "engine/world.h"
+#include "modes/classic/game_manager.h"
 #include "platform/game_world.h"
 #include "services/ad_mob_manager.h"
 #include "services/scripted_services.h"
+#include "state/vars.h"
 #include "ui/btn_util.h"
 
 namespace classic {

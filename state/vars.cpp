@@ -1,4 +1,4 @@
-#include "core/vars.h"
+#include "state/vars.h"
 
 #include <algorithm>
 #include <cctype>

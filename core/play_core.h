@@ -1,26 +1,28 @@
 #pragma once
-// The classic mode's controller: the well, the pieces, movement and gravity, the lock routine with
-// row clears and scoring, input, hold, the life of a game, the missions and the bomb exchange.
-// One class; its operations live in several files, one concern each (game_manager_*.cpp here and
-// in modes/classic/).
+// The play core that every mode controller is built on: the well and its drawn cells, the pieces and
+// their draws, movement, rotation with its shifts, gravity and the fall timer, the touch pad, the keys
+// and the held-direction repeat, hold, pause, the continue offer and its payment, the star shop and
+// the effect layer. A controller derives from it (eng::ComponentT<Mode, PlayCore>), inherits its
+// table (TypeBuilder::inherit(PlayCore::Type())) and overrides the named steps below; nothing else
+// of the core is meant to be copied.
 #include <string>
 #include <vector>
 
 #include "core/grid.h"
-#include "core/material.h"
 #include "engine/component.h"
+#include "engine/input.h"
 #include "engine/math.h"
 #include "engine/ui/widget.h"
 
 class Block_BG;
 class MoveBlock;
 
-class GameManager : public eng::ComponentT<GameManager> {
+class PlayCore : public eng::Component {
  public:
+  // The core's own fields and messages, for the controllers' tables to inherit.
   static const eng::TypeInfo& Type();
 
   // --- board, timers and pieces
-  Material m;
   int w = 11;
   int h = 19;
   int startx = 0;
@@ -33,9 +35,7 @@ class GameManager : public eng::ComponentT<GameManager> {
   // --- score
   int score = 0;
   int lines = 0;
-  int bestScore = 0;
   eng::Ref<eng::UILabel> scoreTxt;
-  eng::Ref<eng::UILabel> bestTxt;
   // --- result panel and state
   eng::Ref<eng::UILabel> resultTxt;
   eng::Ref<eng::UISprite> resultImg;
@@ -55,21 +55,8 @@ class GameManager : public eng::ComponentT<GameManager> {
   // --- effect templates and their layer
   eng::Ref<eng::GameObject> effect;
   eng::Ref<eng::GameObject> effectPanel;
-  eng::Ref<eng::GameObject> missionEffect;
   eng::Ref<eng::GameObject> scoreEffect;
-  eng::Ref<eng::GameObject> levelupEffect;
   bool isSnd = true;
-  // --- mission
-  int type = 2;
-  int mColor = 0;
-  int mConnectCount = 0;
-  int mCount = 0;
-  eng::Ref<eng::UILabel> missionNumTxt;
-  eng::Ref<eng::UILabel> missionTypeTxt;
-  eng::Ref<eng::UILabel> missionCountTxt;
-  eng::Ref<eng::UISprite> missionImg;
-  eng::Ref<eng::UISprite> missionLevel;
-  eng::Ref<eng::UISprite> missionGuage;
   int currentNum = 0;
   bool isPark = false;
   // --- end of game
@@ -98,11 +85,6 @@ class GameManager : public eng::ComponentT<GameManager> {
   eng::Ref<eng::GameObject> lotBtn;
   eng::Ref<eng::GameObject> boxBtn;
   eng::Ref<eng::GameObject> boxPoint;
-  // --- bombs
-  eng::Ref<eng::GameObject> boomEffect;
-  eng::Ref<eng::GameObject> boom;
-  eng::Ref<eng::GameObject> tEffect;
-  bool isAttack = false;
   eng::Ref<eng::UISprite> handBtn;
   // --- continue offer
   eng::Ref<eng::GameObject> continuePanel;
@@ -120,13 +102,47 @@ class GameManager : public eng::ComponentT<GameManager> {
   eng::Ref<eng::UILabel> starCountTxt;
   eng::Ref<eng::UILabel> continueCostTxt;
 
+  // ======== the steps a mode overrides ========
+  // Whether a well value blocks a piece's move and the spawn (the turn always tests above 0).
+  virtual bool occupied(int value) const { return value > 0; }
+  // The spawn test, on the piece where it stands after a spawn or a swap from hold.
+  virtual void checkEnd();
+  // The piece cannot fall further: by default the lock routine starts.
+  virtual void pieceLanded() { startParkBlock(); }
+  // The lock routine, started through startParkBlock (the "parkBlock" message).
+  virtual eng::Routine parkBlock() = 0;
+  // The spawn of the next piece (the core's spawn ends with the spawn test).
+  virtual void makeMoveBlock();
+  // A new round: the mode's own reset of the well, the goals and the timers.
+  virtual void gameReset() = 0;
+  // The end of a game: counts the offer and either offers a paid continue or shows the result.
+  virtual void gameOver();
+  // The continue offer on screen (the core's panel), and the final result when none is made.
+  virtual void showContinueOffer();
+  virtual void showGameOver() = 0;
+  // What the paid continue does to the well, as a routine; the core has moved the piece out of view,
+  // closed the offer and cleared isContinued first.
+  virtual eng::Routine continueRemove() = 0;
+  // The keys: the developer shortcuts (only with developer keys on) and the back key.
+  virtual void devKeys(const eng::Input& in);
+  virtual void backKey();
+  // The play part of the frame tick stands still (a preview on screen)...
+  virtual bool playHeld() const { return false; }
+  // ... or only the fall timer and the pad reading do (bombs in flight).
+  virtual bool fallHeld() const { return false; }
+  // Round flow around the core's panels.
+  virtual void pauseGame();
+  virtual void APP_PAUSE();
+  virtual void replayGame();
+  virtual void goHome();
+  virtual const char* homeScene() const { return "Title"; }
+
   // --- engine
   void Awake() override;
-  void Start() override;
   void Update() override;
   void OnApplicationPause(bool paused) override;
 
-  // --- board (game_manager_board.cpp)
+  // --- board (play_core_board.cpp)
   void makeStage();
   Block_BG* getGrid(eng::Vec3 point) const;
   void setPos();
@@ -137,36 +153,36 @@ class GameManager : public eng::ComponentT<GameManager> {
   bool inWell(int r, int c) const { return r >= 0 && r < h && c >= 0 && c < w; }
   // Board position of the centre of cell [r, c].
   eng::Vec3 cellPos(int r, int c) const;
-  // Fills a cell (value 1 and the colour) or empties it, keeping both grids in step.
+  // Fills a cell (value 1 and the colour) or empties it (value 0, no colour, no chains).
   void fillCell(int r, int c, int look);
   void clearCell(int r, int c);
+  // Writes the falling piece into the well where it stands (value 1, the piece's colour); squares
+  // above the well are dropped.
+  void writePiece();
 
-  // --- pieces, movement and gravity (game_manager_pieces.cpp)
+  // --- pieces, movement and gravity (play_core_pieces.cpp)
   int getRandom();
   int getRot();
-  void makeMoveBlock();
   bool enableMove(eng::Vec3 point) const;
   bool enableRotate() const;
   void downMoveBlock();
   void rotateBlock();
   void shiftBlock(int dir);
-  void checkEnd();
   void speedUp();
   void fallTimer();
   eng::Vec3 origin() const;
   void setOrigin(eng::Vec3 p);
+  // Where a new piece stands: the spawn cell [17, 5], one row lower for an upright I piece.
+  void placeAtSpawn();
 
-  // --- lock, clears and scoring (game_manager_lock.cpp)
-  eng::Routine parkBlock();
+  // --- lock helpers (play_core_lock.cpp)
   void startParkBlock();
-  void scoreAchievement();
-  void updateBest();
   void showScore();
   void showCombo(int n);
-  // Whether a lock that removed n rows is a step of the current row-count mission.
-  bool countsRows(int n) const;
+  // The hold button's touch area off for the lock routine.
+  void lockHold();
 
-  // --- input (game_manager_input.cpp)
+  // --- input (play_core_input.cpp)
   void LEFT();
   void RIGHT();
   void DOWN();
@@ -180,47 +196,32 @@ class GameManager : public eng::ComponentT<GameManager> {
   void setButtonPos();
   void changeHand();
   void readKeys();
-  void backKey();
+  // The back key's order while a round is on: shop, continue offer, paid clear, ended game, pause.
+  void backKeyInPlay();
+  // The stored hand, checked, applied to the controls.
+  void loadHand(const char* who);
 
-  // --- hold (game_manager_hold.cpp)
+  // --- hold (play_core_hold.cpp)
   void hold();
   void holdEnable();
   void holdDisable();
   void hideHold();
 
-  // --- round flow (game_manager_round.cpp)
-  void gameReset();
+  // --- round flow (play_core_round.cpp)
   void pauseClick();
-  void pauseGame();
   void resumeClick();
   void resumeGame();
-  void APP_PAUSE();
-  void gameOver();
   void continueClose();
   void continueOk();
   void continueGame();
-  eng::Routine continueRemove();
   void openShop();
   void shopCloseBtn();
   void homeClick();
-  void goHome();
   void replayClick();
-  void replayGame();
   void BtnClick(eng::GameObject* button);
+  void startContinueRemove();
 
-  // --- missions (modes/classic/game_manager_mission.cpp)
-  void setMission();
-  void missionStep(eng::Vec3 at);
-  void checkClearMission();
-  void setSound(eng::GameObject* button);
-
-  // --- bombs (modes/classic/game_manager_attack.cpp)
-  void attack(int num);
-  eng::Routine attackUp(int num);
-  void startAttackUp(int num);
-  void boomBlock(Block_BG* cell);
-  void boomBlockMsg(eng::GameObject* cell);
-
+  // --- effects
   // Adds a copy of an effect template to the effect layer at a board position.
   eng::GameObject* addEffect(const eng::Ref<eng::GameObject>& tmpl, eng::Vec3 at);
   // The position of a scene object in the effect layer's space.
@@ -231,3 +232,18 @@ class GameManager : public eng::ComponentT<GameManager> {
   // The paid continue's board clear is running.
   bool clearing = false;
 };
+
+// Small scene helpers the controllers share.
+namespace play {
+void move(const eng::Ref<eng::GameObject>& o, float x, float y);
+void setActive(const eng::Ref<eng::GameObject>& o, bool on);
+void setText(const eng::Ref<eng::UILabel>& l, const std::string& t);
+// A sprite at its natural size: scale 1 and the picture's own size.
+void showSprite(const eng::Ref<eng::UISprite>& s, const std::string& name);
+void playMusic(const std::string& name, float volume);
+void stopMusic();
+void pauseMusic();
+void unpauseMusic();
+// The screen fit every scene computes once per run (screenWid, resize, the shared state, the hub).
+void fitScreenOnce();
+}  // namespace play

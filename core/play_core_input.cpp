@@ -1,14 +1,15 @@
 // Player input: the held-direction handlers with their repeat, the touch pad's three zones, the
 // rotate button, the keyboard and the placement of the controls for either hand.
 #include <cmath>
+#include <string>
 
 #include "audio/play_snd.h"
-#include "core/game_manager.h"
 #include "core/move_block.h"
-#include "core/vars.h"
+#include "core/play_core.h"
 #include "engine/log.h"
 #include "engine/ui/touch_area.h"
 #include "engine/world.h"
+#include "state/vars.h"
 
 namespace {
 
@@ -23,7 +24,7 @@ void place(const eng::Ref<eng::GameObject>& o, float x, float y) {
 }  // namespace
 
 // The common step of LEFT (1), RIGHT (2), DOWN (3) and UP (4): true when the handler acts now.
-static bool heldStep(GameManager& g, int num, float rate, float repeatDelay, bool sound) {
+static bool heldStep(PlayCore& g, int num, float rate, float repeatDelay, bool sound) {
   if (!g.isStart || g.isPark || g.gameEnd) return false;
   if (g.padPressTime > 0) {
     g.padPressTime -= eng::deltaTime() * rate;
@@ -39,33 +40,33 @@ static bool heldStep(GameManager& g, int num, float rate, float repeatDelay, boo
   return true;
 }
 
-void GameManager::LEFT() {
+void PlayCore::LEFT() {
   if (heldStep(*this, 1, 1, delayTime, true)) shiftBlock(+1);
 }
 
-void GameManager::RIGHT() {
+void PlayCore::RIGHT() {
   if (heldStep(*this, 2, 1, delayTime, true)) shiftBlock(-1);
 }
 
-void GameManager::DOWN() {
+void PlayCore::DOWN() {
   if (!heldStep(*this, 3, 2, downdelayTime, true)) return;
   if (isSnd) playSnd("snd_btn", 0.4f);
   downMoveBlock();
 }
 
-void GameManager::UP() {
+void PlayCore::UP() {
   if (!heldStep(*this, 4, 1, delayTime, false)) return;
   eng::Vec3 o = origin();
   if (o.y < 480) setOrigin(o + eng::Vec3{0, static_cast<float>(GRID::size), 0});
 }
 
-void GameManager::ROTATE_PRESS() {
+void PlayCore::ROTATE_PRESS() {
   if (!isStart || isPark || gameEnd) return;
   playSnd("snd_rot", 0.5f);
   rotateBlock();
 }
 
-void GameManager::PAD_RELEASE() {
+void PlayCore::PAD_RELEASE() {
   sendTo(l_btn, "OFF");
   sendTo(r_btn, "OFF");
   sendTo(d_btn, "OFF");
@@ -73,11 +74,11 @@ void GameManager::PAD_RELEASE() {
   padPressTime = 0;
 }
 
-void GameManager::BtnBoxClick() {
+void PlayCore::BtnBoxClick() {
   btnDown = true;
 }
 
-void GameManager::BtnBoxClickUp() {
+void PlayCore::BtnBoxClickUp() {
   touch = -1;
   PAD_RELEASE();
   vec = 0;
@@ -85,7 +86,7 @@ void GameManager::BtnBoxClickUp() {
   place(boxPoint, 1000, 0);
 }
 
-void GameManager::btnCheck() {
+void PlayCore::btnCheck() {
   touch = -1;
   eng::World& wd = eng::world();
   const auto& touches = wd.input.touches();
@@ -146,7 +147,7 @@ void GameManager::btnCheck() {
   }
 }
 
-void GameManager::setHand() {
+void PlayCore::setHand() {
   if (handBtn) {
     eng::GameObject* left = handBtn->gameObject->FindChild("left");
     eng::GameObject* right = handBtn->gameObject->FindChild("right");
@@ -158,7 +159,7 @@ void GameManager::setHand() {
   setButtonPos();
 }
 
-void GameManager::setButtonPos() {
+void PlayCore::setButtonPos() {
   int W = eng::world().screenWidth;
   float E = W > 0 ? (Vars::screenWid * 768.f / static_cast<float>(W)) * static_cast<float>(W / 2) : 384.f;
   if (Vars::hand == 0) {
@@ -177,7 +178,7 @@ void GameManager::setButtonPos() {
   if (d_btn) place(boxBtn, d_btn->localPosition.x, -440);
 }
 
-void GameManager::changeHand() {
+void PlayCore::changeHand() {
   if (Vars::hand == 0 || Vars::hand == 1) {
     Vars::hand = 1 - Vars::hand;
     eng::prefs().SetInt("hand", Vars::hand);
@@ -185,16 +186,12 @@ void GameManager::changeHand() {
   setHand();
 }
 
-void GameManager::readKeys() {
+void PlayCore::devKeys(const eng::Input&) {}
+
+void PlayCore::readKeys() {
   const eng::Input& in = eng::world().input;
   using eng::Key;
-  if (eng::world().devKeys) {
-    if (in.GetKeyDown(Key::Alpha1)) makeMoveBlock();
-    if (in.GetKeyDown(Key::Alpha2)) {
-      if (comboImg) addEffect(missionEffect, inEffectSpace(comboImg->gameObject));
-      playSnd("snd_effect", 0.4f);
-    }
-  }
+  if (eng::world().devKeys) devKeys(in);
   // A piece must not move under the pause panel.
   if (!pause) {
     if (in.GetKeyDown(Key::Space)) ROTATE_PRESS();
@@ -214,9 +211,11 @@ void GameManager::readKeys() {
   if (in.GetKeyDown(Key::Escape)) backKey();
 }
 
-void GameManager::backKey() {
-  eng::Log("aaa");
-  if (!isStart) return;
+void PlayCore::backKey() {
+  if (isStart) backKeyInPlay();
+}
+
+void PlayCore::backKeyInPlay() {
   if (isShop) {
     if (!Vars::isIAP) shopCloseBtn();
   } else if (isContinued) {
@@ -230,4 +229,15 @@ void GameManager::backKey() {
   } else {
     pauseGame();
   }
+}
+
+void PlayCore::loadHand(const char* who) {
+  Vars::hand = eng::prefs().GetInt("hand");
+  if (Vars::hand != 0 && Vars::hand != 1) {
+    // Any other layout would leave the pad taking no touch at all.
+    eng::Log(std::string(who) + ": stored hand " + std::to_string(Vars::hand) +
+             " is neither 0 nor 1; using 0");
+    Vars::hand = 0;
+  }
+  setHand();
 }

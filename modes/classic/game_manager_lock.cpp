@@ -6,13 +6,13 @@
 #include "audio/play_snd.h"
 #include "core/block_bg.h"
 #include "core/counter.h"
-#include "core/game_manager.h"
 #include "core/move_block.h"
-#include "core/vars.h"
 #include "engine/ui/animation.h"
 #include "engine/ui/touch_area.h"
 #include "engine/world.h"
+#include "modes/classic/game_manager.h"
 #include "services/ad_mob_manager.h"
+#include "state/vars.h"
 
 namespace {
 
@@ -26,22 +26,6 @@ bool GameManager::countsRows(int n) const {
   // A lock without a clear never counts: past the last mission the row count is 0, and a badge
   // "x0" does not exist.
   return type == 1 && n > 0 && n == mConnectCount;
-}
-
-void GameManager::startParkBlock() {
-  // The routine sets isPark at once, before the gravity step that started it returns.
-  StartCoroutine(parkBlock());
-}
-
-void GameManager::showScore() {
-  if (scoreTxt) scoreTxt->text = std::to_string(score);
-}
-
-void GameManager::showCombo(int n) {
-  if (!comboImg) return;
-  comboImg->gameObject->SetActive(true);
-  comboImg->spriteName = "x" + std::to_string(n);
-  if (auto* a = comboImg->gameObject->GetComponent<eng::UIAnimation>()) a->Play("COMBO");
 }
 
 void GameManager::updateBest() {
@@ -62,21 +46,9 @@ void GameManager::scoreAchievement() {
 
 eng::Routine GameManager::parkBlock() {
   // 1. Lock.
-  if (holdBtn)
-    if (auto* area = holdBtn->GetComponent<eng::TouchArea>()) area->isEnabled = false;
+  lockHold();
   isPark = true;
-  if (moveBlock) {
-    if (Block_BG* c = getGrid(origin())) {
-      const IntGrid& g = moveBlock->blockGrid;
-      for (int i = 0; i < gridRows(g); ++i)
-        for (int j = 0; j < gridCols(g); ++j) {
-          if (g[i][j] != 1) continue;
-          int r = c->x + i - moveBlock->dy(), col = c->y + j - moveBlock->dx();
-          // Squares above the well are dropped.
-          if (r < h) fillCell(r, col, moveBlock->blockNum);
-        }
-    }
-  }
+  writePiece();
   co_await eng::wait(0.2);
 
   // 2. The piece leaves; its squares show only as board cells now.

@@ -3,11 +3,12 @@
 #include <string>
 
 #include "core/block_bg.h"
-#include "core/game_manager.h"
+#include "core/move_block.h"
+#include "core/play_core.h"
 #include "engine/log.h"
 #include "engine/world.h"
 
-void GameManager::makeStage() {
+void PlayCore::makeStage() {
   // A scene made again must not leave the old cells behind.
   for (auto& row : blocks)
     for (auto& b : row)
@@ -15,7 +16,7 @@ void GameManager::makeStage() {
   grid.assign(static_cast<size_t>(std::max(0, h)), std::vector<int>(static_cast<size_t>(std::max(0, w)), 0));
   blocks.assign(grid.size(), std::vector<eng::Ref<Block_BG>>(static_cast<size_t>(std::max(0, w))));
   if (!bgObj) {
-    eng::Log("GameManager: no cell template bgObj; the well is not drawn");
+    eng::Log(std::string(typeInfo().name) + ": no cell template bgObj; the well is not drawn");
   }
   for (int i = 0; i < h; ++i) {
     for (int j = 0; j < w; ++j) {
@@ -35,36 +36,50 @@ void GameManager::makeStage() {
   }
 }
 
-eng::Vec3 GameManager::cellPos(int r, int c) const {
+eng::Vec3 PlayCore::cellPos(int r, int c) const {
   return {static_cast<float>(startx + c * GRID::size), static_cast<float>(r * GRID::size - 337), 0};
 }
 
-Block_BG* GameManager::cell(int r, int c) const {
+Block_BG* PlayCore::cell(int r, int c) const {
   if (r < 0 || c < 0 || r >= static_cast<int>(blocks.size())) return nullptr;
   const auto& row = blocks[static_cast<size_t>(r)];
   if (c >= static_cast<int>(row.size())) return nullptr;
   return row[static_cast<size_t>(c)].get();
 }
 
-int GameManager::gridAt(int r, int c) const {
+int PlayCore::gridAt(int r, int c) const {
   if (r < 0 || c < 0 || r >= static_cast<int>(grid.size())) return 0;
   const auto& row = grid[static_cast<size_t>(r)];
   return c < static_cast<int>(row.size()) ? row[static_cast<size_t>(c)] : 0;
 }
 
-void GameManager::fillCell(int r, int c, int look) {
+void PlayCore::fillCell(int r, int c, int look) {
   if (r < 0 || c < 0 || r >= static_cast<int>(grid.size()) || c >= static_cast<int>(grid[r].size())) return;
   grid[r][c] = 1;
   if (Block_BG* b = cell(r, c)) b->show(look);
 }
 
-void GameManager::clearCell(int r, int c) {
+void PlayCore::clearCell(int r, int c) {
   if (r < 0 || c < 0 || r >= static_cast<int>(grid.size()) || c >= static_cast<int>(grid[r].size())) return;
   grid[r][c] = 0;
   if (Block_BG* b = cell(r, c)) b->hide();
 }
 
-Block_BG* GameManager::getGrid(eng::Vec3 point) const {
+void PlayCore::writePiece() {
+  if (!moveBlock) return;
+  Block_BG* c = getGrid(origin());
+  if (!c) return;
+  const IntGrid& g = moveBlock->blockGrid;
+  for (int i = 0; i < gridRows(g); ++i)
+    for (int j = 0; j < gridCols(g); ++j) {
+      if (g[i][j] != 1) continue;
+      int r = c->x + i - moveBlock->dy(), col = c->y + j - moveBlock->dx();
+      // Squares above the well are dropped.
+      if (r < h) fillCell(r, col, moveBlock->blockNum);
+    }
+}
+
+Block_BG* PlayCore::getGrid(eng::Vec3 point) const {
   const float half = GRID::size / 2;
   for (int i = 0; i < static_cast<int>(blocks.size()); ++i) {
     for (int j = 0; j < static_cast<int>(blocks[i].size()); ++j) {

@@ -2,23 +2,23 @@
 // the sideways shift, the spawn test and the speed-up of the fall.
 #include "audio/play_snd.h"
 #include "core/block_bg.h"
-#include "core/game_manager.h"
 #include "core/move_block.h"
+#include "core/play_core.h"
 #include "engine/world.h"
 
 namespace {
 constexpr float kStep = GRID::size;
 }
 
-eng::Vec3 GameManager::origin() const {
+eng::Vec3 PlayCore::origin() const {
   return moveBlock ? moveBlock->gameObject->localPosition : eng::Vec3{};
 }
 
-void GameManager::setOrigin(eng::Vec3 p) {
+void PlayCore::setOrigin(eng::Vec3 p) {
   if (moveBlock) moveBlock->gameObject->localPosition = p;
 }
 
-int GameManager::getRandom() {
+int PlayCore::getRandom() {
   int k;
   do {
     k = eng::random().Range(1, 8);
@@ -27,26 +27,30 @@ int GameManager::getRandom() {
   return k;
 }
 
-int GameManager::getRot() {
+int PlayCore::getRot() {
   return eng::random().Range(0, 4);
 }
 
-void GameManager::makeMoveBlock() {
+void PlayCore::makeMoveBlock() {
   isPark = false;
   timer = downTime;
   if (!moveBlock || !nextBlock) return;
-  setOrigin({static_cast<float>(startx + 5 * GRID::size), static_cast<float>((h - 2) * GRID::size - 337), 0});
   moveBlock->makeMoveBlock(nextBlock->blockNum, nextBlock->rotNum);
-  // The upright I piece would reach above the well from the spawn cell.
-  if (moveBlock->blockNum == 7 && moveBlock->rotNum >= 1 && moveBlock->rotNum <= 3)
-    setOrigin(origin() - eng::Vec3{0, kStep, 0});
+  placeAtSpawn();
   int kind = getRandom();
   nextBlock->makeMoveBlock(kind, getRot());
   holdEnable();
   checkEnd();
 }
 
-bool GameManager::enableMove(eng::Vec3 point) const {
+void PlayCore::placeAtSpawn() {
+  setOrigin({static_cast<float>(startx + 5 * GRID::size), static_cast<float>((h - 2) * GRID::size - 337), 0});
+  // The upright I piece would reach above the well from the spawn cell.
+  if (moveBlock && moveBlock->blockNum == 7 && moveBlock->rotNum >= 1 && moveBlock->rotNum <= 3)
+    setOrigin(origin() - eng::Vec3{0, kStep, 0});
+}
+
+bool PlayCore::enableMove(eng::Vec3 point) const {
   if (!moveBlock) return false;
   Block_BG* c = getGrid(point);
   if (!c) return false;
@@ -60,13 +64,13 @@ bool GameManager::enableMove(eng::Vec3 point) const {
       int r = R + i - moveBlock->dy();
       // Rows above the well are free; a row below it cannot be stood on.
       if (r < 0) return false;
-      if (r < h && gridAt(r, left + j) == 1) return false;
+      if (r < h && occupied(gridAt(r, left + j))) return false;
     }
   }
   return true;
 }
 
-bool GameManager::enableRotate() const {
+bool PlayCore::enableRotate() const {
   if (!moveBlock) return false;
   Block_BG* c = getGrid(origin());
   if (!c) return false;
@@ -86,13 +90,13 @@ bool GameManager::enableRotate() const {
   return true;
 }
 
-void GameManager::downMoveBlock() {
+void PlayCore::downMoveBlock() {
   timer = downTime;
   if (!moveBlock) return;
   eng::Vec3 o = origin();
   float b = o.y - static_cast<float>(moveBlock->centerY);
   if (b <= -337) {
-    startParkBlock();
+    pieceLanded();
     return;
   }
   if (b > 468) {
@@ -100,13 +104,13 @@ void GameManager::downMoveBlock() {
     return;
   }
   if (!enableMove(o - eng::Vec3{0, kStep, 0})) {
-    startParkBlock();
+    pieceLanded();
     return;
   }
   setOrigin(o - eng::Vec3{0, kStep, 0});
 }
 
-void GameManager::rotateBlock() {
+void PlayCore::rotateBlock() {
   if (!moveBlock) return;
   moveBlock->prepareRot();
   if (enableRotate()) {
@@ -132,7 +136,7 @@ void GameManager::rotateBlock() {
   // Columns 4 to 7: the turn is not made.
 }
 
-void GameManager::shiftBlock(int dir) {
+void PlayCore::shiftBlock(int dir) {
   if (!moveBlock) return;
   eng::Vec3 o = origin();
   if (dir > 0) {
@@ -146,7 +150,7 @@ void GameManager::shiftBlock(int dir) {
   setOrigin(to);
 }
 
-void GameManager::checkEnd() {
+void PlayCore::checkEnd() {
   if (!moveBlock) return;
   // The piece is tested where it stands: the spawn cell [17, 5], or one row lower for the upright I
   // piece, whose squares would otherwise be tested one row too high.
@@ -157,7 +161,7 @@ void GameManager::checkEnd() {
     for (int j = 0; j < gridCols(g); ++j) {
       if (g[i][j] != 1) continue;
       int r = R + i - moveBlock->dy();
-      if (r <= h - 1 && gridAt(r, C + j - moveBlock->dx()) == 1) {
+      if (r <= h - 1 && occupied(gridAt(r, C + j - moveBlock->dx()))) {
         gameOver();
         return;
       }
@@ -165,7 +169,7 @@ void GameManager::checkEnd() {
   }
 }
 
-void GameManager::speedUp() {
+void PlayCore::speedUp() {
   float d = downTime;
   if (d > 0.5f)
     downTime = d - d / 5;
@@ -179,8 +183,8 @@ void GameManager::speedUp() {
     downTime = d - d / 25;
 }
 
-void GameManager::fallTimer() {
-  if (!isStart || isPark || gameEnd || pause || isAttack) return;
+void PlayCore::fallTimer() {
+  if (!isStart || isPark || gameEnd || pause || fallHeld()) return;
   if (timer > 0) {
     timer -= eng::deltaTime();
     if (timer <= 0) downMoveBlock();

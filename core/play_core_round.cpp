@@ -1,0 +1,182 @@
+// The life of a round on the play core: pause and resume, the continue offer and its payment, the
+// star shop, and the ways out. What a mode does at a reset, at the final game over and after a paid
+// continue is its own (the steps of play_core.h).
+#include <string>
+
+#include "audio/play_snd.h"
+#include "core/counter.h"
+#include "core/move_block.h"
+#include "core/play_core.h"
+#include "engine/log.h"
+#include "engine/ui/touch_area.h"
+#include "engine/world.h"
+#include "services/ad_mob_manager.h"
+#include "state/vars.h"
+#include "ui/btn_util.h"
+
+using namespace play;
+
+namespace {
+
+AdMobManager* hub() {
+  return AdMobManager::Instance();
+}
+
+}  // namespace
+
+void PlayCore::pauseClick() {
+  playSnd("snd_rot", 0.5f);
+  Invoke("pauseGame", 0.3);
+}
+
+void PlayCore::pauseGame() {
+  setActive(resultObj, false);
+  if (handBtn) handBtn->gameObject->SetActive(true);
+  pauseMusic();
+  pause = true;
+  setText(resultTxt, "PAUSE");
+  showSprite(resultImg, "title_pause_" + Vars::countryCode);
+  move(pausePanel, 0, 0);
+  setActive(homeBtn, true);
+  setActive(resumeBtn, true);
+  setActive(replayBtn, true);
+  move(homeBtn, -150, -220);
+  move(resumeBtn, 0, -220);
+  move(replayBtn, 150, -220);
+  if (AdMobManager* ad = hub()) ad->bannerShow_2();
+}
+
+void PlayCore::resumeClick() {
+  playSnd("snd_rot", 0.5f);
+  Invoke("resumeGame", 0.3);
+}
+
+void PlayCore::resumeGame() {
+  if (AdMobManager* ad = hub()) ad->bannerShow_1();
+  unpauseMusic();
+  pause = false;
+  move(pausePanel, -1500, 0);
+}
+
+void PlayCore::APP_PAUSE() {
+  if (gameEnd || showAd) return;
+  pauseGame();
+}
+
+void PlayCore::gameOver() {
+  gameEnd = true;
+  ++continueTime;
+  continueCost = 10 * continueTime + 20;
+  setText(continueCostTxt, "-" + std::to_string(continueCost));
+  if (isContinue || continueTime >= 500) {
+    showGameOver();
+    isContinue = false;
+    return;
+  }
+  showContinueOffer();
+}
+
+void PlayCore::showContinueOffer() {
+  pauseMusic();
+  isContinued = true;
+  move(continuePanel, 0, 0);
+  playSnd("snd_continue", 0.3f);
+  if (continueBtn) {
+    continueBtn->setAlpha(1);
+    if (auto* area = continueBtn->gameObject->GetComponent<eng::TouchArea>()) area->isEnabled = true;
+  }
+  if (notReady) notReady->gameObject->SetActive(false);
+}
+
+void PlayCore::continueClose() {
+  if (!isContinued) return;
+  isContinued = false;
+  move(continuePanel, -2500, 0);
+  isContinue = true;
+  gameOver();
+}
+
+void PlayCore::continueOk() {
+  // Only an offer on screen can be accepted (and paid) once.
+  if (!isContinued) return;
+  if (Vars::starCount < continueCost) {
+    openShop();
+    return;
+  }
+  addToCounter(Vars::starCount, -continueCost);
+  eng::prefs().SetInt("star", Vars::starCount);
+  setText(starCountTxt, std::to_string(Vars::starCount));
+  if (AdMobManager* ad = hub()) ad->bannerShow_1();
+  continueGame();
+}
+
+void PlayCore::continueGame() {
+  isContinued = false;
+  setOrigin({0, 1000, 0});
+  move(continuePanel, -2500, 0);
+  startContinueRemove();
+}
+
+void PlayCore::startContinueRemove() {
+  StartCoroutine(continueRemove());
+}
+
+void PlayCore::openShop() {
+  playSnd("snd_btn", 1.0f);
+  eng::Log("openShop");
+  isShop = true;
+  if (eng::Find("shop")) return;
+  eng::GameObject* root = eng::Find("UI Root");
+  if (!shopPanel || !root) {
+    eng::Log("openShop: no shop template or no UI Root");
+    return;
+  }
+  eng::GameObject* shop = eng::Instantiate(shopPanel.get(), root);
+  if (!shop) return;
+  shop->name = "shop";
+  shop->SendMessage("setTarget", eng::Ref<eng::GameObject>(gameObject),
+                    eng::SendOptions::DontRequireReceiver);
+  if (starCountTxt)
+    shop->SendMessage("setStarTxt", eng::Ref<eng::GameObject>(starCountTxt->gameObject),
+                      eng::SendOptions::DontRequireReceiver);
+}
+
+void PlayCore::shopCloseBtn() {
+  playSnd("snd_btn", 1.0f);
+  isShop = false;
+  if (eng::GameObject* shop = eng::Find("shop")) eng::Destroy(shop);
+}
+
+void PlayCore::homeClick() {
+  playSnd("snd_rot", 0.5f);
+  Invoke("goHome", 0.3);
+}
+
+void PlayCore::goHome() {
+  if (AdMobManager* ad = hub()) ad->ShowInterstitialAd();
+  stopMusic();
+  eng::world().LoadScene(homeScene());
+}
+
+void PlayCore::replayClick() {
+  playSnd("snd_rot", 0.5f);
+  stopMusic();
+  Invoke("replayGame", 0.3);
+}
+
+void PlayCore::replayGame() {
+  isContinued = false;
+  showAd = true;
+  // A shown advert sets playTime to 0. Only an advert that is shown brings the two notices to
+  // ignore; with none shown there is nothing to wait for.
+  int before = Vars::playTime;
+  if (AdMobManager* ad = hub()) ad->ShowInterstitialAd();
+  if (before == 0 || Vars::playTime != 0) showAd = false;
+  gameReset();
+}
+
+void PlayCore::BtnClick(eng::GameObject* button) {
+  playSnd("snd_btn", 1.0f);
+  if (!button) return;
+  if (BtnUtil* u = BtnUtil::Instance()) u->BtnClick(button->name, gameObject);
+}
