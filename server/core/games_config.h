@@ -1,0 +1,28 @@
+#pragma once
+// What the games service offers: its leaderboards and achievements by id. An achievement with a
+// total above 0 is incremental and unlocks when its steps reach the total; 0 means one-shot.
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace qsrv {
+
+struct AchievementDef {
+  std::string id;
+  uint32_t total = 0;
+};
+
+struct GamesConfig {
+  std::vector<std::string> boards;
+  std::vector<AchievementDef> achievements;
+
+  bool hasBoard(const std::string& id) const;
+  const AchievementDef* achievement(const std::string& id) const;
+};
+
+// The game's own ids: four boards, twelve one-shot and twelve incremental achievements.
+GamesConfig defaultGamesConfig();
+// Reads {"boards": [...], "achievements": [{"id": "...", "total": N}, ...]}; throws on a wrong file.
+GamesConfig gamesConfigFromJsonText(const std::string& text);
+
+}  // namespace qsrv

@@ -1,0 +1,91 @@
+#pragma once
+// The games server: accepts connections on one io_context (one thread), keeps the sessions, and
+// answers each frame from its dispatch table. Modules (accounts, leaderboards, achievements, saved
+// games; the battle's rooms) register the message types they answer with handle() when they are
+// installed (server/modules.cpp), and may hear of every connection that closes.
+#include <asio.hpp>
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "server/core/games_config.h"
+#include "server/core/limits.h"
+#include "server/core/session.h"
+#include "server/store/database.h"
+
+namespace qsrv {
+
+struct Handler {
+  const char* name = "";
+  // Refused with NotSignedIn (and the connection kept) while the session has no account.
+  bool needsSignIn = true;
+  std::function<void(Session&, Request&)> fn;
+};
+
+struct ServerStats {
+  uint64_t accepted = 0;
+  uint64_t refusedFull = 0;
+  uint64_t closedForProtocol = 0;
+  uint64_t frames = 0;
+};
+
+class Server {
+ public:
+  Server(asio::io_context& io, std::unique_ptr<Database> db, GamesConfig config, Limits limits = {});
+  ~Server();
+  Server(const Server&) = delete;
+  Server& operator=(const Server&) = delete;
+
+  // The dispatch table. A type registered twice is a programming fault: it throws at start-up.
+  void handle(uint16_t type, Handler h);
+  const Handler* handlerFor(uint16_t type) const;
+  // Called on the server's thread for every session that ends, signed in or not.
+  void onSessionClosed(std::function<void(Session&)> f);
+
+  // Binds and starts accepting; answers the address actually bound (port 0 picks a free one).
+  asio::ip::tcp::endpoint listen(const asio::ip::tcp::endpoint& at);
+  // Stops accepting and ends every session.
+  void stop();
+
+  asio::io_context& io() { return io_; }
+  Database& db() { return *db_; }
+  const GamesConfig& config() const { return config_; }
+  const Limits& limits() const { return limits_; }
+  const ServerStats& stats() const { return stats_; }
+  size_t sessionCount() const { return sessions_.size(); }
+  // The open sessions signed in to an account (a player may sign in from several devices).
+  std::vector<std::shared_ptr<Session>> sessionsOf(int64_t accountId) const;
+
+  // --- used by Session
+  void dispatch(Session& s, Request& r);
+  void sessionEnded(Session& s);
+  void noteProtocolClose() { ++stats_.closedForProtocol; }
+  void noteFrame() { ++stats_.frames; }
+
+ private:
+  void acceptNext();
+
+  asio::io_context& io_;
+  std::unique_ptr<Database> db_;
+  GamesConfig config_;
+  Limits limits_;
+  asio::ip::tcp::acceptor acceptor_;
+  asio::steady_timer acceptRetry_;
+  std::unordered_map<uint16_t, Handler> table_;
+  std::vector<std::function<void(Session&)>> closedListeners_;
+  std::unordered_map<uint64_t, std::shared_ptr<Session>> sessions_;
+  uint64_t nextSessionId_ = 0;
+  ServerStats stats_;
+  bool stopped_ = false;
+};
+
+// Every module of the games service, in one place (server/modules.cpp).
+void installModules(Server& s);
+
+// Log lines of the server: one line each, to standard error, never a token.
+void serverLog(const std::string& line);
+
+}  // namespace qsrv

@@ -1,0 +1,202 @@
+#include "server/core/session.h"
+
+#include "server/core/server.h"
+#include "server/protocol/messages.h"
+
+namespace qsrv {
+
+using qproto::ByeReason;
+using qproto::Status;
+
+Session::Session(Server& server, asio::ip::tcp::socket socket, uint64_t id)
+    : server_(server),
+      socket_(std::move(socket)),
+      idle_(server.io()),
+      id_(id),
+      frameTokens_(server.limits().frameBurst),
+      byteTokens_(server.limits().byteBurst),
+      lastRefill_(std::chrono::steady_clock::now()) {
+  asio::error_code ec;
+  auto ep = socket_.remote_endpoint(ec);
+  peer_ = ec ? "?" : ep.address().to_string() + ":" + std::to_string(ep.port());
+  socket_.set_option(asio::ip::tcp::no_delay(true), ec);
+}
+
+Session::~Session() = default;
+
+void Session::start() {
+  armIdle(server_.limits().helloTimeout);
+  readMore();
+}
+
+void Session::armIdle(std::chrono::milliseconds after) {
+  idle_.expires_after(after);
+  idle_.async_wait([self = shared_from_this()](const asio::error_code& ec) {
+    if (ec || self->closed_) return;
+    if (self->closing_) {
+      // The peer did not take the Bye notice in time.
+      self->finish();
+      return;
+    }
+    self->close(ByeReason::IdleTimeout,
+                self->helloDone_ ? "nothing received for too long" : "no Hello in time");
+  });
+}
+
+void Session::readMore() {
+  if (closed_) return;
+  socket_.async_read_some(asio::buffer(chunk_),
+                          [self = shared_from_this()](const asio::error_code& ec, size_t n) {
+                            if (self->closed_) return;
+                            if (ec) {
+                              self->finish();
+                              return;
+                            }
+                            // While closing, what the peer still sends is dropped, so that its own close is
+                            // seen at once.
+                            if (!self->closing_) self->onRead(n);
+                            self->readMore();
+                          });
+}
+
+void Session::onRead(size_t n) {
+  in_.append(chunk_.data(), n);
+  takeFrames();
+}
+
+// Takes every whole frame from the input; false once the connection is closing.
+bool Session::takeFrames() {
+  size_t pos = 0;
+  while (!closing_ && !closed_) {
+    if (in_.size() - pos < qproto::kLengthBytes) break;
+    uint32_t len = qproto::decodeLength(reinterpret_cast<const uint8_t*>(in_.data() + pos));
+    uint32_t max = account_ ? qproto::kMaxFrame : qproto::kMaxFrameBeforeSignIn;
+    if (len < qproto::kHeaderBytes) {
+      close(ByeReason::ProtocolError, "frame shorter than its header");
+      return false;
+    }
+    if (len > max) {
+      close(ByeReason::TooLarge,
+            "frame of " + std::to_string(len) + " bytes, at most " + std::to_string(max));
+      return false;
+    }
+    if (in_.size() - pos < qproto::kLengthBytes + len) break;
+    if (!spend(qproto::kLengthBytes + len)) return false;
+    qproto::Frame f = qproto::decodeFrame(std::string_view(in_).substr(pos + qproto::kLengthBytes, len));
+    pos += qproto::kLengthBytes + len;
+    server_.noteFrame();
+    armIdle(server_.limits().idleTimeout);
+    Request r{f.type, f.seq, qproto::Reader(f.body)};
+    server_.dispatch(*this, r);
+  }
+  in_.erase(0, pos);
+  return !closing_ && !closed_;
+}
+
+bool Session::spend(size_t frameBytes) {
+  const Limits& l = server_.limits();
+  auto now = std::chrono::steady_clock::now();
+  double secs = std::chrono::duration<double>(now - lastRefill_).count();
+  lastRefill_ = now;
+  frameTokens_ = std::min(l.frameBurst, frameTokens_ + secs * l.framesPerSecond);
+  byteTokens_ = std::min(l.byteBurst, byteTokens_ + secs * l.bytesPerSecond);
+  frameTokens_ -= 1;
+  byteTokens_ -= static_cast<double>(frameBytes);
+  if (frameTokens_ < 0 || byteTokens_ < 0) {
+    close(ByeReason::RateLimit, "too many frames or bytes");
+    return false;
+  }
+  return true;
+}
+
+void Session::countSignInFailure() {
+  if (++signInFailures_ >= server_.limits().maxSignInFailures)
+    close(ByeReason::TooManyFailures, "too many failed sign-ins");
+}
+
+bool Session::bodyOk(const Request& r) {
+  if (r.body.done()) return true;
+  close(ByeReason::ProtocolError, std::string("bad body: ") + r.body.fault());
+  return false;
+}
+
+void Session::reply(const Request& r, Status s, const qproto::Writer& body) {
+  std::string b(1, static_cast<char>(s));
+  b += body.data();
+  send(qproto::encodeFrame(static_cast<uint16_t>(r.type | qproto::kReplyBit), r.seq, b));
+}
+
+void Session::refuse(const Request& r, Status s, std::string_view why) {
+  qproto::Writer w;
+  w.str(why);
+  reply(r, s, w);
+}
+
+void Session::notify(uint16_t type, const qproto::Writer& body) {
+  send(qproto::encodeFrame(type, 0, body.data()));
+}
+
+void Session::close(ByeReason reason, std::string_view why) {
+  if (closing_ || closed_) return;
+  if (reason == ByeReason::ProtocolError || reason == ByeReason::TooLarge || reason == ByeReason::RateLimit)
+    server_.noteProtocolClose();
+  serverLog("closing " + peer_ + " (session " + std::to_string(id_) + "): " + std::string(why));
+  qproto::Writer w;
+  w.u8(static_cast<uint8_t>(reason)).str(why);
+  send(qproto::encodeFrame(qproto::msg::Bye, 0, w.data()));
+  closing_ = true;
+  // The notice gets a short while to go out; then the connection ends whatever the peer does.
+  armIdle(std::chrono::milliseconds(2000));
+}
+
+void Session::send(std::string frame) {
+  if (closed_ || closing_) return;
+  queuedBytes_ += frame.size();
+  if (queuedBytes_ > server_.limits().maxQueuedWriteBytes) {
+    serverLog("closing " + peer_ + ": it does not read what it is sent");
+    finish();
+    return;
+  }
+  out_.push_back(std::move(frame));
+  if (!writing_) writeNext();
+}
+
+void Session::writeNext() {
+  if (out_.empty() || closed_) {
+    writing_ = false;
+    if (closing_ && !closed_) {
+      // All said: the peer sees the end of the stream and the Bye before it.
+      asio::error_code ec;
+      socket_.shutdown(asio::ip::tcp::socket::shutdown_send, ec);
+    }
+    return;
+  }
+  writing_ = true;
+  asio::async_write(socket_, asio::buffer(out_.front()),
+                    [self = shared_from_this()](const asio::error_code& ec, size_t) {
+                      if (self->closed_) return;
+                      self->queuedBytes_ -= self->out_.front().size();
+                      self->out_.pop_front();
+                      if (ec) {
+                        self->finish();
+                        return;
+                      }
+                      self->writeNext();
+                    });
+}
+
+void Session::abort() {
+  finish();
+}
+
+void Session::finish() {
+  if (closed_) return;
+  closed_ = true;
+  asio::error_code ec;
+  idle_.cancel();
+  socket_.shutdown(asio::ip::tcp::socket::shutdown_both, ec);
+  socket_.close(ec);
+  server_.sessionEnded(*this);
+}
+
+}  // namespace qsrv

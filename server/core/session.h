@@ -1,0 +1,106 @@
+#pragma once
+// One client connection: reads frames, checks each against the limits, hands it to the server's
+// dispatch table and writes the answers. A frame that breaks the protocol closes this connection
+// (with a Bye notice saying why) and nothing else.
+#include <asio.hpp>
+#include <chrono>
+#include <deque>
+#include <memory>
+#include <optional>
+#include <string>
+#include <typeindex>
+#include <unordered_map>
+
+#include "server/protocol/frame.h"
+#include "server/protocol/wire.h"
+
+namespace qsrv {
+
+class Server;
+
+// The account a connection has signed in to. Its id comes from the server's own records, never
+// from the client.
+struct Account {
+  int64_t id = 0;
+  std::string name;
+};
+
+struct Request {
+  uint16_t type = 0;
+  uint32_t seq = 0;
+  qproto::Reader body;
+};
+
+class Session : public std::enable_shared_from_this<Session> {
+ public:
+  Session(Server& server, asio::ip::tcp::socket socket, uint64_t id);
+  ~Session();
+
+  uint64_t id() const { return id_; }
+  const std::string& peer() const { return peer_; }
+  Server& server() { return server_; }
+  bool helloDone() const { return helloDone_; }
+  void setHelloDone() { helloDone_ = true; }
+  bool isOpen() const { return !closing_ && !closed_; }
+
+  const std::optional<Account>& account() const { return account_; }
+  void setAccount(std::optional<Account> a) { account_ = std::move(a); }
+  // Failures counted against maxSignInFailures; the one that reaches it closes the connection.
+  void countSignInFailure();
+  int accountsCreated = 0;
+
+  // The body of a request must have been read whole: otherwise the connection is closed and false
+  // returned, and the handler stops.
+  bool bodyOk(const Request& r);
+  // A reply: the request's type with the reply bit, its sequence, a status byte, then the body.
+  void reply(const Request& r, qproto::Status s, const qproto::Writer& body = {});
+  // A refused request: the status and a short text for the client's log.
+  void refuse(const Request& r, qproto::Status s, std::string_view why);
+  // A notice of the server's own (sequence 0).
+  void notify(uint16_t type, const qproto::Writer& body);
+  // Sends a Bye notice, lets it go out, then hangs up.
+  void close(qproto::ByeReason reason, std::string_view why);
+
+  // What one module keeps per connection (the rooms keep the room a player is in), made on first use.
+  template <class T>
+  T& state() {
+    auto& p = states_[std::type_index(typeid(T))];
+    if (!p) p = std::make_shared<T>();
+    return *std::static_pointer_cast<T>(p);
+  }
+
+  void start();
+  // Ends at once, without a notice (the server stopping).
+  void abort();
+
+ private:
+  void readMore();
+  void onRead(size_t n);
+  bool takeFrames();
+  bool spend(size_t frameBytes);
+  void armIdle(std::chrono::milliseconds after);
+  void send(std::string frame);
+  void writeNext();
+  void finish();
+
+  Server& server_;
+  asio::ip::tcp::socket socket_;
+  asio::steady_timer idle_;
+  uint64_t id_;
+  std::string peer_;
+  bool helloDone_ = false;
+  bool closing_ = false;
+  bool closed_ = false;
+  bool writing_ = false;
+  std::optional<Account> account_;
+  int signInFailures_ = 0;
+  std::string in_;
+  std::array<char, 64 * 1024> chunk_;
+  std::deque<std::string> out_;
+  size_t queuedBytes_ = 0;
+  double frameTokens_, byteTokens_;
+  std::chrono::steady_clock::time_point lastRefill_;
+  std::unordered_map<std::type_index, std::shared_ptr<void>> states_;
+};
+
+}  // namespace qsrv

@@ -1,0 +1,90 @@
+// quarrow-server: the games service (accounts, leaderboards, achievements, saved games) over TCP.
+#include <sys/resource.h>
+#include <sys/stat.h>
+
+#include <CLI/CLI.hpp>
+#include <asio.hpp>
+#include <cstdio>
+#include <fstream>
+#include <iostream>
+#include <sstream>
+
+#include "server/core/address.h"
+#include "server/core/server.h"
+#include "server/embedded_server.h"
+
+namespace {
+
+// Every connection is a descriptor: take all the system allows.
+void raiseDescriptorLimit() {
+  rlimit rl{};
+  if (getrlimit(RLIMIT_NOFILE, &rl) == 0 && rl.rlim_cur < rl.rlim_max) {
+    rl.rlim_cur = rl.rlim_max;
+    setrlimit(RLIMIT_NOFILE, &rl);
+  }
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  CLI::App app{"quarrow-server: the games service of Quarrow"};
+  std::string listen = "127.0.0.1:7710", dataDir = ".", configFile;
+  size_t maxConnections = qsrv::Limits{}.maxConnections;
+  app.add_option("--listen", listen, "address to listen on, HOST:PORT (port 0: a free one)");
+  app.add_option("--data-dir", dataDir, "folder of the database");
+  app.add_option("--config", configFile, "JSON file of the leaderboards and achievements");
+  app.add_option("--max-connections", maxConnections, "connections served at once");
+  CLI11_PARSE(app, argc, argv);
+
+  qsrv::HostPort at;
+  if (!qsrv::parseHostPort(listen, at)) {
+    std::cerr << "quarrow-server: --listen wants HOST:PORT, e.g. 127.0.0.1:7710\n";
+    return 2;
+  }
+  qsrv::GamesConfig config = qsrv::defaultGamesConfig();
+  if (!configFile.empty()) {
+    std::ifstream in(configFile);
+    std::stringstream text;
+    text << in.rdbuf();
+    try {
+      if (!in) throw std::runtime_error("cannot read it");
+      config = qsrv::gamesConfigFromJsonText(text.str());
+    } catch (const std::exception& e) {
+      std::cerr << "quarrow-server: " << configFile << ": " << e.what() << "\n";
+      return 2;
+    }
+  }
+  mkdir(dataDir.c_str(), 0700);
+  raiseDescriptorLimit();
+
+  try {
+    asio::io_context io;
+    qsrv::Limits limits;
+    limits.maxConnections = maxConnections;
+    qsrv::Server server(io, std::make_unique<qsrv::Database>(qsrv::databasePathIn(dataDir)), config, limits);
+    asio::ip::tcp::resolver resolver(io);
+    auto found = resolver.resolve(at.host, std::to_string(at.port), asio::ip::resolver_base::passive);
+    auto bound = server.listen(*found.begin());
+    std::printf("quarrow-server listening on %s\n",
+                qsrv::formatHostPort(bound.address().to_string(), bound.port()).c_str());
+    std::fflush(stdout);
+    asio::signal_set signals(io, SIGINT, SIGTERM);
+    signals.async_wait([&](const asio::error_code&, int) {
+      qsrv::serverLog("stopping");
+      server.stop();
+      io.stop();
+    });
+    for (;;) {
+      try {
+        io.run();
+        break;
+      } catch (const std::exception& e) {
+        qsrv::serverLog(std::string("error: ") + e.what());
+      }
+    }
+  } catch (const std::exception& e) {
+    std::cerr << "quarrow-server: " << e.what() << "\n";
+    return 1;
+  }
+  return 0;
+}

@@ -1,0 +1,15 @@
+// Every module of the games service. A new module (the battle's rooms) adds its install call here;
+// its message types go into their own range (see docs/PROTOCOL.md).
+#include "server/games/modules.h"
+#include "server/core/server.h"
+
+namespace qsrv {
+
+void installModules(Server& s) {
+  installAccounts(s);
+  installLeaderboards(s);
+  installAchievements(s);
+  installSavedGames(s);
+}
+
+}  // namespace qsrv

@@ -1,0 +1,266 @@
+// quarrow-server's connection rules against the real program on a free loopback port: Hello,
+// accounts and sign-in, and hostile peers that must lose their own connection and nothing else.
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <memory>
+#include <sstream>
+#include <thread>
+#include <vector>
+
+#include "server/embedded_server.h"
+#include "server/protocol/display_name.h"
+#include "tests/support/server_process.h"
+#include "tests/support/wire_client.h"
+
+namespace {
+
+using namespace testing_support;
+using qproto::ByeReason;
+using qproto::Status;
+namespace msg = qproto::msg;
+
+struct Created {
+  std::string token;
+  int64_t id = 0;
+  std::string name;
+};
+
+Created createAccount(WireClient& c, const std::string& name) {
+  qproto::Writer w;
+  w.str(name);
+  Reply r = c.call(msg::CreateAccount, w);
+  EXPECT_EQ(r.status, Status::Ok) << name;
+  qproto::Reader b = r.reader();
+  Created out;
+  out.token = b.bytes(64);
+  out.id = static_cast<int64_t>(b.u64());
+  out.name = b.str(64);
+  EXPECT_TRUE(b.done());
+  return out;
+}
+
+Reply signIn(WireClient& c, const std::string& token) {
+  qproto::Writer w;
+  w.bytes(token);
+  return c.call(msg::SignIn, w);
+}
+
+bool pingOk(WireClient& c) {
+  return c.call(msg::Ping).status == Status::Ok;
+}
+
+std::string fileBytes(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::stringstream s;
+  s << in.rdbuf();
+  return s.str();
+}
+
+class ServerTest : public ::testing::Test {
+ protected:
+  TempDir dir;
+  std::unique_ptr<ServerProcess> server = std::make_unique<ServerProcess>(dir.path());
+};
+
+TEST_F(ServerTest, AccountIsCreatedOnceAndFoundByItsTokenOnly) {
+  WireClient a(server->port());
+  a.hello();
+  // Nothing that needs an account works before it, and the connection stays.
+  qproto::Writer post;
+  post.str("leaderboard_classic_rank").i64(10);
+  EXPECT_EQ(a.call(msg::PostScore, post).status, Status::NotSignedIn);
+  Created acc = createAccount(a, "Mira 7");
+  ASSERT_EQ(acc.token.size(), qproto::kTokenBytes);
+  EXPECT_GT(acc.id, 0);
+  EXPECT_EQ(acc.name, "Mira 7");
+  EXPECT_EQ(a.call(msg::PostScore, post).status, Status::Ok);
+
+  WireClient b(server->port());
+  b.hello();
+  Reply r = signIn(b, acc.token);
+  ASSERT_EQ(r.status, Status::Ok);
+  qproto::Reader rb = r.reader();
+  EXPECT_EQ(static_cast<int64_t>(rb.u64()), acc.id);
+  EXPECT_EQ(rb.str(64), "Mira 7");
+
+  std::string wrong = acc.token;
+  wrong[0] = static_cast<char>(wrong[0] ^ 1);
+  WireClient c(server->port());
+  c.hello();
+  EXPECT_EQ(signIn(c, wrong).status, Status::UnknownToken);
+  EXPECT_EQ(signIn(c, "short").status, Status::UnknownToken);
+  EXPECT_TRUE(pingOk(c));
+
+  // Only the token's hash is stored.
+  server->stop(SIGTERM);
+  std::string stored =
+      fileBytes(dir.path() + "/quarrow-server.db") + fileBytes(dir.path() + "/quarrow-server.db-wal");
+  EXPECT_NE(stored.find("Mira 7"), std::string::npos);
+  EXPECT_EQ(stored.find(acc.token), std::string::npos);
+}
+
+TEST_F(ServerTest, WrongTokensAndRefusedNamesEndTheConnectionAfterFive) {
+  WireClient c(server->port());
+  c.hello();
+  qproto::Writer bad;
+  bad.str("tab\there");
+  EXPECT_EQ(c.call(msg::CreateAccount, bad).status, Status::BadRequest);
+  for (int i = 0; i < 3; ++i) EXPECT_EQ(signIn(c, std::string(32, 'x')).status, Status::UnknownToken);
+  qproto::Writer w;
+  w.bytes(std::string(32, 'y'));
+  c.send(msg::SignIn, w);
+  EXPECT_EQ(c.waitForBye(), ByeReason::TooManyFailures);
+}
+
+TEST(DisplayName, FollowsTheRules) {
+  struct Case {
+    const char* name;
+    bool ok;
+  };
+  const Case cases[] = {
+      {"A", true},
+      {"Ærøskøbing", true},
+      {"프로게이머", true},
+      {"ゲーマー 1", true},
+      {"O'Brien-Smith!?", true},
+      {"0123456789abcdef", true},                  // 16 characters
+      {"가나다라마바사아자차카타파하가나", true},  // 16 characters of 3 bytes
+      {"0123456789abcdefg", false},                // 17
+      {"", false},
+      {"   ", false},
+      {" lead", false},
+      {"tab\there", false},
+      {"del\x7f", false},
+      {"nl\n", false},
+      {"\xc2\x85"
+       "next",
+       false},  // C1 control
+      {"\xe2\x80\xae"
+       "evil",
+       false},  // right-to-left override
+      {"zero\xe2\x80\x8bwidth", false},
+      {"card^split", false},
+      {"cash$", false},
+      {"\xff\xfe", false},      // not UTF-8
+      {"\xc0\xaf", false},      // overlong
+      {"\xed\xa0\x80", false},  // a surrogate
+  };
+  for (const Case& c : cases) EXPECT_EQ(qproto::displayNameProblem(c.name).empty(), c.ok) << c.name;
+}
+
+// Each hostile frame closes its own connection, with the right notice; a signed-in player on
+// another connection goes on being served.
+TEST_F(ServerTest, BadFramesCloseOnlyTheirOwnConnection) {
+  WireClient good(server->port());
+  good.hello();
+  createAccount(good, "Steady");
+
+  auto hello = [](uint16_t version, const std::string& name) {
+    qproto::Writer w;
+    w.u16(version).str(name);
+    return qproto::encodeFrame(msg::Hello, 1, w.data());
+  };
+  auto lengthOnly = [](uint32_t len) {
+    qproto::Writer w;
+    w.u32(len);
+    return w.take();
+  };
+  const std::string okHello = hello(qproto::kProtocolVersion, "x");
+  struct Case {
+    const char* what;
+    std::string bytes;
+    ByeReason reason;
+  };
+  const Case cases[] = {
+      {"a frame claiming 5 MiB", lengthOnly(5u << 20), ByeReason::TooLarge},
+      {"an 8 KiB frame before sign-in", okHello + qproto::encodeFrame(msg::Ping, 2, std::string(8192, 'a')),
+       ByeReason::TooLarge},
+      {"a length shorter than the header", lengthOnly(3) + "abc", ByeReason::ProtocolError},
+      {"bad UTF-8 in a text", hello(qproto::kProtocolVersion, "\xc3\x28"), ByeReason::ProtocolError},
+      {"a text longer than its field", hello(qproto::kProtocolVersion, std::string(65, 'n')),
+       ByeReason::ProtocolError},
+      {"anything before Hello", qproto::encodeFrame(msg::Ping, 1, ""), ByeReason::ProtocolError},
+      {"an unknown type", okHello + qproto::encodeFrame(0x7777, 2, ""), ByeReason::ProtocolError},
+      {"bytes left over", okHello + qproto::encodeFrame(msg::Ping, 2, "zz"), ByeReason::ProtocolError},
+      {"a body cut short",
+       okHello + qproto::encodeFrame(msg::CreateAccount, 2,
+                                     "\x00\x05"
+                                     "ab"),
+       ByeReason::ProtocolError},
+      {"a reply sent to the server", okHello + qproto::encodeFrame(msg::Ping | qproto::kReplyBit, 2, ""),
+       ByeReason::ProtocolError},
+      {"a second Hello", okHello + okHello, ByeReason::ProtocolError},
+      {"another protocol version", hello(99, "future"), ByeReason::WrongVersion},
+  };
+  for (const Case& c : cases) {
+    WireClient bad(server->port());
+    bad.sendRaw(c.bytes);
+    EXPECT_EQ(bad.waitForBye(), c.reason) << c.what;
+    EXPECT_TRUE(bad.closedByPeer()) << c.what;
+    EXPECT_TRUE(pingOk(good)) << "after " << c.what;
+  }
+  // A frame too big even for a signed-in player.
+  WireClient big(server->port());
+  big.hello();
+  createAccount(big, "Big");
+  big.sendRaw(lengthOnly(qproto::kMaxFrame + 1));
+  EXPECT_EQ(big.waitForBye(), ByeReason::TooLarge);
+  EXPECT_TRUE(pingOk(good));
+}
+
+TEST_F(ServerTest, AFloodIsCutOffAndOthersAreServed) {
+  WireClient good(server->port());
+  good.hello();
+  WireClient flood(server->port());
+  flood.hello();
+  std::string burst;
+  for (int i = 0; i < 2000; ++i) burst += qproto::encodeFrame(msg::Ping, static_cast<uint32_t>(i + 2), "");
+  flood.sendRaw(burst);
+  EXPECT_EQ(flood.waitForBye(), ByeReason::RateLimit);
+  EXPECT_TRUE(pingOk(good));
+}
+
+TEST_F(ServerTest, AThousandIdleConnectionsLeaveRoomForPlayers) {
+  std::vector<std::unique_ptr<WireClient>> idle;
+  for (int i = 0; i < 1000; ++i) idle.push_back(std::make_unique<WireClient>(server->port()));
+  WireClient player(server->port());
+  player.hello();
+  Created acc = createAccount(player, "Patient");
+  qproto::Writer post;
+  post.str("leaderboard_arcade_rank").i64(500);
+  EXPECT_EQ(player.call(msg::PostScore, post).status, Status::Ok);
+  EXPECT_TRUE(server->running());
+}
+
+// Time-outs and the connection cap, on a server in this process with short limits.
+TEST(ServerLimits, SilentPeersAreTimedOutAndAFullServerSaysSo) {
+  TempDir dir;
+  qsrv::Limits limits;
+  limits.helloTimeout = std::chrono::milliseconds(200);
+  limits.idleTimeout = std::chrono::milliseconds(400);
+  limits.maxConnections = 3;
+  qsrv::EmbeddedServer server(qsrv::databasePathIn(dir.path()), qsrv::defaultGamesConfig(), 0, limits);
+
+  {
+    WireClient silent(server.port());
+    EXPECT_EQ(silent.waitForBye(std::chrono::seconds(3)), ByeReason::IdleTimeout);
+    WireClient quiet(server.port());
+    quiet.hello();
+    EXPECT_TRUE(pingOk(quiet));
+    EXPECT_EQ(quiet.waitForBye(std::chrono::seconds(3)), ByeReason::IdleTimeout);
+  }
+  // Their sessions end as soon as the peers hang up.
+  std::this_thread::sleep_for(std::chrono::milliseconds(100));
+
+  std::vector<std::unique_ptr<WireClient>> three;
+  for (int i = 0; i < 3; ++i) {
+    three.push_back(std::make_unique<WireClient>(server.port()));
+    three.back()->hello();
+  }
+  WireClient fourth(server.port());
+  EXPECT_EQ(fourth.waitForBye(), ByeReason::ServerFull);
+  EXPECT_TRUE(pingOk(*three.front()));
+}
+
+}  // namespace
