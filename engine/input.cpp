@@ -26,26 +26,26 @@ void Input::touchEvent(int id, TouchPhase phase, Vec2 pos) {
 void Input::snapshot() {
   down_.fill(false);
   up_.fill(false);
-  // A press and release between two frames still shows as down in one frame and up in the next:
-  // keep the release queued for the following snapshot.
+  // Each key changes at most once a frame, so every press and release is seen, in order, whatever
+  // their timing: a press and release between two frames is down in one frame and up in the next, and
+  // what comes after them waits its turn (a bouncing pad, a hitch, a stall).
+  std::array<bool, N> changed{}, waiting{};
   std::vector<KeyEvent> later;
   for (auto& e : keyQueue_) {
     size_t i = idx(e.key);
-    if (e.down) {
-      if (up_[i]) {
-        later.push_back(e);
-        continue;
-      }
-      if (!held_[i]) down_[i] = true;
-      held_[i] = true;
-    } else {
-      if (down_[i]) {
-        later.push_back(e);
-        continue;
-      }
-      if (held_[i]) up_[i] = true;
-      held_[i] = false;
+    if (waiting[i]) {
+      later.push_back(e);
+      continue;
     }
+    if (e.down == held_[i]) continue;  // no change
+    if (changed[i]) {
+      waiting[i] = true;
+      later.push_back(e);
+      continue;
+    }
+    changed[i] = true;
+    held_[i] = e.down;
+    (e.down ? down_ : up_)[i] = true;
   }
   keyQueue_ = std::move(later);
 

@@ -266,3 +266,23 @@ TEST_F(ClassicInput, RotateButtonTurnsOnPress) {
 }
 
 }  // namespace
+
+namespace {
+
+// A key let go, pressed and let go again between two frames (a quick tap, a hitch) ends up released:
+// the piece moves for the taps and does not slide on to the wall.
+TEST_F(ClassicInput, QuickTapsBetweenFramesNeverLeaveTheKeyHeld) {
+  place(4, 0, 10, 3);
+  key(eng::Key::Right, true);
+  frames(1);
+  key(eng::Key::Right, false);
+  key(eng::Key::Right, true);
+  key(eng::Key::Right, false);
+  frames(3);
+  EXPECT_EQ(gm->pressNum, 0);
+  EXPECT_EQ(originCell(), (Cell{10, 5}));  // one column for each press
+  frames(60);
+  EXPECT_EQ(originCell(), (Cell{10, 5}));
+}
+
+}  // namespace
