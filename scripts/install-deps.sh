@@ -10,7 +10,7 @@ packages=(
   fonts-dejavu-core fonts-nanum fonts-ipafont-gothic
 )
 if [ "${1:-}" = "--test" ]; then
-  packages+=(xvfb xauth xdotool python3)
+  packages+=(xvfb xauth xdotool python3 libx11-dev)
 fi
 missing=()
 for p in "${packages[@]}"; do

@@ -81,4 +81,19 @@ TEST_F(Front, FullScreenAdvertOwnsTheBackKey) {
   EXPECT_TRUE(title().isExit);
 }
 
+// Confirming the exit ends the game where there is no task to send to the back (the desktop), and
+// sends it to the back where there is (the phone); both then load the first scene for coming back.
+TEST_F(Front, LeavingEndsTheGameOrSendsItToTheBack) {
+  for (bool phone : {false, true}) {
+    load("Title");
+    int sentBack = 0;
+    if (phone) w->app.moveTaskToBack = [&] { ++sentBack; };
+    title().yesClick();
+    for (int i = 0; i < 18 + 6 + 1; ++i) w->step();  // 0.3 s, then 0.1 s
+    EXPECT_EQ(w->quitRequested(), !phone) << phone;
+    EXPECT_EQ(sentBack, phone ? 1 : 0);
+    EXPECT_EQ(w->sceneName(), "More");
+  }
+}
+
 }  // namespace

@@ -143,7 +143,7 @@ void WindowedGame::makeWorld() {
     else if (!openInBrowser(*link))
       eng::Log("could not open " + *link);
   };
-  w.app.moveTaskToBack = [this] { SDL_MinimizeWindow(win_); };
+  // A desktop has no task to send to the back: leaving the game from its menu ends it.
   w.app.quit = [this] { quit_ = true; };
   router_ = std::make_unique<InputRouter>(w.input);
   input_ = std::make_unique<SdlInput>(*router_);
@@ -386,6 +386,7 @@ int WindowedGame::run() {
     quitNoticed_ = true;
     w.notifyQuit();
   }
+  if (w.prefs) w.prefs->Save();
   return 0;
 }
 
