@@ -61,6 +61,9 @@ constexpr ButtonSpec kButtons[] = {
     {"btn_yes",        220,  88, Shape::Pill,   pal::kGreen,  Glyph::None,         "YES"},
     {"btn_no",         220,  88, Shape::Pill,   pal::kRed,    Glyph::None,         "NO"},
     {"btn_reset",      240,  88, Shape::Pill,   pal::kRed,    Glyph::Replay,       "RESET"},
+    // A question whose YES destroys something: YES in the warning colour, NO in the calm one.
+    {"btn_yeswarn",    220,  88, Shape::Pill,   pal::kRed,    Glyph::None,         "YES"},
+    {"btn_nocalm",     220,  88, Shape::Pill,   pal::kBlue,   Glyph::None,         "NO"},
     {"btn_continue",   320, 100, Shape::Pill,   pal::kGreen,  Glyph::Play,         "CONTINUE"},
     {"btn_nextround",  280,  96, Shape::Pill,   pal::kGreen,  Glyph::ChevronRight, "NEXT"},
     {"btn_match",      340, 100, Shape::Pill,   pal::kGreen,  Glyph::Bolt,         "QUICK MATCH"},

@@ -135,11 +135,12 @@ void drawFrame(cairo_t* cr, double w, double h, int) {
   cairo_stroke(cr);
 }
 
-// Panels: navy glass at 90 %, a light 2-unit border and a drop shadow. 0 plain, 1 highlighted (gold rim).
+// Panels: opaque navy (what is behind never shows through what a panel says), a light 2-unit border and
+// a drop shadow. 0 plain, 1 highlighted (gold rim).
 void panelBody(cairo_t* cr, double x, double y, double w, double h, double r, bool gold) {
   kit::roundedRect(cr, x, y, w, h, r);
   kit::softShadow(cr, 0, std::min(8.0, h * 0.03), std::min(12.0, h * 0.05), 0.55);
-  kit::fillVertical(cr, hex(0x24306A), pal::kNavyDeep, y, y + h, 0.9, true);
+  kit::fillVertical(cr, hex(0x24306A), pal::kNavyDeep, y, y + h, 1.0, true);
   setColor(cr, gold ? pal::kGold : pal::kMist, gold ? 0.95 : 0.8);
   cairo_set_line_width(cr, 2);
   cairo_stroke(cr);

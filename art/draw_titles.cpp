@@ -29,7 +29,8 @@ struct Words {
 const Words kWords[] = {
     {"title", 620, 300, Look::Logo, pal::kCyan, Glyph::None, {"BLOCK PUZZLE", "블록 퍼즐", "ブロックパズル"}},
     {"title_pause", 460, 120, Look::Headline, pal::kCyan, Glyph::None, {"PAUSE", "일시정지", "ポーズ"}},
-    {"title_result", 460, 120, Look::Headline, pal::kCyan, Glyph::None, {"RESULT", "결과", "結果"}},
+    // The classic game's final screen.
+    {"title_result", 460, 120, Look::Headline, pal::kRed, Glyph::None, {"GAME OVER", "게임 오버", "ゲームオーバー"}},
     {"title_gameover", 520, 130, Look::Headline, pal::kRed, Glyph::None, {"GAME OVER", "게임 오버", "ゲームオーバー"}},
     {"title_continue", 500, 120, Look::Headline, pal::kGold, Glyph::None, {"CONTINUE?", "이어하기?", "コンティニュー？"}},
     {"title_shop", 460, 120, Look::Headline, pal::kGold, Glyph::None, {"STAR SHOP", "별 상점", "スターショップ"}},

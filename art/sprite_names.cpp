@@ -36,7 +36,8 @@
 //       btn_rotate (150), btn_hold, btn_shop, btn_addstar (64), btn_setting, btn_leaderboard,
 //       btn_achievement, btn_save, btn_load, btn_review, btn_more, btn_exit, btn_help, btn_signin
 //     pills: btn_classic, btn_level, btn_arcade, btn_battle (380x108), btn_start, btn_play,
-//       btn_nextround (280x96), btn_ok, btn_cancel, btn_yes, btn_no (220x88), btn_reset, btn_continue,
+//       btn_nextround (280x96), btn_ok, btn_cancel, btn_yes, btn_no (220x88), btn_yeswarn, btn_nocalm
+//       (YES red and NO blue, for a question whose YES destroys something), btn_reset, btn_continue,
 //       btn_match, btn_ranking, btn_rank_classic, btn_rank_arcade, btn_rank_all, btn_watchad,
 //       btn_moregames, btn_hand (128x64)
 //     shop packs (190x250, price label on the green strip): btn_pack_s, btn_pack_m, btn_pack_l

@@ -8,6 +8,7 @@
 #include "services/ad_mob_manager.h"
 #include "services/app_links.h"
 #include "state/vars.h"
+#include "ui/toast.h"
 
 const eng::TypeInfo& TitleManager::Type() {
   using T = TitleManager;
@@ -321,6 +322,8 @@ void TitleManager::reset() {
   // clears would still show and be written back by the next credit or clear.
   Vars::loadVars();
   eng::world().LoadScene("Title");
+  // The toast outlives the scene change, so the fresh title says what happened.
+  showToast("ALL PROGRESS RESET");
 }
 
 // ------------------------------------------------------------------------------ links and services

@@ -55,9 +55,9 @@ get $P/sound/sndBtn\".spriteName
 get $P/hands/rightBtn\".spriteName
 get $P/hands/leftBtn\".spriteName"
 
-# The reset asks first; its yes leaves only bestScore = 0 in the store and reloads the title. The run's
-# memory follows the cleared store, so the old stars and stage clears are gone at once, not only after
-# a restart.
+# The reset asks first; its yes leaves only bestScore = 0 in the store, reloads the title and says so
+# in a toast. The run's memory follows the cleared store, so the old stars and stage clears are gone at
+# once, not only after a restart.
 got=$(printf 'pref star 540\npref level 7\npref snd 1\npref clearLevel "1,1,0,1,"\nscene Title
 click "UI Root/top/settingBtn"\nframes 18\nclick %s/resetBtn"\nevents\nget TitleManager.isReset\nget "UI Root/resetPanel".pos
 click "UI Root/resetPanel/panel/yesBtn"\nprefs\nevents\nframes 1\nget "UI Root/top/stars/count".label
@@ -67,11 +67,11 @@ import sys, json
 lines = [json.loads(l) for l in sys.stdin][1:]
 v = lines[-1]
 print(json.dumps(lines[:3]))
-print(json.dumps([e for e in lines[3] if "scene" in e]))
+print(json.dumps([e for e in lines[3] if "scene" in e or "toast" in e.get("log", "")]))
 print(json.dumps(lines[4:7]))
 print(v["starCount"], v["level"], v["curLevel"], sum(v["levelArr"]), v["snd"])')
 want='[true, [0.0, 0.0, 0.0], {"bestScore": 0}]
-[{"scene": "Title"}]
+[{"scene": "Title"}, {"log": "toast: ALL PROGRESS RESET"}]
 ["0", "bt_soundon", false]
 0 0 0 0 0'
 [ "$got" = "$want" ] || { echo "FAIL reset"; diff <(echo "$want") <(echo "$got"); fails=$((fails + 1)); }

@@ -1,0 +1,147 @@
+// Every panel of the title and the classic game, drawn from the real scenes: a scrim darkens what is
+// behind it, and the panel itself is opaque, so nothing behind shows through what it says.
+#include <gtest/gtest.h>
+
+#include <cairo.h>
+
+#include <functional>
+
+#include "audio/audio_manager.h"
+#include "engine/ui/widget.h"
+#include "engine/world.h"
+#include "modes/classic/game_manager.h"
+#include "platform/game_world.h"
+#include "platform/render/image.h"
+#include "platform/render/renderer.h"
+#include "services/ad_mob_manager.h"
+#include "state/vars.h"
+#include "ui/btn_util.h"
+#include "ui/title_manager.h"
+
+namespace {
+
+struct Px {
+  int r, g, b;
+  int light() const { return r + g + b; }
+  int diff(const Px& o) const { return std::abs(r - o.r) + std::abs(g - o.g) + std::abs(b - o.b); }
+};
+
+struct PanelLook : ::testing::Test {
+  std::unique_ptr<eng::World> w;
+  render::Renderer renderer;
+  render::Image pic;
+  // Outside every panel: the top and bottom of the screen, as the scene shows them with no panel.
+  static constexpr eng::Vec3 kOutside[] = {{-300, 600, 0}, {0, 610, 0}, {300, -610, 0}};
+  Px bare[3];
+
+  void load(const std::string& scene) {
+    Vars::resetToStart();
+    AudioManager::resetForNewWorld();
+    AdMobManager::resetForNewWorld();
+    BtnUtil::resetForNewWorld();
+    platform::WorldOptions o;
+    o.screenWidth = 720;
+    o.screenHeight = 1280;
+    w = platform::makeGameWorld(o);
+    ASSERT_TRUE(w->loadSceneNow(scene));
+    frames(2);
+    draw();
+    for (int i = 0; i < 3; ++i) bare[i] = at(kOutside[i]);
+  }
+  void TearDown() override {
+    w.reset();
+    eng::setWorld(nullptr);
+  }
+  void frames(int n) {
+    for (int i = 0; i < n; ++i) w->step();
+  }
+  void draw() {
+    pic = render::Image::blank(720, 1280);
+    cairo_t* cr = cairo_create(pic.surface());
+    renderer.drawWorld(cr, 720, 1280, *w);
+    cairo_destroy(cr);
+    cairo_surface_flush(pic.surface());
+  }
+  // The picture at a point in UI units (one pixel a unit on this screen, origin at the centre).
+  Px at(eng::Vec3 p) const {
+    const int x = static_cast<int>(360 + p.x), y = static_cast<int>(640 - p.y);
+    auto* row =
+        cairo_image_surface_get_data(pic.surface()) + y * cairo_image_surface_get_stride(pic.surface());
+    const uint32_t v = reinterpret_cast<const uint32_t*>(row)[x];
+    return {int(v >> 16 & 255), int(v >> 8 & 255), int(v & 255)};
+  }
+
+  // `open` shows the panel whose container is at `path`; its scrim is the child `scrim`, its body the
+  // child "panel".
+  void check(const std::string& what, const std::string& path, const char* scrim,
+             const std::function<void()>& open) {
+    SCOPED_TRACE(what);
+    open();
+    frames(30);  // past any pop-in
+    eng::GameObject* panel = w->findPath(path);
+    ASSERT_NE(panel, nullptr);
+    ASSERT_TRUE(panel->activeInHierarchy());
+    draw();
+    for (int i = 0; i < 3; ++i)
+      EXPECT_LT(at(kOutside[i]).light(), bare[i].light() * 6 / 10 + 3) << "no scrim darkens point " << i;
+
+    // Behind the panel, without its scrim, a white screen and then a black one: inside its body the
+    // picture must not change.
+    eng::GameObject* body = panel->FindChild("panel");
+    ASSERT_NE(body, nullptr);
+    auto* bodySprite = body->GetComponent<eng::UISprite>();
+    ASSERT_NE(bodySprite, nullptr);
+    eng::GameObject* dim = panel->FindChild(scrim);
+    ASSERT_NE(dim, nullptr);
+    dim->SetActive(false);
+    eng::GameObject* probe = w->CreateObject("probe", panel->parent());
+    auto* s = probe->AddComponent<eng::UISprite>();
+    s->spriteName = "px_white";
+    s->width = s->height = 4000;
+    panel->SetAsLastSibling();
+    const eng::Vec3 c = body->worldPosition();
+    const float hw = bodySprite->width / 2.f - 40, hh = bodySprite->height / 2.f - 40;
+    const eng::Vec3 inside[] = {c, {c.x - hw, c.y - hh, 0}, {c.x + hw, c.y + hh, 0}, {c.x - hw, c.y + hh, 0}};
+    draw();
+    Px onWhite[4];
+    for (int i = 0; i < 4; ++i) onWhite[i] = at(inside[i]);
+    s->color = {0, 0, 0, 1};
+    draw();
+    for (int i = 0; i < 4; ++i)
+      EXPECT_LE(at(inside[i]).diff(onWhite[i]), 3) << "the panel shows through at " << i;
+    w->Destroy(probe);
+    dim->SetActive(true);
+    frames(1);
+  }
+};
+
+TEST_F(PanelLook, TitlePanelsDimWhatIsBehindAndHideIt) {
+  load("Title");
+  TitleManager* t = w->Find("TitleManager")->GetComponent<TitleManager>();
+  check("settings", "UI Root/settingPanel", "dim", [&] { t->openSetting(); });
+  check("reset question", "UI Root/resetPanel", "dim", [&] { t->resetAskClick(); });
+  t->closeSetting();
+  check("exit question", "UI Root/exitPanel", "dim", [&] { t->exitGame(); });
+  t->cancel();
+  check("leaderboard chooser", "UI Root/selectRankPanel", "dim", [&] {
+    w->findPath("UI Root/selectRankPanel")->localPosition = {0, 0, 0};
+  });
+  w->findPath("UI Root/selectRankPanel")->localPosition = {-3500, 0, 0};
+  frames(1);
+  check("shop", "UI Root/shop", "blind", [&] { t->openShop(); });
+}
+
+TEST_F(PanelLook, GamePanelsDimWhatIsBehindAndHideIt) {
+  load("Main2");
+  GameManager* gm = w->Find("GameManager")->GetComponent<GameManager>();
+  check("pause", "UI Root/pausePanel", "blind", [&] { gm->pauseGame(); });
+  gm->resumeGame();
+  frames(1);
+  check("continue offer", "UI Root/continuePanel", "blind", [&] { gm->gameOver(); });
+  check("shop over the offer", "UI Root/shop", "blind", [&] { gm->continueOk(); });
+  gm->shopCloseBtn();
+  frames(1);
+  check("final result", "UI Root/pausePanel", "blind", [&] { gm->continueClose(); });
+}
+
+}  // namespace
