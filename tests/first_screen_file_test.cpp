@@ -1,9 +1,11 @@
 // The kept first screen: pictures come back as they were written, and a file from another build,
 // scene or scale, or a damaged one, is ignored without harm.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <cairo.h>
 
+#include <cstdio>
 #include <cstring>
 #include <fstream>
 
@@ -18,7 +20,9 @@ namespace {
 
 struct FirstScreenFile : ::testing::Test {
   eng::World w;
-  std::string path = ::testing::TempDir() + "/first-screen-test.bin";
+  // Other runs of the tests (the other build, other checkouts) share the temporary folder.
+  std::string path = ::testing::TempDir() + "/first-screen-test-" + std::to_string(::getpid()) + ".bin";
+  void TearDown() override { std::remove(path.c_str()); }
   void SetUp() override {
     Vars::resetToStart();
     eng::setWorld(&w);

@@ -6,16 +6,14 @@
 
 #include <functional>
 
-#include "audio/audio_manager.h"
 #include "engine/ui/widget.h"
 #include "engine/world.h"
 #include "modes/classic/game_manager.h"
 #include "platform/game_world.h"
 #include "platform/render/image.h"
 #include "platform/render/renderer.h"
-#include "services/ad_mob_manager.h"
 #include "state/vars.h"
-#include "ui/btn_util.h"
+#include "tests/support/fresh_world.h"
 #include "ui/title_manager.h"
 
 namespace {
@@ -35,14 +33,10 @@ struct PanelLook : ::testing::Test {
   Px bare[3];
 
   void load(const std::string& scene) {
-    Vars::resetToStart();
-    AudioManager::resetForNewWorld();
-    AdMobManager::resetForNewWorld();
-    BtnUtil::resetForNewWorld();
     platform::WorldOptions o;
     o.screenWidth = 720;
     o.screenHeight = 1280;
-    w = platform::makeGameWorld(o);
+    w = support::freshWorld(o);
     ASSERT_TRUE(w->loadSceneNow(scene));
     frames(2);
     draw();

@@ -3,13 +3,12 @@
 // harness cannot). The rest is covered by tests/scenarios/title_* and more_*.
 #include <gtest/gtest.h>
 
-#include "audio/audio_manager.h"
 #include "engine/ui/touch_area.h"
 #include "engine/world.h"
 #include "platform/game_world.h"
 #include "services/ad_mob_manager.h"
 #include "state/vars.h"
-#include "ui/btn_util.h"
+#include "tests/support/fresh_world.h"
 #include "ui/title_manager.h"
 
 namespace {
@@ -20,13 +19,9 @@ struct Front : ::testing::Test {
   std::unique_ptr<eng::World> w;
 
   void load(const std::string& scene) {
-    Vars::resetToStart();
-    AudioManager::resetForNewWorld();
-    AdMobManager::resetForNewWorld();
-    BtnUtil::resetForNewWorld();
     platform::WorldOptions o;
     o.recordEvents = true;
-    w = platform::makeGameWorld(o);
+    w = support::freshWorld(o);
     ASSERT_TRUE(w->loadSceneNow(scene));
     w->step();
     w->takeEvents();

@@ -1,0 +1,22 @@
+#pragma once
+// A new game world for one test: the persistent single components of an earlier world forgotten, the
+// shared state as at a start, and the world made as the game makes it.
+#include <memory>
+
+#include "audio/audio_manager.h"
+#include "platform/game_world.h"
+#include "services/ad_mob_manager.h"
+#include "state/vars.h"
+#include "ui/btn_util.h"
+
+namespace support {
+
+inline std::unique_ptr<eng::World> freshWorld(const platform::WorldOptions& o) {
+  Vars::resetToStart();
+  AudioManager::resetForNewWorld();
+  AdMobManager::resetForNewWorld();
+  BtnUtil::resetForNewWorld();
+  return platform::makeGameWorld(o);
+}
+
+}  // namespace support
