@@ -44,7 +44,8 @@ const TypeInfo& UIWidget::Type() {
   static const TypeInfo t = TypeBuilder<UIWidget>("UIWidget")
                                 .field("color", &UIWidget::color)
                                 .field("width", &UIWidget::width)
-                                .field("height", &UIWidget::height);
+                                .field("height", &UIWidget::height)
+                                .field("pivot", &UIWidget::pivot);
   return t;
 }
 

@@ -20,13 +20,15 @@ using LabelSizeFn = std::function<std::pair<float, float>(const std::string& tex
 void setLabelSizeProvider(LabelSizeFn f);
 std::pair<float, float> labelTextSize(const std::string& text, int fontSize, bool bold = true);
 
-// Common to everything drawn: tint with alpha, and a size in local units centred on the object.
+// Common to everything drawn: tint with alpha, and a size in local units on the object: centred on it,
+// or with its left or right edge there (`pivot`).
 class UIWidget : public Component {
  public:
   static const TypeInfo& Type();
   Color color{1, 1, 1, 1};
   int width = 100;
   int height = 100;
+  std::string pivot = "center";  // center, left or right
   float alpha() const { return color.a; }
   void setAlpha(float a) { color.a = a; }
 };

@@ -170,7 +170,9 @@ struct Walker {
     }
     DrawItem& it = claim();
     it.id = id;
-    it.toUI = m;
+    // A widget pinned by its left or right edge sits half its width over from the object.
+    double shift = wdg.pivot == "left" ? wdg.width / 2.0 : wdg.pivot == "right" ? -wdg.width / 2.0 : 0.0;
+    it.toUI = shift == 0 ? m : Affine{1, 0, 0, 1, shift, 0}.then(m);
     it.width = wdg.width;
     it.height = wdg.height;
     it.tint = {clamp01(wdg.color.r), clamp01(wdg.color.g), clamp01(wdg.color.b), a};
