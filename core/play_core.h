@@ -181,6 +181,8 @@ class PlayCore : public eng::Component {
   void showCombo(int n);
   // The hold button's touch area off for the lock routine.
   void lockHold();
+  // The achievements of a lock that removed n rows at once, with the several-rows counters.
+  void rowAchievements(int n);
 
   // --- input (play_core_input.cpp)
   void LEFT();
@@ -220,6 +222,11 @@ class PlayCore : public eng::Component {
   void replayClick();
   void BtnClick(eng::GameObject* button);
   void startContinueRemove();
+  // Asks for an interstitial with showAd set, so that the app notices of a shown advert do not pause;
+  // with none shown there is nothing to ignore and showAd is cleared again.
+  void askInterstitial();
+  // The final screen: "GAME OVER" with its picture, the home and replay buttons, the score and best.
+  void showResultPanel(int best);
 
   // --- effects
   // Adds a copy of an effect template to the effect layer at a board position.

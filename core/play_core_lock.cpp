@@ -1,10 +1,12 @@
-// What every mode's lock routine shares: starting it, the score label, the several-rows badge and
-// the hold button switched off while it runs.
+// What every mode's lock routine shares: starting it, the score label, the several-rows badge, the
+// hold button switched off while it runs, and the achievements by rows removed at once.
 #include <string>
 
+#include "core/counter.h"
 #include "core/play_core.h"
 #include "engine/ui/animation.h"
 #include "engine/ui/touch_area.h"
+#include "services/ad_mob_manager.h"
 
 void PlayCore::startParkBlock() {
   // The routine sets isPark at once, before the gravity step that started it returns.
@@ -25,4 +27,23 @@ void PlayCore::showCombo(int n) {
 void PlayCore::lockHold() {
   if (holdBtn)
     if (auto* area = holdBtn->GetComponent<eng::TouchArea>()) area->isEnabled = false;
+}
+
+void PlayCore::rowAchievements(int n) {
+  auto achieve = [](int index) {
+    if (AdMobManager* ad = AdMobManager::Instance()) ad->achivementComplete(index);
+  };
+  if (n == 1) {
+    for (int a : {13, 14, 15}) achieve(a);
+  } else if (n >= 2 && n <= 4) {
+    static const int kEvery[3][3] = {{16, 17, 18}, {19, 20, 21}, {22, 23, 24}};
+    static const int kAt5[3] = {7, 9, 11};
+    static const int kAt10[3] = {8, 10, 12};
+    int* counter = n == 2 ? &line_2_count : n == 3 ? &line_3_count : &line_4_count;
+    for (int a : kEvery[n - 2]) achieve(a);
+    int before = *counter;
+    addToCounter(*counter, 1);
+    if (before == 4) achieve(kAt5[n - 2]);
+    if (before == 9) achieve(kAt10[n - 2]);
+  }
 }

@@ -166,13 +166,38 @@ void PlayCore::replayClick() {
 
 void PlayCore::replayGame() {
   isContinued = false;
+  askInterstitial();
+  gameReset();
+}
+
+void PlayCore::askInterstitial() {
   showAd = true;
   // A shown advert sets playTime to 0. Only an advert that is shown brings the two notices to
   // ignore; with none shown there is nothing to wait for.
   int before = Vars::playTime;
   if (AdMobManager* ad = hub()) ad->ShowInterstitialAd();
   if (before == 0 || Vars::playTime != 0) showAd = false;
-  gameReset();
+}
+
+void PlayCore::showResultPanel(int best) {
+  playSnd("snd_gameover", 0.5f);
+  pause = true;
+  setText(resultTxt, "GAME\nOVER");
+  showSprite(resultImg, "title_result_" + Vars::countryCode);
+  move(pausePanel, 0, 0);
+  setActive(homeBtn, true);
+  setActive(replayBtn, true);
+  move(homeBtn, -100, -370);
+  move(replayBtn, 100, -370);
+  setActive(resumeBtn, false);
+  setActive(resultObj, true);
+  if (resultObj) {
+    if (eng::GameObject* cur = resultObj->FindChild("curScore"))
+      if (auto* l = cur->GetComponent<eng::UILabel>()) l->text = std::to_string(score);
+    if (eng::GameObject* b = resultObj->FindChild("bestScore"))
+      if (auto* l = b->GetComponent<eng::UILabel>()) l->text = std::to_string(best);
+  }
+  if (AdMobManager* ad = hub()) ad->bannerShow_2();
 }
 
 void PlayCore::BtnClick(eng::GameObject* button) {

@@ -113,24 +113,7 @@ void GameManager::showGameOver() {
   if (handBtn) handBtn->gameObject->SetActive(false);
   stopMusic();
   if (AdMobManager* ad = AdMobManager::Instance()) ad->submitScore(1, bestScore);
-  playSnd("snd_gameover", 0.5f);
-  pause = true;
-  setText(resultTxt, "GAME\nOVER");
-  showSprite(resultImg, "title_result_" + Vars::countryCode);
-  move(pausePanel, 0, 0);
-  setActive(homeBtn, true);
-  setActive(replayBtn, true);
-  move(homeBtn, -100, -370);
-  move(replayBtn, 100, -370);
-  setActive(resumeBtn, false);
-  setActive(resultObj, true);
-  if (resultObj) {
-    if (eng::GameObject* cur = resultObj->FindChild("curScore"))
-      if (auto* l = cur->GetComponent<eng::UILabel>()) l->text = std::to_string(score);
-    if (eng::GameObject* best = resultObj->FindChild("bestScore"))
-      if (auto* l = best->GetComponent<eng::UILabel>()) l->text = std::to_string(bestScore);
-  }
-  if (AdMobManager* ad = AdMobManager::Instance()) ad->bannerShow_2();
+  showResultPanel(bestScore);
 }
 
 eng::Routine GameManager::continueRemove() {

@@ -98,19 +98,7 @@ eng::Routine GameManager::parkBlock() {
 
   // 4. Achievements by the rows removed at once.
   int n = fillLineCount;
-  if (n == 1) {
-    for (int a : {13, 14, 15}) achieve(a);
-  } else if (n >= 2 && n <= 4) {
-    static const int kEvery[3][3] = {{16, 17, 18}, {19, 20, 21}, {22, 23, 24}};
-    static const int kAt5[3] = {7, 9, 11};
-    static const int kAt10[3] = {8, 10, 12};
-    int* counter = n == 2 ? &line_2_count : n == 3 ? &line_3_count : &line_4_count;
-    for (int a : kEvery[n - 2]) achieve(a);
-    int before = *counter;
-    addToCounter(*counter, 1);
-    if (before == 4) achieve(kAt5[n - 2]);
-    if (before == 9) achieve(kAt10[n - 2]);
-  }
+  rowAchievements(n);
 
   // 5. Score.
   eng::Vec3 badge = comboImg ? inEffectSpace(comboImg->gameObject) : eng::Vec3{};
