@@ -1,0 +1,181 @@
+// The level pack: the committed files are exactly what the generator makes from the design, every
+// text reads as a level text, and every level is fair on the bot's model of the well (no first
+// piece finishes it, its goals ask for cells it has, its spawn is free), with the goal types and
+// board events arriving in the order of the design.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <nlohmann/json.hpp>
+#include <set>
+#include <sstream>
+
+#include "bots/model/goals.h"
+#include "bots/model/piece.h"
+#include "tools/levelgen/checks.h"
+#include "tools/levelgen/design.h"
+#include "tools/levelgen/pack.h"
+
+namespace fs = std::filesystem;
+using json = nlohmann::json;
+
+namespace {
+
+const fs::path kAssets = fs::path(QUARROW_TEST_DIR) / ".." / "assets";
+
+std::string readFile(const fs::path& p) {
+  std::ifstream in(p, std::ios::binary);
+  std::ostringstream s;
+  s << in.rdbuf();
+  return s.str();
+}
+
+const std::vector<std::pair<std::string, std::string>>& files() {
+  static const auto f = levelgen::packFiles();
+  return f;
+}
+
+const std::vector<levelgen::LevelSpec>& levels() {
+  static const auto l = levelgen::designLevels();
+  return l;
+}
+
+TEST(LevelPack, CommittedFilesAreWhatTheDesignMakes) {
+  ASSERT_EQ(files().size(), 1430u);
+  std::set<std::string> expected;
+  for (auto& [name, text] : files()) {
+    expected.insert(name);
+    EXPECT_EQ(readFile(kAssets / name), text)
+        << name << " differs from the design: run build/release/tools/levelgen";
+  }
+  // Nothing else lies in the two folders.
+  for (const char* dir : {"map/LEVEL", "map/Arcade"})
+    for (auto& e : fs::directory_iterator(kAssets / dir)) {
+      std::string rel = std::string(dir) + "/" + e.path().filename().string();
+      EXPECT_TRUE(expected.count(rel)) << rel << " is not part of the pack";
+    }
+}
+
+// The text format the loader reads: a status line and a goal line of JSON, then 19 rows of eleven
+// codes each followed by a comma; codes are 0 or look x 10 + chains.
+TEST(LevelPack, EveryTextReadsAsALevelText) {
+  std::set<std::string> seen;
+  for (auto& [name, text] : files()) {
+    SCOPED_TRACE(name);
+    EXPECT_TRUE(seen.insert(text).second) << "two texts alike";
+    std::istringstream in(text);
+    std::string line;
+    std::vector<std::string> lines;
+    while (std::getline(in, line)) lines.push_back(line);
+    ASSERT_EQ(lines.size(), 21u);
+    json status = json::parse(lines[0]), goal = json::parse(lines[1]);
+    for (const char* key : {"startSpeed", "maxSpeed", "increaseSpeed", "upSpeed", "lineUp", "makeBlock"})
+      EXPECT_TRUE(status.contains(key)) << key;
+    for (const char* key : {"mission1", "mission2"}) {
+      int type = 0, count = 0;
+      EXPECT_TRUE(bots::parseGoal(goal[key].get<std::string>(), type, count)) << key;
+      EXPECT_TRUE(bots::goalTypeCounts(type)) << key << " type " << type;
+      if (type != 0) {
+        EXPECT_GT(count, 0) << key;
+      }
+    }
+    bool arcade = name.find("Arcade") != std::string::npos;
+    for (size_t k = 2; k < 21; ++k) {
+      ASSERT_GT(lines[k].size(), 2u);
+      ASSERT_EQ(lines[k].back(), ',');
+      std::istringstream row(lines[k]);
+      std::string field;
+      int n = 0;
+      while (std::getline(row, field, ',')) {
+        int v = std::stoi(field);
+        EXPECT_TRUE(v == 0 || (v / 10 >= 1 && v / 10 <= 9 && v % 10 <= 2)) << v;
+        if (arcade) {
+          EXPECT_EQ(v % 10, 0);
+        }
+        ++n;
+      }
+      EXPECT_EQ(n, 11);
+    }
+  }
+}
+
+TEST(LevelPack, EveryLevelIsFairOnTheModel) {
+  for (const levelgen::LevelSpec& s : levels()) {
+    SCOPED_TRACE("level " + std::to_string(s.number));
+    bots::Board b = levelgen::boardOf(s.layout, false);
+    for (int r = 0; r < bots::kRows; ++r) EXPECT_FALSE(b.rowFull(r)) << "row " << r << " starts full";
+    EXPECT_LE(b.maxHeight(), 11) << "no room left above the layout";
+    EXPECT_GT(b.maxHeight(), 0) << "every level starts from a layout";
+    for (int kind = 1; kind <= 7; ++kind)
+      for (int rot = 0; rot < 4; ++rot) EXPECT_FALSE(bots::spawnBlocked(b, kind, rot));
+    EXPECT_FALSE(levelgen::firstPieceWins(s));
+    for (const levelgen::GoalSpec& g : s.goal) {
+      // Gold cells come only with the layout; grey ones also with rising rows and added cells.
+      if (g.type == 8) {
+        EXPECT_LE(g.count, s.layout.count(8));
+      }
+      if (g.type == 19 && s.lineUp == 0 && s.makeBlock == 0) {
+        EXPECT_LE(g.count, s.layout.count(9));
+      }
+    }
+    // The start delay never drops below the shortest one.
+    EXPECT_LE(s.startSpeed, s.maxSpeed);
+  }
+}
+
+TEST(LevelPack, FeaturesArriveInTheDesignsOrder) {
+  std::map<std::string, int> first;
+  auto seen = [&](const char* f, int n) {
+    if (!first.count(f)) first[f] = n;
+  };
+  for (const levelgen::LevelSpec& s : levels()) {
+    int n = s.number;
+    for (const levelgen::GoalSpec& g : s.goal) {
+      if (g.type == 2) seen("rows to clear", n);
+      if (g.type >= 11 && g.type <= 17) seen("colour cells", n);
+      if (g.type == 3) seen("double clears", n);
+      if (g.type == 19) seen("grey cells", n);
+      if (g.type == 4) seen("triple clears", n);
+      if (g.type == 8) seen("gold cells", n);
+      if (g.type == 5) seen("quadruple clears", n);
+      if (g.type == 1) seen("score", n);
+    }
+    if (s.goal[0].type && s.goal[1].type) seen("two goals", n);
+    for (auto& row : s.layout.code)
+      for (int v : row) {
+        if (v % 10 >= 1) seen("chains", n);
+        if (v % 10 == 2) seen("double chains", n);
+      }
+    if (s.lineUp > 0) seen("rising rows", n);
+    if (s.makeBlock > 0) seen("added cells", n);
+    if (s.increaseSpeed > 0) seen("speed-ups", n);
+    if (n % 50 == 0) {
+      EXPECT_TRUE(s.goal[0].type && s.goal[1].type) << "milestone " << n << " has two goals";
+    }
+  }
+  for (const levelgen::Feature& f : levelgen::features()) EXPECT_EQ(first[f.name], f.firstLevel) << f.name;
+}
+
+// The curve climbs: each chapter of 50 levels is harder on average than the one before, and every
+// ten levels hold a breather well below their peak.
+TEST(LevelPack, TheCurveClimbsWithBreathers) {
+  int prev = -1;
+  for (int chapter = 0; chapter < 28; ++chapter) {
+    int sum = 0;
+    for (int p = 1; p <= 50; ++p) sum += levelgen::difficultyOf(chapter * 50 + p);
+    EXPECT_GT(sum, prev) << "chapter " << chapter + 1;
+    prev = sum;
+  }
+  for (int ten = 3; ten < 140; ++ten) {
+    int lo = 1000, hi = 0;
+    for (int k = 1; k <= 10; ++k) {
+      int d = levelgen::difficultyOf(ten * 10 + k);
+      lo = std::min(lo, d);
+      hi = std::max(hi, d);
+    }
+    EXPECT_GE(hi - lo, 80) << "levels " << ten * 10 + 1 << ".." << ten * 10 + 10;
+  }
+}
+
+}  // namespace

@@ -1,0 +1,17 @@
+#pragma once
+// The fairness checks every generated level passes, played out on the bot's model of the well:
+// the first piece, wherever it goes, cannot finish the level; a goal never asks for more cells
+// than the level can give; the spawn is free.
+#include "bots/model/board.h"
+#include "tools/levelgen/design.h"
+
+namespace levelgen {
+
+bots::Board boardOf(const Layout& l, bool arcade);
+// Whether some first piece (any kind, any spawn rotation, any lock it can reach) completes both
+// goals.
+bool firstPieceWins(const LevelSpec& s);
+// Raises the goal counts until no first piece can finish the level.
+void fairGoals(LevelSpec& s);
+
+}  // namespace levelgen

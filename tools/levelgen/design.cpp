@@ -1,0 +1,442 @@
+#include "tools/levelgen/design.h"
+
+#include <algorithm>
+#include <map>
+#include <set>
+
+#include "tools/levelgen/checks.h"
+#include "tools/levelgen/motifs.h"
+#include "tools/levelgen/rng.h"
+
+namespace levelgen {
+
+namespace {
+
+// Goal types as the goal line writes them.
+enum GoalType { Score = 1, Rows = 2, Double = 3, Triple = 4, Quadruple = 5, GoldCells = 8, GreyCells = 19 };
+constexpr int kColour = 10;  // 11..17: the piece colours
+
+// When things first appear.
+constexpr int kColourGoals = 6, kDoubles = 12, kGrey = 16, kChains = 20, kTriples = 24, kTwoGoals = 30,
+              kGold = 36, kQuadruples = 42, kDoubleChains = 45, kScore = 46, kRisingRows = 60,
+              kAddedCells = 80, kSpeedUps = 100;
+
+const Palette kPalettes[] = {
+    {"sunrise", 6, 4, 3}, {"ocean", 5, 7, 2},   {"candy", 1, 4, 7},  {"forest", 2, 6, 4},
+    {"ember", 3, 6, 1},   {"glacier", 7, 5, 1}, {"meadow", 2, 4, 7}, {"dusk", 1, 5, 3},
+};
+constexpr int kPaletteCount = 8;
+
+int lerp(int a, int b, int num, int den) {
+  return a + (b - a) * num / den;
+}
+
+// Knob value between lo (at t = 0) and hi (at t = 1000).
+int knob(int lo, int hi, int t) {
+  return lo + (hi - lo) * std::clamp(t, 0, 1000) / 1000;
+}
+
+bool milestone(int n) {
+  return n % 50 == 0;
+}
+
+}  // namespace
+
+const std::vector<Feature>& features() {
+  static const std::vector<Feature> f = {
+      {"rows to clear", 1},
+      {"colour cells", kColourGoals},
+      {"double clears", kDoubles},
+      {"grey cells", kGrey},
+      {"chains", kChains},
+      {"triple clears", kTriples},
+      {"two goals", kTwoGoals},
+      {"gold cells", kGold},
+      {"quadruple clears", kQuadruples},
+      {"double chains", kDoubleChains},
+      {"score", kScore},
+      {"rising rows", kRisingRows},
+      {"added cells", kAddedCells},
+      {"speed-ups", kSpeedUps},
+  };
+  return f;
+}
+
+int difficultyOf(int n) {
+  // The long climb: quick at first, then steady, flattening toward the end of the pack.
+  static const int pts[][2] = {{1, 0},     {10, 50},   {30, 120},  {50, 170},   {100, 250},
+                               {200, 350}, {400, 490}, {700, 650}, {1000, 780}, {1400, 900}};
+  int base = 0;
+  for (size_t i = 0; i + 1 < std::size(pts); ++i)
+    if (n >= pts[i][0] && n <= pts[i + 1][0]) {
+      base = lerp(pts[i][1], pts[i + 1][1], n - pts[i][0], pts[i + 1][0] - pts[i][0]);
+      break;
+    }
+  // Within a chapter of 50 levels: a gentle rise, and in every ten a climb to a peak at the ninth
+  // with breathers at the first and fifth; the fiftieth is the chapter's milestone.
+  int p = (n - 1) % 50 + 1;
+  int ramp = (p - 1) * 60 / 49 - 30;
+  static const int ten[] = {-60, -25, 0, 25, -70, -10, 15, 40, 60, 10};
+  int wave = ten[(p - 1) % 10];
+  if (milestone(n)) wave = 110;
+  // The first levels teach; their waves are small.
+  int scale = std::min(n, 30);
+  int t = base + (ramp + wave) * scale / 30;
+  return std::clamp(t, 0, 1000);
+}
+
+namespace {
+
+struct History {
+  std::map<int, int> goalLastUsed;           // goal kind -> level
+  std::map<std::string, int> motifLastUsed;  // motif -> level
+  std::set<std::string> layouts;             // every layout so far, as text
+  std::set<std::string> texts;
+};
+
+// The goal kinds (colour goals all count as one kind here) open at level n.
+std::vector<std::pair<int, int>> goalDeck(int n) {
+  // kind, weight (tenths)
+  std::vector<std::pair<int, int>> d = {{Rows, 30}};
+  if (n >= kColourGoals) d.push_back({kColour, 30});
+  if (n >= kDoubles) d.push_back({Double, 20});
+  if (n >= kGrey) d.push_back({GreyCells, 20});
+  if (n >= kTriples) d.push_back({Triple, 14});
+  if (n >= kGold) d.push_back({GoldCells, 20});
+  if (n >= kQuadruples) d.push_back({Quadruple, 10});
+  if (n >= kScore) d.push_back({Score, 15});
+  return d;
+}
+
+int pickGoalKind(int n, History& h, Rng& rng, int avoid) {
+  // A newly opened kind is the level's goal on the level it opens.
+  for (int first : {kColourGoals, kDoubles, kGrey, kTriples, kGold, kQuadruples, kScore})
+    if (n == first && avoid < 0) {
+      for (auto [kind, w] : goalDeck(n))
+        if ((kind == kColour && first == kColourGoals) || (kind == Double && first == kDoubles) ||
+            (kind == GreyCells && first == kGrey) || (kind == Triple && first == kTriples) ||
+            (kind == GoldCells && first == kGold) || (kind == Quadruple && first == kQuadruples) ||
+            (kind == Score && first == kScore))
+          return kind;
+    }
+  int best = -1;
+  long bestScore = -1;
+  for (auto [kind, w] : goalDeck(n)) {
+    if (kind == avoid) continue;
+    // Two multi-clear goals would pull the player two ways.
+    bool multi = kind >= Double && kind <= Quadruple;
+    bool avoidMulti = avoid >= Double && avoid <= Quadruple;
+    if (multi && avoidMulti) continue;
+    int last = h.goalLastUsed.count(kind) ? h.goalLastUsed[kind] : 0;
+    long s = static_cast<long>(w) * (n - last) * 10 + rng.below(60);
+    if (s > bestScore) {
+      bestScore = s;
+      best = kind;
+    }
+  }
+  return best < 0 ? Rows : best;
+}
+
+const Motif& pickMotif(int n, int goalKind, History& h, Rng& rng) {
+  // A motif is shown on the level it first appears.
+  for (const Motif& m : motifs())
+    if (m.firstLevel == n && !h.motifLastUsed.count(m.name)) return m;
+  const Motif* best = nullptr;
+  long bestScore = -1;
+  for (const Motif& m : motifs()) {
+    if (m.firstLevel > n) continue;
+    long w = 10;
+    if (m.family == Family::Picture) w = 8;
+    if (m.family == Family::Dig) w = 9;
+    if (m.family == Family::Structure) w = 6;
+    // Goals that want a shape: the well for big clears, pictures and skylines for gold.
+    if ((goalKind == Quadruple || goalKind == Triple) && std::string(m.name) == "well") w *= 4;
+    if (goalKind == GoldCells && (m.family == Family::Picture || std::string(m.name) == "skyline")) w *= 3;
+    if (goalKind == GreyCells && (m.family == Family::Dig || m.family == Family::Picture)) w *= 2;
+    int last = h.motifLastUsed.count(m.name) ? h.motifLastUsed[m.name] : 0;
+    long s = w * std::min(n - last, 40) * 10 + rng.below(80);
+    if (n - last < 3) s = 0;
+    if (s > bestScore) {
+      bestScore = s;
+      best = &m;
+    }
+  }
+  return *best;
+}
+
+// Chains on a share of the layout's cells, on a pattern that reads as designed.
+void addChains(Canvas& k, int style, int permille, int doubleShare, Rng& rng) {
+  int filled = k.cells();
+  int want = std::max(2, filled * permille / 1000);
+  std::vector<std::pair<int, int>> picks;
+  for (int r = 0; r < kRows; ++r)
+    for (int c = 0; c < kCols; ++c) {
+      if (!k.filled(r, c)) continue;
+      bool top = !k.filled(r + 1, c);
+      bool on = false;
+      switch (style % 5) {
+        case 0:
+          on = top && c % 2 == 0;
+          break;
+        case 1:
+          on = (r * 3 + c) % 4 == 0;
+          break;
+        case 2:
+          on = k.role[r][c] == C || k.role[r][c] == Gold;
+          break;
+        case 3:
+          on = r % 3 == 1;
+          break;
+        default:
+          on = c == 0 || c == kCols - 1 || c == 5;
+          break;
+      }
+      if (on) picks.push_back({r, c});
+    }
+  // Keep every other pick until the share is met, the lowest first.
+  int step = std::max<int>(1, static_cast<int>(picks.size()) / std::max(1, want));
+  int placed = 0;
+  for (size_t i = 0; i < picks.size() && placed < want; i += step, ++placed) {
+    auto [r, c] = picks[i];
+    k.locks[r][c] = rng.below(1000) < doubleShare ? 2 : 1;
+  }
+}
+
+// Grey bedrock: the bottom row's cells turn grey.
+void greyBase(Canvas& k, int rows) {
+  for (int r = 0; r < rows; ++r)
+    for (int c = 0; c < kCols; ++c)
+      if (k.filled(r, c)) k.set(r, c, Grey);
+}
+
+// Gold on a few cells near the top of the stack when the motif has none.
+void sprinkleGold(Canvas& k, int want) {
+  int placed = k.count(Gold);
+  for (int c : {5, 2, 8, 4, 6, 1, 9, 3, 7, 0, 10}) {
+    if (placed >= want) return;
+    int h = 0;
+    for (int r = kRows - 1; r >= 0; --r)
+      if (k.filled(r, c)) {
+        h = r + 1;
+        break;
+      }
+    if (h >= 2 && k.role[h - 2][c] != Gold) {
+      k.set(h - 2, c, Gold);
+      ++placed;
+    }
+  }
+}
+
+std::string layoutKey(const Layout& l) {
+  std::string s;
+  for (auto& row : l.code)
+    for (int v : row) s += std::to_string(v) + ",";
+  return s;
+}
+
+int roundTo(int v, int step) {
+  return (v + step / 2) / step * step;
+}
+
+int goalCount(int kind, int t, const Canvas& k, const LevelSpec& s, Rng& rng, int colourLook) {
+  switch (kind) {
+    case Rows:
+      return knob(3, 24, t) + rng.below(3);
+    case Double:
+      return knob(2, 5, t);
+    case Triple:
+      return knob(1, 3, t);
+    case Quadruple:
+      return knob(1, 2, t);
+    case Score:
+      return roundTo(knob(1200, 14000, t) + rng.below(800), 100);
+    case GoldCells: {
+      int have = k.count(Gold);
+      return std::max(1, std::min(have, knob(3, 14, t)));
+    }
+    case GreyCells: {
+      int have = k.count(Grey) + (s.lineUp > 0 ? 20 : 0) + (s.makeBlock > 0 ? 6 : 0);
+      return std::max(1, std::min(have * 9 / 10, knob(6, 30, t)));
+    }
+    default:
+      // A colour: at least half of the layout's cells of that colour and then some.
+      return std::max(knob(6, 26, t) + rng.below(4), s.layout.count(colourLook) / 2 + 4);
+  }
+}
+
+LevelSpec designLevel(int n, History& h) {
+  LevelSpec s;
+  s.number = n;
+  int t = difficultyOf(n);
+  s.difficulty = t;
+  Rng rng(seedFor(n, 1));
+
+  // Each level leans on one side of the difficulty: the layout, the speed, the goals or the board
+  // events; the others ease off a little. Milestones lean on everything.
+  int focus = rng.below(4);
+  int lean = 140 * std::min(n, 30) / 30, ease = 70 * std::min(n, 30) / 30;
+  auto tf = [&](int side) {
+    return milestone(n) ? t + 60 : std::clamp(side == focus ? t + lean : t - ease, 0, 1000);
+  };
+  int tLayout = tf(0), tSpeed = tf(1), tGoal = tf(2), tEvents = tf(3);
+
+  // Goals first: they pick the layout that serves them.
+  int kind1 = pickGoalKind(n, h, rng, -1);
+  bool two = n >= kTwoGoals && (n == kTwoGoals || milestone(n) || rng.chance(std::min(800, 350 + t / 2)));
+  int kind2 = two ? pickGoalKind(n, h, rng, kind1) : 0;
+  if (kind2 == kind1) kind2 = 0;
+
+  // Board events.
+  bool rising = n >= kRisingRows && (n == kRisingRows || rng.chance(200 + tEvents * 4 / 10));
+  bool added = n >= kAddedCells && (n == kAddedCells || rng.chance(200 + tEvents * 35 / 100));
+  bool speedUps = n >= kSpeedUps && (n == kSpeedUps || rng.chance(250 + tSpeed * 35 / 100));
+  if (n == kAddedCells || n == kSpeedUps) rising = false;
+  if (n == kSpeedUps) added = false;
+  if (rising && added && speedUps && !milestone(n)) speedUps = false;
+  s.lineUp = rising ? knob(16, 6, tEvents) + (added ? 3 : 0) : 0;
+  s.makeBlock = added ? knob(14, 5, tEvents) + (rising ? 3 : 0) : 0;
+
+  // Speeds: from a second a row at level 1 to about a third of a second at the end.
+  s.startSpeed = n <= 5 ? n - 1 : knob(4, 66, tSpeed);
+  if (speedUps) {
+    s.increaseSpeed = knob(24, 10, tSpeed);
+    s.upSpeed = knob(1, 4, tSpeed);
+    s.maxSpeed = std::min(90, s.startSpeed + knob(10, 28, tSpeed));
+  } else {
+    s.maxSpeed = s.startSpeed;
+  }
+
+  // The layout.
+  const Motif* motif = nullptr;
+  Canvas k;
+  const Palette* pal = nullptr;
+  for (int attempt = 0; attempt < 24; ++attempt) {
+    Rng lr(seedFor(n, 2 + static_cast<uint64_t>(attempt)));
+    k = Canvas{};
+    MotifParams p;
+    p.rng = &lr;
+    p.variant = lr.below(1000);
+    p.gapWidth = tLayout < 250 ? 3 : tLayout < 600 ? 2 : (lr.chance(500) ? 2 : 1);
+    p.shaft = lr.chance(std::max(100, 700 - tLayout * 6 / 10));
+    p.gold = n >= kGold;
+    bool greyWanted = kind1 == GreyCells || kind2 == GreyCells;
+    p.background = (greyWanted || (n >= kGrey && lr.chance(300))) ? Grey : B;
+    pal = &kPalettes[(n * 5 + (n - 1) / 50 + attempt) % kPaletteCount];
+    if (milestone(n) && n < 1000) {
+      motif = motifByName("dig");
+      p.background = Grey;
+      p.gold = true;
+      p.gapWidth = 2;
+      drawNumber(k, n, p);
+      s.motif = "number " + std::to_string(n);
+    } else {
+      if (milestone(n)) {
+        static const char* shows[] = {"trophy",  "crown", "star", "heart", "diamond",
+                                      "invader", "house", "tree", "ghost"};
+        motif = motifByName(shows[(n / 50) % 9]);
+        p.gold = true;
+      } else {
+        motif = &pickMotif(n, kind1, h, lr);
+      }
+      int maxH = 3 + tLayout * 7 / 1000;
+      if (motif->family == Family::Dig) maxH = 2 + tLayout * 6 / 1000;
+      if (motif->family == Family::Structure) maxH = 3 + tLayout * 6 / 1000;
+      if (motif->family == Family::Picture) p.shaft = p.shaft || tLayout < 300;
+      p.height = std::clamp(maxH, 2, 10);
+      motif->draw(k, p);
+      s.motif = motif->name;
+    }
+    if (greyWanted && k.count(Grey) < 4) greyBase(k, 1 + tLayout / 400);
+    if (kind1 == GoldCells || kind2 == GoldCells) sprinkleGold(k, 4 + tLayout / 250);
+    k.openFullRows(lr.below(kCols));
+    if (n >= kChains &&
+        (n == kChains || n == kDoubleChains || milestone(n) || lr.chance(std::min(800, 300 + tLayout / 2)))) {
+      int doubles = n == kDoubleChains ? 500 : n > kDoubleChains ? knob(0, 550, tLayout) : 0;
+      addChains(k, lr.below(5), n == kChains ? 60 : knob(60, 300, tLayout), doubles, lr);
+    }
+    s.layout = paint(k, *pal);
+    if (k.cells() == 0) continue;  // every level starts from a layout
+    std::string key = layoutKey(s.layout);
+    if (h.layouts.count(key)) continue;
+    h.layouts.insert(key);
+    break;
+  }
+  s.palette = pal->name;
+
+  // Goal counts, then the checks that keep the level fair.
+  int colourLook = pal->a;
+  auto makeGoal = [&](int kind, int tt) {
+    GoalSpec g;
+    if (kind == 0) return g;
+    if (kind == kColour) {
+      // The colour the layout shows most.
+      int best = pal->a, bestN = -1;
+      for (int look : {pal->a, pal->b, pal->c})
+        if (s.layout.count(look) > bestN) bestN = s.layout.count(look), best = look;
+      colourLook = best;
+      g.type = kColour + best;
+    } else {
+      g.type = kind;
+    }
+    g.count = goalCount(kind, tt, k, s, rng, colourLook);
+    return g;
+  };
+  s.goal[0] = makeGoal(kind1, tGoal);
+  s.goal[1] = makeGoal(kind2, tGoal * 6 / 10);
+  // Second goals are lighter.
+  if (s.goal[1].type == Rows || (s.goal[1].type > kColour && s.goal[1].type < GreyCells))
+    s.goal[1].count = std::max(3, s.goal[1].count * 2 / 3);
+  if (s.goal[1].type == Score) s.goal[1].count = roundTo(std::max(800, s.goal[1].count * 2 / 3), 100);
+  fairGoals(s);
+
+  h.goalLastUsed[kind1] = n;
+  if (kind2) h.goalLastUsed[kind2] = n;
+  h.motifLastUsed[s.motif] = n;
+
+  for (const Feature& f : features())
+    if (f.firstLevel == n) s.note = s.note.empty() ? std::string(f.name) : s.note + ", " + f.name;
+  if (milestone(n)) s.note = s.note.empty() ? "milestone" : "milestone, " + s.note;
+  return s;
+}
+
+}  // namespace
+
+std::vector<LevelSpec> designLevels() {
+  History h;
+  std::vector<LevelSpec> out;
+  out.reserve(kLevels);
+  for (int n = 1; n <= kLevels; ++n) {
+    LevelSpec s = designLevel(n, h);
+    std::string text = levelText(s, false);
+    // No two levels alike: a repeat gets longer goals until it is its own level.
+    while (h.texts.count(text)) {
+      s.goal[0].count += 1;
+      text = levelText(s, false);
+    }
+    h.texts.insert(text);
+    out.push_back(s);
+  }
+  return out;
+}
+
+std::string levelText(const LevelSpec& s, bool arcade) {
+  std::string t =
+      "{\"startSpeed\":" + std::to_string(s.startSpeed) + ",\"maxSpeed\":" + std::to_string(s.maxSpeed) +
+      ",\"increaseSpeed\":" + std::to_string(s.increaseSpeed) + ",\"upSpeed\":" + std::to_string(s.upSpeed) +
+      ",\"lineUp\":" + std::to_string(s.lineUp) + ",\"makeBlock\":" + std::to_string(s.makeBlock) + "}\n";
+  t += "{\"mission1\":\"" + std::to_string(s.goal[0].type) + "_" + std::to_string(s.goal[0].count) +
+       "\",\"mission2\":\"" + std::to_string(s.goal[1].type) + "_" + std::to_string(s.goal[1].count) +
+       "\"}\n";
+  for (int r = kRows - 1; r >= 0; --r) {
+    for (int c = 0; c < kCols; ++c) {
+      int v = s.layout.code[r][c];
+      // The arcade keeps the look alone; its texts write no chains.
+      if (arcade) v = v / 10 * 10;
+      t += std::to_string(v) + ",";
+    }
+    t += "\n";
+  }
+  return t;
+}
+
+}  // namespace levelgen
