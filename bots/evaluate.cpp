@@ -5,7 +5,7 @@
 
 namespace bots {
 
-Features features(const Board& b) {
+Features features(const Board& b, int wellColumn) {
   Features f;
   std::array<int, kCols> height{};
   for (int c = 0; c < kCols; ++c) height[c] = b.columnHeight(c);
@@ -32,6 +32,7 @@ Features features(const Board& b) {
     f.aggregateHeight += height[c];
     if (c > 0) f.bumpiness += std::abs(height[c] - height[c - 1]);
     // Wells: empty cells whose two sides are filled, each counting its depth in the well.
+    if (c == wellColumn) continue;
     int depth = 0;
     for (int row = kRows - 1; row >= 0; --row) {
       bool left = c == 0 || b.filled(row, c - 1);
@@ -97,11 +98,30 @@ double lockValue(const Piece& placed, const LockResult& r, const Goals& before, 
   return v;
 }
 
+namespace {
+
+// The rows a multi-clear goal still wants at once (2..4), 0 when none waits.
+int multiRows(const Goals& g) {
+  int n = 0;
+  for (const Goal& x : g.slot)
+    if (multiGoal(x)) n = std::max(n, x.type - 1);
+  return n;
+}
+
+}  // namespace
+
 double boardValue(const Board& b, const Goals& remaining, const Weights& w) {
   // A stack into the spawn rows ends the game at the next piece, whatever it is.
   for (int c = 3; c <= 7; ++c)
     if (b.filled(kRows - 2, c) || b.filled(kRows - 1, c)) return w.lost;
-  Features f = features(b);
+  // For a triple or quadruple the well keeps one column open: the lowest, an edge when equal.
+  int n = multiRows(remaining), wellCol = -1;
+  if (n >= 3) {
+    int best = kRows + 1;
+    for (int c : {kCols - 1, 0, kCols - 2, 1, 8, 2, 7, 3, 6, 4, 5})
+      if (b.columnHeight(c) < best) best = b.columnHeight(c), wellCol = c;
+  }
+  Features f = features(b, wellCol);
   double v = w.rowTransitions * f.rowTransitions + w.columnTransitions * f.columnTransitions +
              w.holes * f.holes + w.wells * f.wells + w.aggregateHeight * f.aggregateHeight +
              w.bumpiness * f.bumpiness;
@@ -109,13 +129,18 @@ double boardValue(const Board& b, const Goals& remaining, const Weights& w) {
     double over = f.maxHeight - w.safeHeight;
     v += w.danger * over * over;
   }
+  if (n >= 2) {
+    int ready = 0;
+    if (wellCol >= 0) {
+      ready = readyRows(b, wellCol);
+    } else {
+      for (int c = 0; c < kCols; ++c) ready = std::max(ready, readyRows(b, c));
+    }
+    v += w.goalReady * std::min(ready, n) + (ready >= n ? w.goalArmed : 0);
+  }
   for (const Goal& g : remaining.slot) {
-    if (g.done) continue;
-    if (multiGoal(g)) {
-      int n = g.type - 1, best = 0;
-      for (int c = 0; c < kCols; ++c) best = std::max(best, readyRows(b, c));
-      v += w.goalReady * std::min(best, n);
-    } else if (int look = goalLook(g.type)) {
+    if (g.done || multiGoal(g)) continue;
+    if (int look = goalLook(g.type)) {
       // Rows that hold counted cells are better the fuller they are.
       int gaps = 0;
       for (int row = 0; row < kRows; ++row) {

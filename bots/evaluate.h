@@ -21,9 +21,10 @@ struct Weights {
   double danger = -40;       // per row squared above the safe height
   int safeHeight = 11;       // rows of stack that leave the spawn comfortable
   double goalRows = 6;       // per row toward a row goal
-  double goalPass = 60;      // per pass of the size a multi-clear goal wants
-  double goalReady = 8;      // per row of a well ready for that pass
-  double goalWaste = 4;      // per row cleared in passes of another size while a multi-clear goal waits
+  double goalPass = 300;     // per pass of the size a multi-clear goal wants
+  double goalReady = 25;     // per row of a well ready for that pass
+  double goalArmed = 40;     // once the well is deep enough for it
+  double goalWaste = 20;     // per row cleared in passes of another size while a multi-clear goal waits
   double goalCell = 12;      // per counted cell taken out
   double goalCellRow = 0.8;  // per empty cell in the rows holding cells a goal counts
   double goalScore = 1.5;    // per 100 points toward a score goal
@@ -42,7 +43,8 @@ struct Features {
   int maxHeight = 0;
 };
 
-Features features(const Board& b);
+// `wellColumn`, when set, is a well kept open on purpose and not counted among the wells.
+Features features(const Board& b, int wellColumn = -1);
 
 // The value of a lock splits in two: what the lock itself did (where the piece landed, the rows
 // it cleared, the goals it counted) and how good the well it leaves is (its shape, the danger,

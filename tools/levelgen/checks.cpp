@@ -66,4 +66,74 @@ void fairGoals(LevelSpec& s) {
   }
 }
 
+namespace {
+
+// Cells to add to clear the `rows` fullest rows.
+int fillFor(const Layout& l, int rows) {
+  std::vector<int> empties;
+  for (auto& row : l.code) {
+    int e = 0;
+    for (int v : row) e += v == 0;
+    empties.push_back(e);
+  }
+  std::sort(empties.begin(), empties.end());
+  int cells = 0;
+  for (int i = 0; i < rows; ++i) cells += i < kRows ? empties[i] : kCols;
+  return cells;
+}
+
+// Cells to add to clear rows holding `want` cells of a look, the richest rows first.
+int fillForLook(const Layout& l, int look, int want) {
+  std::vector<std::pair<int, int>> rows;  // (cells of the look, empties)
+  for (auto& row : l.code) {
+    int n = 0, e = 0;
+    for (int v : row) n += v != 0 && v / 10 == look, e += v == 0;
+    if (n > 0) rows.push_back({n, e});
+  }
+  std::sort(rows.begin(), rows.end(),
+            [](auto& a, auto& b) { return a.first * (b.second + 1) > b.first * (a.second + 1); });
+  int got = 0, cells = 0;
+  for (auto [n, e] : rows) {
+    if (got >= want) break;
+    got += n;
+    cells += e;
+  }
+  // The rest come with the pieces (colour goals) or the board events: a row for every few.
+  if (got < want) cells += (want - got) * 3;
+  return cells;
+}
+
+}  // namespace
+
+int piecesAtLeast(const LevelSpec& s) {
+  int most = 0;
+  for (const GoalSpec& g : s.goal) {
+    int cells = 0;
+    if (g.type == 2) cells = fillFor(s.layout, g.count);
+    if (g.type >= 3 && g.type <= 5) cells = fillFor(s.layout, g.count * (g.type - 1));
+    if (g.type == 1) cells = g.count / 30;
+    if (g.type == 8 || g.type == 18) cells = fillForLook(s.layout, 8, g.count);
+    if (g.type == 19) cells = fillForLook(s.layout, 9, g.count);
+    if (g.type >= 11 && g.type <= 17) cells = fillForLook(s.layout, g.type - 10, g.count);
+    most = std::max(most, (cells + 3) / 4);
+  }
+  return most;
+}
+
+void lengthen(LevelSpec& s, int least) {
+  for (int tries = 0; tries < 40 && piecesAtLeast(s) < least; ++tries) {
+    bool raised = false;
+    for (GoalSpec& g : s.goal) {
+      if (g.type == 0 || g.type == 1) continue;
+      // Big clears are few to a level: at most five doubles, three triples, two quadruples.
+      int cap = g.type == 3 ? 5 : g.type == 4 ? 3 : g.type == 5 ? 2 : 1000;
+      if (g.type == 8 || g.type == 19) cap = cellsAvailable(s, g.type);
+      if (g.count < cap) ++g.count, raised = true;
+    }
+    // Goals that ask for all they can get a row goal beside them.
+    if (!raised && s.goal[1].type == 0) s.goal[1] = {2, 4}, raised = true;
+    if (!raised && s.goal[1].type != 0) break;
+  }
+}
+
 }  // namespace levelgen

@@ -13,5 +13,10 @@ bots::Board boardOf(const Layout& l, bool arcade);
 bool firstPieceWins(const LevelSpec& s);
 // Raises the goal counts until no first piece can finish the level.
 void fairGoals(LevelSpec& s);
+// A rough lower bound on the pieces a level takes: the cells a player must add to the rows the
+// goals need cleared, four to a piece.
+int piecesAtLeast(const LevelSpec& s);
+// Raises the goals of a level that would be over in fewer than `least` pieces.
+void lengthen(LevelSpec& s, int least);
 
 }  // namespace levelgen

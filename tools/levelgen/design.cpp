@@ -239,6 +239,9 @@ int roundTo(int v, int step) {
 }
 
 int goalCount(int kind, int t, const Canvas& k, const LevelSpec& s, Rng& rng, int colourLook) {
+  // Cell goals ask for most of the layout's cells of their look, more of them as the curve climbs,
+  // so that the layout has to be taken apart, not just its top rows.
+  int share = knob(650, 950, t);
   switch (kind) {
     case Rows:
       return knob(3, 24, t) + rng.below(3);
@@ -249,18 +252,17 @@ int goalCount(int kind, int t, const Canvas& k, const LevelSpec& s, Rng& rng, in
     case Quadruple:
       return knob(1, 2, t);
     case Score:
-      return roundTo(knob(1200, 14000, t) + rng.below(800), 100);
+      return roundTo(knob(1000, 8000, t) + rng.below(600), 100);
     case GoldCells: {
       int have = k.count(Gold);
-      return std::max(1, std::min(have, knob(3, 14, t)));
+      return std::max(1, std::min(have, std::max(knob(3, 14, t), have * share / 1000)));
     }
     case GreyCells: {
-      int have = k.count(Grey) + (s.lineUp > 0 ? 20 : 0) + (s.makeBlock > 0 ? 6 : 0);
-      return std::max(1, std::min(have * 9 / 10, knob(6, 30, t)));
+      int have = k.count(Grey), more = (s.lineUp > 0 ? 20 : 0) + (s.makeBlock > 0 ? 6 : 0);
+      return std::max(1, std::min(have + more, std::max(knob(6, 30, t), have * share / 1000)));
     }
     default:
-      // A colour: at least half of the layout's cells of that colour and then some.
-      return std::max(knob(6, 26, t) + rng.below(4), s.layout.count(colourLook) / 2 + 4);
+      return std::max(knob(6, 26, t) + rng.below(4), s.layout.count(colourLook) * share / 1000 + 2);
   }
 }
 
@@ -293,7 +295,11 @@ LevelSpec designLevel(int n, History& h) {
   if (n == kAddedCells || n == kSpeedUps) rising = false;
   if (n == kSpeedUps) added = false;
   if (rising && added && speedUps && !milestone(n)) speedUps = false;
-  s.lineUp = rising ? knob(16, 6, tEvents) + (added ? 3 : 0) : 0;
+  // Rising rows fight the well a triple or quadruple goal needs: such levels have none, but for
+  // the milestones, where they come less often.
+  bool bigClears = kind1 == Triple || kind1 == Quadruple || kind2 == Triple || kind2 == Quadruple;
+  if (bigClears && !milestone(n)) rising = false;
+  s.lineUp = rising ? knob(16, 8, tEvents) + (added ? 3 : 0) + (bigClears ? 4 : 0) : 0;
   s.makeBlock = added ? knob(14, 5, tEvents) + (rising ? 3 : 0) : 0;
 
   // Speeds: from a second a row at level 1 to about a third of a second at the end.
@@ -342,6 +348,8 @@ LevelSpec designLevel(int n, History& h) {
       if (motif->family == Family::Dig) maxH = 2 + tLayout * 6 / 1000;
       if (motif->family == Family::Structure) maxH = 3 + tLayout * 6 / 1000;
       if (motif->family == Family::Picture) p.shaft = p.shaft || tLayout < 300;
+      // Rising rows lift the layout; it starts lower.
+      if (rising) maxH -= 2;
       p.height = std::clamp(maxH, 2, 10);
       motif->draw(k, p);
       s.motif = motif->name;
@@ -387,6 +395,8 @@ LevelSpec designLevel(int n, History& h) {
   if (s.goal[1].type == Rows || (s.goal[1].type > kColour && s.goal[1].type < GreyCells))
     s.goal[1].count = std::max(3, s.goal[1].count * 2 / 3);
   if (s.goal[1].type == Score) s.goal[1].count = roundTo(std::max(800, s.goal[1].count * 2 / 3), 100);
+  // Every level past the first few takes some pieces; breathers are short, not trivial.
+  lengthen(s, n <= 10 ? 3 : 5 + t / 200);
   fairGoals(s);
 
   h.goalLastUsed[kind1] = n;
