@@ -120,7 +120,7 @@ int piecesAtLeast(const LevelSpec& s) {
   return most;
 }
 
-void lengthen(LevelSpec& s, int least) {
+void lengthen(LevelSpec& s, int least, bool secondGoal) {
   for (int tries = 0; tries < 40 && piecesAtLeast(s) < least; ++tries) {
     bool raised = false;
     for (GoalSpec& g : s.goal) {
@@ -131,8 +131,8 @@ void lengthen(LevelSpec& s, int least) {
       if (g.count < cap) ++g.count, raised = true;
     }
     // Goals that ask for all they can get a row goal beside them.
-    if (!raised && s.goal[1].type == 0) s.goal[1] = {2, 4}, raised = true;
-    if (!raised && s.goal[1].type != 0) break;
+    if (!raised && secondGoal && s.goal[1].type == 0) s.goal[1] = {2, 4}, raised = true;
+    if (!raised) break;
   }
 }
 

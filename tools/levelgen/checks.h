@@ -16,7 +16,8 @@ void fairGoals(LevelSpec& s);
 // A rough lower bound on the pieces a level takes: the cells a player must add to the rows the
 // goals need cleared, four to a piece.
 int piecesAtLeast(const LevelSpec& s);
-// Raises the goals of a level that would be over in fewer than `least` pieces.
-void lengthen(LevelSpec& s, int least);
+// Raises the goals of a level that would be over in fewer than `least` pieces; when they ask for
+// all they can, adds a row goal beside them if `secondGoal` allows.
+void lengthen(LevelSpec& s, int least, bool secondGoal);
 
 }  // namespace levelgen

@@ -396,7 +396,7 @@ LevelSpec designLevel(int n, History& h) {
     s.goal[1].count = std::max(3, s.goal[1].count * 2 / 3);
   if (s.goal[1].type == Score) s.goal[1].count = roundTo(std::max(800, s.goal[1].count * 2 / 3), 100);
   // Every level past the first few takes some pieces; breathers are short, not trivial.
-  lengthen(s, n <= 10 ? 3 : 5 + t / 200);
+  lengthen(s, n <= 10 ? 3 : 5 + t / 200, n >= kTwoGoals);
   fairGoals(s);
 
   h.goalLastUsed[kind1] = n;
