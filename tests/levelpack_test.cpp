@@ -31,20 +31,45 @@ std::string readFile(const fs::path& p) {
   return s.str();
 }
 
+// The shipped texts, as committed.
 const std::vector<std::pair<std::string, std::string>>& files() {
-  static const auto f = levelgen::packFiles();
+  static const auto f = [] {
+    std::vector<std::pair<std::string, std::string>> out;
+    for (int n = 1; n <= levelgen::kLevels; ++n) {
+      std::string name = "map/LEVEL/" + std::to_string(n) + ".txt";
+      out.push_back({name, readFile(kAssets / name)});
+    }
+    for (int n = 1; n <= levelgen::kStages; ++n) {
+      std::string name = "map/Arcade/" + std::to_string(n) + ".txt";
+      out.push_back({name, readFile(kAssets / name)});
+    }
+    return out;
+  }();
   return f;
 }
 
+// The shipped levels, read back.
 const std::vector<levelgen::LevelSpec>& levels() {
-  static const auto l = levelgen::designLevels();
+  static const auto l = [] {
+    std::vector<levelgen::LevelSpec> out;
+    for (int n = 1; n <= levelgen::kLevels; ++n) {
+      levelgen::LevelSpec s;
+      s.number = n;
+      std::string why;
+      if (!levelgen::readLevelText(files()[n - 1].second, s, why))
+        ADD_FAILURE() << "level " << n << " " << why;
+      out.push_back(s);
+    }
+    return out;
+  }();
   return l;
 }
 
 TEST(LevelPack, CommittedFilesAreWhatTheDesignMakes) {
-  ASSERT_EQ(files().size(), 1430u);
+  auto made = levelgen::packFiles();
+  ASSERT_EQ(made.size(), 1430u);
   std::set<std::string> expected;
-  for (auto& [name, text] : files()) {
+  for (auto& [name, text] : made) {
     expected.insert(name);
     EXPECT_EQ(readFile(kAssets / name), text)
         << name << " differs from the design: run build/release/tools/levelgen";
@@ -80,6 +105,10 @@ TEST(LevelPack, EveryTextReadsAsALevelText) {
         EXPECT_GT(count, 0) << key;
       }
     }
+    levelgen::LevelSpec back;
+    std::string why;
+    EXPECT_TRUE(levelgen::readLevelText(text, back, why)) << why;
+    EXPECT_EQ(levelgen::levelText(back, false), text) << "reads back to another text";
     bool arcade = name.find("Arcade") != std::string::npos;
     for (size_t k = 2; k < 21; ++k) {
       ASSERT_GT(lines[k].size(), 2u);

@@ -450,3 +450,84 @@ std::string levelText(const LevelSpec& s, bool arcade) {
 }
 
 }  // namespace levelgen
+
+namespace levelgen {
+
+bool readLevelText(const std::string& text, LevelSpec& s, std::string& why) {
+  std::vector<std::string> lines;
+  size_t at = 0;
+  while (at < text.size()) {
+    size_t end = text.find('\n', at);
+    if (end == std::string::npos) end = text.size();
+    lines.push_back(text.substr(at, end - at));
+    at = end + 1;
+  }
+  if (lines.size() != 2 + kRows) {
+    why = "has " + std::to_string(lines.size()) + " lines, not " + std::to_string(2 + kRows);
+    return false;
+  }
+  // {"startSpeed":S,"maxSpeed":M,...}: the values in the order levelText writes them.
+  auto number = [&](const std::string& line, const std::string& key, int& out) {
+    size_t k = line.find("\"" + key + "\":");
+    if (k == std::string::npos) return false;
+    size_t v = k + key.size() + 3;
+    if (v < line.size() && line[v] == '"') ++v;
+    try {
+      out = std::stoi(line.substr(v));
+    } catch (...) {
+      return false;
+    }
+    return true;
+  };
+  for (auto [key, field] :
+       std::initializer_list<std::pair<const char*, int*>>{{"startSpeed", &s.startSpeed},
+                                                           {"maxSpeed", &s.maxSpeed},
+                                                           {"increaseSpeed", &s.increaseSpeed},
+                                                           {"upSpeed", &s.upSpeed},
+                                                           {"lineUp", &s.lineUp},
+                                                           {"makeBlock", &s.makeBlock}})
+    if (!number(lines[0], key, *field)) {
+      why = std::string("status line without ") + key;
+      return false;
+    }
+  for (int i = 0; i < 2; ++i) {
+    std::string key = "\"mission" + std::to_string(i + 1) + "\":\"";
+    size_t k = lines[1].find(key);
+    size_t u = k == std::string::npos ? k : lines[1].find('_', k);
+    if (u == std::string::npos) {
+      why = "goal line without mission" + std::to_string(i + 1);
+      return false;
+    }
+    try {
+      s.goal[i].type = std::stoi(lines[1].substr(k + key.size()));
+      s.goal[i].count = std::stoi(lines[1].substr(u + 1));
+    } catch (...) {
+      why = "goal line: mission" + std::to_string(i + 1) + " is not type_count";
+      return false;
+    }
+  }
+  for (int k = 0; k < kRows; ++k) {
+    const std::string& line = lines[2 + k];
+    int r = kRows - 1 - k, c = 0;
+    size_t from = 0;
+    for (size_t comma; (comma = line.find(',', from)) != std::string::npos; from = comma + 1, ++c) {
+      if (c >= kCols) {
+        why = "row line " + std::to_string(k) + " has more than 11 codes";
+        return false;
+      }
+      try {
+        s.layout.code[r][c] = std::stoi(line.substr(from, comma - from));
+      } catch (...) {
+        why = "row line " + std::to_string(k) + ": a code is not a number";
+        return false;
+      }
+    }
+    if (c != kCols || from != line.size()) {
+      why = "row line " + std::to_string(k) + " is not eleven codes each followed by a comma";
+      return false;
+    }
+  }
+  return true;
+}
+
+}  // namespace levelgen

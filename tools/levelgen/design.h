@@ -47,5 +47,9 @@ std::vector<LevelSpec> designStages();
 
 // The level text of a level or stage; `arcade` writes the codes of the arcade's texts.
 std::string levelText(const LevelSpec& s, bool arcade);
+// Reads back a text as levelText writes it (speeds, events, goals and cell codes); false, with
+// the reason, for anything else. The generator's own check of its files; the game has its own
+// loader.
+bool readLevelText(const std::string& text, LevelSpec& s, std::string& why);
 
 }  // namespace levelgen
