@@ -48,10 +48,14 @@ void Player::releaseAll(eng::Input& in) {
 void Player::plan(const ControllerView& v, const Piece& p) {
   v.readBoard(board_);
   Plan pl = planner_.choose(board_, p, v.next(), v.goals(), v.score(), v.rules(), strength_, weights_);
-  moves_ = pl.moves;
   target_ = pl.target;
+  follow(p, pl.moves);
+}
+
+void Player::follow(const Piece& from, std::vector<Move> moves) {
+  moves_ = std::move(moves);
   states_.clear();
-  Piece s = p;
+  Piece s = from;
   for (Move m : moves_) {
     states_.push_back(s);
     s = after(board_, s, m);
@@ -69,18 +73,12 @@ bool Player::resync(const ControllerView& v, const Piece& p) {
   // or a new plan when the chosen lock cannot be reached any more.
   ++replans_;
   v.readBoard(board_);
-  moves_ = planner_.wayTo(board_, p, target_);
-  if (moves_.empty()) {
+  std::vector<Move> way = planner_.wayTo(board_, p, target_);
+  if (way.empty()) {
     plan(v, p);
     return !moves_.empty();
   }
-  states_.clear();
-  Piece s = p;
-  for (Move m : moves_) {
-    states_.push_back(s);
-    s = after(board_, s, m);
-  }
-  step_ = 0;
+  follow(p, std::move(way));
   return true;
 }
 

@@ -31,6 +31,8 @@ class Player {
  private:
   void plan(const ControllerView& v, const Piece& p);
   bool resync(const ControllerView& v, const Piece& p);
+  // Takes these moves from `from`, with the state before each of them.
+  void follow(const Piece& from, std::vector<Move> moves);
   bool tryPress(eng::Key k, eng::Input& in);
 
   Strength strength_;
