@@ -3,7 +3,9 @@
 #include <iterator>
 
 #include "app/harness.h"
+#include "engine/world.h"
 #include "services/ad_mob_manager.h"
+#include "services/screens/saved_game_chooser.h"
 #include "services/scripted_services.h"
 
 namespace harness {
@@ -53,20 +55,26 @@ std::string cmdSignin(Context&, const Args& a) {
 }
 
 std::string cmdScores(Context&, const Args& a) {
-  const char* usage = "scores add BOARD NAME SCORE";
-  if (a.size() != 4 || a[0] != "add") return usage;
+  const char* usage = "scores add BOARD NAME SCORE | scores post BOARD SCORE";
+  const bool add = a.size() == 4 && a[0] == "add", post = a.size() == 3 && a[0] == "post";
+  if (!add && !post) return usage;
   long long score = 0;
   try {
     size_t used = 0;
-    score = std::stoll(a[3], &used);
-    if (used != a[3].size()) return usage;
+    score = std::stoll(a.back(), &used);
+    if (used != a.back().size()) return usage;
   } catch (const std::exception&) {
     return usage;
   }
   std::string error;
   ScriptedGames* g = scriptedGames(error);
   if (!g) return error;
-  g->addScore(a[1], a[2], score);
+  if (add)
+    g->addScore(a[1], a[2], score);
+  else if (!g->authenticated)
+    return "scores post: the player is not signed in";
+  else
+    g->postScore(ServiceCall{"scores", {a[1], score}}, a[1], score);
   return "";
 }
 
@@ -111,7 +119,31 @@ std::string cmdSaved(Context& c, const Args& a) {
     c.answerOrdered(j);
     return "";
   }
+  if (a[0] == "pick" || a[0] == "cancel") {
+    if (a.size() != 1) return usage;
+    eng::GameObject* panel = c.world.Find("SavedGamesPanel");
+    auto* chooser = panel ? panel->GetComponent<SavedGameChooser>() : nullptr;
+    if (!chooser) return "saved " + a[0] + ": no saved-game chooser is open";
+    if (a[0] == "cancel") {
+      chooser->cancel();
+      return "";
+    }
+    return chooser->pickShown() ? "" : "saved pick: the chooser shows no saved game";
+  }
   return usage;
+}
+
+std::string cmdWheel(Context& c, const Args& a) {
+  if (a.size() != 1) return "wheel NOTCHES";
+  try {
+    size_t used = 0;
+    float n = std::stof(a[0], &used);
+    if (used != a[0].size()) return "wheel NOTCHES";
+    c.world.input.wheelEvent(n);
+  } catch (const std::exception&) {
+    return "wheel NOTCHES";
+  }
+  return "";
 }
 
 std::string cmdSignout(Context&, const Args& a) {
@@ -148,6 +180,7 @@ const bool registered = [] {
   registerCommand("signout", cmdSignout);
   registerCommand("scores", cmdScores);
   registerCommand("saved", cmdSaved);
+  registerCommand("wheel", cmdWheel);
   registerCommand("ads", cmdAds);
   registerCommand("store", cmdStore);
   return true;

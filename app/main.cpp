@@ -10,6 +10,7 @@
 
 #include "app/harness.h"
 #include "platform/game_world.h"
+#include "platform/render/offscreen.h"
 #include "state/vars.h"
 
 #if __has_include("platform/run_windowed.h") && defined(QUARROW_HAS_SDL)
@@ -55,6 +56,8 @@ int runHeadless(const std::string& dataDirArg, uint64_t seed, const std::string&
   int rc;
   {
     auto world = platform::makeGameWorld(o);
+    // The saved game's cover is read from the frame as drawn offscreen.
+    render::installFrameReader(*world);
     // The shared state as the game holds it from its start.
     Vars::loadVars();
     if (script.empty() || script == "-") {

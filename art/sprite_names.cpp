@@ -56,6 +56,9 @@
 //     icon_win, icon_lose, icon_point, icon_globe, icon_installed (128, over an app icon),
 //     icon_hot (80x40), icon_loading (96, one spinner frame), icon_vs (140x100), mission_done
 //   House adverts: ad_banner (s, 640x100), ad_tag
+//   Service screens: svc_panel_top, svc_panel_mid, svc_panel_bottom (s, 700 wide: a tall panel in
+//     three parts, the caps opaque so a list scrolls under them), svc_popup (s, the unlock pop-up's
+//     plate), achv_1 .. achv_24 (96, the achievements' pictures by the hub's index)
 //
 // Forms the game's name rules make are accepted too: the pressed twin of any name ("bt_soundo2"
 // from "bt_soundon"), a language ending on any picture ("block_3_kr" shows block_3), numbers out
@@ -69,8 +72,8 @@ using AddFn = void (*)(SpriteList&);
 
 // Order matters only for knownSpriteNames(); a name claimed twice keeps its first drawing.
 constexpr AddFn kFamilies[] = {
-    addBlockSprites, addEffectSprites, addButtonSprites, addPanelSprites,
-    addTitleSprites, addIconSprites,   addFlagSprites,   addAppIconSprites,
+    addBlockSprites, addEffectSprites, addButtonSprites,  addPanelSprites,         addTitleSprites,
+    addIconSprites,  addFlagSprites,   addAppIconSprites, addServiceScreenSprites,
 };
 
 }  // namespace

@@ -38,6 +38,7 @@ void addTitleSprites(SpriteList& out);
 void addIconSprites(SpriteList& out);
 void addFlagSprites(SpriteList& out);
 void addAppIconSprites(SpriteList& out);
+void addServiceScreenSprites(SpriteList& out);
 
 // Every sprite of every drawing file, in the order of the family table (art/sprite_names.cpp).
 SpriteList allSprites();

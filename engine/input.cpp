@@ -24,6 +24,8 @@ void Input::touchEvent(int id, TouchPhase phase, Vec2 pos) {
 }
 
 void Input::snapshot() {
+  wheel_ = wheelQueue_;
+  wheelQueue_ = 0;
   down_.fill(false);
   up_.fill(false);
   // Each key changes at most once a frame, so every press and release is seen, in order, whatever

@@ -26,12 +26,25 @@ class Input {
  public:
   void keyEvent(Key k, bool down);
   void touchEvent(int id, TouchPhase phase, Vec2 pos);
+  // The mouse wheel, in notches: positive when turned away from the player (scroll up).
+  void wheelEvent(float notches) { wheelQueue_ += notches; }
   // Start of frame: turns the events since the last frame into this frame's state.
   void snapshot();
 
-  bool GetKey(Key k) const { return held_[idx(k)]; }
-  bool GetKeyDown(Key k) const { return down_[idx(k)]; }
-  bool GetKeyUp(Key k) const { return up_[idx(k)]; }
+  // While a screen of the platform's own is over the game (a service's screen, a full-screen advert),
+  // it takes the keys, as a phone's system screen would: the game's reads see none, and the screen
+  // reads them through overlayKey*(). Counted, so overlays may stack.
+  void addOverlay() { ++overlays_; }
+  void removeOverlay() { overlays_ = overlays_ > 0 ? overlays_ - 1 : 0; }
+  bool overlaid() const { return overlays_ > 0; }
+
+  bool GetKey(Key k) const { return !overlaid() && held_[idx(k)]; }
+  bool GetKeyDown(Key k) const { return !overlaid() && down_[idx(k)]; }
+  bool GetKeyUp(Key k) const { return !overlaid() && up_[idx(k)]; }
+  bool overlayKey(Key k) const { return held_[idx(k)]; }
+  bool overlayKeyDown(Key k) const { return down_[idx(k)]; }
+  // The wheel's turn this frame, in notches.
+  float wheel() const { return wheel_; }
   const std::vector<Touch>& touches() const { return touches_; }
   int touchCount() const { return static_cast<int>(touches_.size()); }
   const Touch* touchById(int id) const;
@@ -52,6 +65,8 @@ class Input {
   std::vector<KeyEvent> keyQueue_;
   std::vector<TouchEvent> touchQueue_;
   std::vector<Touch> touches_;
+  float wheelQueue_ = 0, wheel_ = 0;
+  int overlays_ = 0;
 };
 
 }  // namespace eng

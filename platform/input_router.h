@@ -37,6 +37,8 @@ class InputRouter {
   void pointerMove(int64_t pointer, eng::Vec2 gamePx);
   void pointerUp(int64_t pointer, eng::Vec2 gamePx);
   static constexpr int64_t kMouse = -1;
+  // The mouse wheel, in notches (positive: turned away from the player).
+  void wheel(float notches) { in_.wheelEvent(notches); }
 
   // Lets go of every key and touch (focus lost: nothing stays stuck down).
   void releaseAll();

@@ -79,11 +79,18 @@ class AdMobManager : public Singleton<AdMobManager> {
   void submitPoint(const std::string& code, int point);
   void achivementComplete(int index);
   void loadMultiRank();
+  void showLeaderBoard();
+  void showAllLeaderBoard();
+  void showArcadeLeaderBoard();
+  void showPointBoard();
+  void showAchivement();
+  static const UserProfile* FindUser(const std::vector<UserProfile>& users, const std::string& userid);
 
   // --- cloud saved game
   void saveGame();
   void autoSaveGame();
   void ShowSavedGamesUI();
+  void setLoadData();
   std::vector<uint8_t> GetBytes() const;
   std::string GetString(const std::vector<uint8_t>& bytes) const;
 
@@ -108,6 +115,10 @@ class AdMobManager : public Singleton<AdMobManager> {
   void applyConfig(const ServiceConfig& c);
   void listenToAds();
   void commitSave(const char* op);
+  CoverImage coverPicture();
+  void openPicked(const std::string& name);
+  void openBoard(const char* op, const std::string& boardId, const char* boardName);
+  void showUnlocked(int index);
   // Stars of a pack by product id; 0 for an unknown id.
   int starsOfProduct(const std::string& productId) const;
   void grantWithoutReceiver(const std::string& productId);

@@ -1,11 +1,14 @@
-// The services hub: sign-in, leaderboards, achievements and the cloud saved game.
+// The services hub: sign-in, leaderboards and achievements.
 #include <charconv>
 #include <climits>
 
 #include "engine/log.h"
 #include "engine/world.h"
 #include "services/ad_mob_manager.h"
-#include "services/saved_game_record.h"
+#include "services/screens/achievement_popup.h"
+#include "services/screens/achievements_screen.h"
+#include "services/screens/leaderboard_screen.h"
+#include "services/screens/service_overlay.h"
 #include "state/vars.h"
 
 using json = nlohmann::json;
@@ -69,11 +72,13 @@ void AdMobManager::submitScore(int /*boardId: accepted, not used*/, int score) {
   text += std::to_string(Vars::level);
   long long combined = 0;
   auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), combined);
-  if (ec != std::errc() || end != text.data() + text.size() || combined > INT_MAX || combined < INT_MIN) {
-    eng::Log("submitScore: " + text + " does not fit the board; nothing posted");
-    return;
-  }
-  games()->postScore(call("submitScore", {leaderBoardId, combined}), leaderBoardId, combined);
+  // A combined value beyond 32 bits is left out; the plain score still reaches the classic board.
+  bool fits =
+      ec == std::errc() && end == text.data() + text.size() && combined <= INT_MAX && combined >= INT_MIN;
+  if (!fits)
+    eng::Log("submitScore: " + text +
+             " does not fit the combined board; only the classic board gets the score");
+  if (fits) games()->postScore(call("submitScore", {leaderBoardId, combined}), leaderBoardId, combined);
   games()->postScore(call("submitScore", {allLeaderBoardId, score}), allLeaderBoardId, score);
 }
 
@@ -104,60 +109,81 @@ void AdMobManager::achivementComplete(int index) {
     return;
   }
   const std::string& id = achivementIds[index];
+  eng::Ref<AdMobManager> self(this);
+  auto popUp = [self, index](bool newlyUnlocked) {
+    if (self && newlyUnlocked) self->showUnlocked(index);
+  };
   if (index < 13)
-    games()->reportProgress(call("achivementComplete", {index}), id, 100.0, nullptr);
+    games()->reportProgress(call("achivementComplete", {index}), id, 100.0, popUp);
   else
-    games()->incrementAchievement(call("achivementComplete", {index}), id, 1, nullptr);
+    games()->incrementAchievement(call("achivementComplete", {index}), id, 1, popUp);
 }
 
-// ---------------------------------------------------------------------------------- saved game
+void AdMobManager::showUnlocked(int index) {
+  // The service's pop-ups show at the top once the sign-in asked for them.
+  showAchievementPopup(index);
+}
 
-void AdMobManager::saveGame() {
-  eng::Log("SAVE DATA  LEVEL : " + std::to_string(Vars::curLevel));
+void AdMobManager::showAchivement() {
   if (!connectCheck()) {
     login();
     return;
   }
-  isAutoSave = false;
-  commitSave("saveGame");
+  if (eng::Find("AchievementsPanel")) return;
+  eng::GameObject* panel = openServiceScreen("AchievementsPanel", "AchievementsPanel");
+  auto* screen = panel ? panel->GetComponent<AchievementsScreen>() : nullptr;
+  if (!screen) return;
+  std::vector<std::string> ids(achivementIds.begin() + 1, achivementIds.begin() + 25);
+  eng::Ref<AchievementsScreen> ref(screen);
+  games()->loadAchievements(call("showAchivement"), ids,
+                            [ref](std::optional<std::vector<AchievementState>> states) {
+                              if (!ref) return;
+                              if (states)
+                                ref->show(*states);
+                              else
+                                ref->showUnavailable();
+                            });
 }
 
-void AdMobManager::autoSaveGame() {
-  if (!connectCheck()) return;
-  isAutoSave = true;
-  commitSave("autoSaveGame");
+// ---------------------------------------------------------------------------------- the boards' screens
+
+void AdMobManager::showLeaderBoard() {
+  if (connectCheck())
+    loadMultiRank();
+  else
+    login();
 }
 
-void AdMobManager::commitSave(const char* op) {
-  eng::Ref<AdMobManager> self(this);
-  std::string name = "SAVE_GAME";
-  games()->openSavedGame(call(op, {"open", name}), name, [self, op, name](bool opened) {
-    if (!self || !opened) return;
-    std::vector<uint8_t> data = self->GetBytes();
-    // No screenshot can be taken from game code; the save goes without a cover picture.
-    self->games()->commitSavedGame(call(op, {"commit", name, self->GetString(data)}), name, "SAVE_GAME",
-                                   CoverImage{}, data, [self](bool ok) {
-                                     if (!self || !ok || self->isAutoSave) return;
-                                     if (eng::world().app.toast) eng::world().app.toast("SAVE COMPLETE");
-                                   });
+void AdMobManager::showAllLeaderBoard() {
+  openBoard("showAllLeaderBoard", allLeaderBoardId, "CLASSIC");
+}
+
+void AdMobManager::showArcadeLeaderBoard() {
+  openBoard("showArcadeLeaderBoard", arcadeLeaderBoardId, "ARCADE");
+}
+
+void AdMobManager::showPointBoard() {
+  openBoard("showPointBoard", allPointBoardId, "BATTLE POINTS");
+}
+
+void AdMobManager::openBoard(const char* op, const std::string& boardId, const char* boardName) {
+  if (eng::GameObject* open = eng::Find("LeaderboardPanel")) eng::Destroy(open);
+  eng::GameObject* panel = openServiceScreen("LeaderboardPanel", "LeaderboardPanel");
+  auto* screen = panel ? panel->GetComponent<LeaderboardScreen>() : nullptr;
+  if (!screen) return;
+  screen->setBoard(boardId, boardName);
+  eng::Ref<LeaderboardScreen> ref(screen);
+  games()->loadTopScores(call(op, {boardId, 100}), boardId, 100, [ref](std::optional<LeaderboardPage> page) {
+    if (!ref) return;
+    if (page)
+      ref->show(*page);
+    else
+      ref->showUnavailable();
   });
 }
 
-void AdMobManager::ShowSavedGamesUI() {
-  if (!connectCheck()) {
-    login();
-    return;
-  }
-  games()->listSavedGames(call("ShowSavedGamesUI", {"CONTINUE GAME?", 1}), 1,
-                          [](std::optional<std::vector<SavedGameInfo>> list) {
-                            if (list && !list->empty()) eng::Log("saved game offered: " + list->front().name);
-                          });
-}
-
-std::vector<uint8_t> AdMobManager::GetBytes() const {
-  return toUtf16Le(saveRecordText());
-}
-
-std::string AdMobManager::GetString(const std::vector<uint8_t>& bytes) const {
-  return fromUtf16Le(bytes);
+const UserProfile* AdMobManager::FindUser(const std::vector<UserProfile>& users, const std::string& userid) {
+  for (const UserProfile& u : users)
+    if (u.id == userid) return &u;
+  return nullptr;
 }

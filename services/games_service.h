@@ -51,6 +51,12 @@ struct SavedGameInfo {
   int64_t modifiedUnixSeconds = 0;  // when it was last committed, as the service's clock says
 };
 
+// A player as the service knows them.
+struct UserProfile {
+  std::string id;
+  std::string userName;
+};
+
 class GamesService {
  public:
   virtual ~GamesService() = default;

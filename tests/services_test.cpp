@@ -228,7 +228,8 @@ TEST_F(Hub, ScoresGoOutOnlyWhenSignedIn) {
        5,
        {{"submitScore", {"leaderboard_top__30", 5120}}, {"submitScore", {"leaderboard_classic_rank", 5}}},
        120},
-      {0, 2147484, {}, 0},  // score × 1000 does not fit 32 bits: neither board hears of it
+      // Score × 1000 does not fit 32 bits: only the combined board misses it.
+      {0, 2147484, {{"submitScore", {"leaderboard_classic_rank", 2147484}}}, 0},
       {120,
        2147483,
        {{"submitScore", {"leaderboard_top__30", 2147483120}},
@@ -486,8 +487,8 @@ TEST_F(Hub, SavesGoToTheCloudWhenSignedIn) {
       hub->saveGame();
     else
       hub->autoSaveGame();
-    EXPECT_EQ(calls(),
-              (std::vector<json>{{c.op, {"open", "SAVE_GAME"}}, {c.op, {"commit", "SAVE_GAME", record}}}));
+    EXPECT_EQ(calls(), (std::vector<json>{{c.op, {"open", "SAVE_GAME"}},
+                                          {c.op, {"commit", "SAVE_GAME", record, {0, 0}}}}));
     EXPECT_EQ(spy->savedGames["SAVE_GAME"].data, toUtf16Le(record));
     EXPECT_EQ(toasts, c.toast ? std::vector<std::string>{"SAVE COMPLETE"} : std::vector<std::string>{});
   }

@@ -7,6 +7,7 @@
 #include "art/palette.h"
 #include "art/sprite_catalog.h"
 #include "engine/log.h"
+#include "engine/ui/picture_store.h"
 #include "platform/game_world.h"
 
 namespace render {
@@ -321,11 +322,38 @@ void Renderer::drawLabel(cairo_t* cr, const DrawItem& it, const Affine& toDevice
   paintImage(cr, *img, fromImage.then(toDevice), it.tint.a, noClip);
 }
 
+namespace {
+// A picture the game made at run time, as a Cairo image.
+Image memoryPicture(const std::string& name) {
+  auto p = eng::findPicture(name);
+  if (!p) return {};
+  Image img = Image::blank(p->width, p->height);
+  if (!img) return {};
+  cairo_surface_t* s = img.surface();
+  cairo_surface_flush(s);
+  unsigned char* data = cairo_image_surface_get_data(s);
+  const int stride = cairo_image_surface_get_stride(s);
+  for (int y = 0; y < p->height; ++y) {
+    auto* row = reinterpret_cast<uint32_t*>(data + static_cast<ptrdiff_t>(y) * stride);
+    const uint8_t* src = p->rgb.data() + static_cast<size_t>(y) * p->width * 3;
+    for (int x = 0; x < p->width; ++x)
+      row[x] = 0xFF000000u | uint32_t(src[3 * x]) << 16 | uint32_t(src[3 * x + 1]) << 8 | src[3 * x + 2];
+  }
+  cairo_surface_mark_dirty(s);
+  return img;
+}
+}  // namespace
+
 const Image* Renderer::texture(const std::string& name) {
   auto it = textures_.find(name);
   if (it != textures_.end()) return it->second ? &it->second : nullptr;
   if (textures_.size() > 256) textures_.clear();
   Image img;
+  if (name.starts_with("mem:")) {
+    img = memoryPicture(name);
+    auto [pos, _] = textures_.emplace(name, std::move(img));
+    return pos->second ? &pos->second : nullptr;
+  }
   std::string path = name;
   if (!path.empty() && path.front() != '/') path = platform::dataRoot() + "/" + path;
   int w = 0, h = 0;

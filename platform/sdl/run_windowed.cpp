@@ -19,6 +19,7 @@
 #include "platform/open_url.h"
 #include "platform/render/draw_list.h"
 #include "platform/render/first_screen_file.h"
+#include "platform/render/offscreen.h"
 #include "platform/render/parallel.h"
 #include "platform/render/renderer.h"
 #include "platform/run_windowed.h"
@@ -145,6 +146,7 @@ void WindowedGame::makeWorld() {
   };
   // A desktop has no task to send to the back: leaving the game from its menu ends it.
   w.app.quit = [this] { quit_ = true; };
+  render::installFrameReader(w);
   router_ = std::make_unique<InputRouter>(w.input);
   input_ = std::make_unique<SdlInput>(*router_);
   char* end = nullptr;

@@ -115,6 +115,13 @@ bool SdlInput::handle(const SDL_Event& e, const ScreenMap& map, int ww, int wh) 
       else
         router_.pointerUp(InputRouter::kMouse, map.toGame(e.button.x, e.button.y));
       return true;
+    case SDL_MOUSEWHEEL: {
+      if (e.wheel.which == SDL_TOUCH_MOUSEID) return true;
+      float y = static_cast<float>(e.wheel.y);
+      if (e.wheel.direction == SDL_MOUSEWHEEL_FLIPPED) y = -y;
+      router_.wheel(y);
+      return true;
+    }
     case SDL_MOUSEMOTION:
       if (e.motion.which != SDL_TOUCH_MOUSEID && (e.motion.state & SDL_BUTTON_LMASK))
         router_.pointerMove(InputRouter::kMouse, map.toGame(e.motion.x, e.motion.y));

@@ -131,6 +131,7 @@ def place_piece(h, greedy):
 def main():
     h = Harness(sys.argv[1])
     h.do("scene Main2")
+    h.do("pref loadGame 1")
     h.do("signin ok")
     h.do("frames 1")
     h.do("var starCount 40")

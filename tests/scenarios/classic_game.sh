@@ -33,6 +33,7 @@ tower=""
 for r in $(seq 1 15); do tower+="setcell GameManager $r 5 1 6 0"$'\n'"setcell GameManager $r 6 1 6 0"$'\n'; done
 
 got=$(run "scene Main2
+pref loadGame 1
 signin ok
 frames 1
 next GameManager 4 0

@@ -8,7 +8,7 @@ trap 'rm -rf "$XDG_CONFIG_HOME"' EXIT
 # Runs SETUP on a signed-in title, taps the back key once, and prints which overlays are up:
 # chooser, reset question, settings, exit question, shop.
 after_back() {
-  printf 'scene Title\nsignin ok\nframes 1\n%s\nkey tap Escape\nframes 1
+  printf 'scene Title\npref loadGame 1\nsignin ok\nframes 1\n%s\nkey tap Escape\nframes 1
 get TitleManager.isSelectLeaderBoard\nget TitleManager.isReset\nget TitleManager.isSet
 get TitleManager.isExit\nget TitleManager.isShop\n' "$1" | "$QUARROW" --headless 2>/dev/null | tr '\n' ' '
 }

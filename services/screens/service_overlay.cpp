@@ -1,0 +1,40 @@
+#include "services/screens/service_overlay.h"
+
+#include "engine/log.h"
+#include "engine/type_builder.h"
+#include "engine/world.h"
+
+const eng::TypeInfo& ServiceOverlay::Type() {
+  static const eng::TypeInfo t = eng::TypeBuilder<ServiceOverlay>("ServiceOverlay");
+  return t;
+}
+QUARROW_COMPONENT(ServiceOverlay)
+
+void ServiceOverlay::Awake() {
+  // A template is woken with its file but never shows.
+  if (holding_ || gameObject->isTemplate()) return;
+  holding_ = true;
+  eng::world().input.addOverlay();
+}
+
+void ServiceOverlay::OnDestroy() {
+  if (!holding_) return;
+  holding_ = false;
+  eng::world().input.removeOverlay();
+}
+
+eng::GameObject* openServiceScreen(const std::string& templateName, const std::string& objectName) {
+  eng::World& w = eng::world();
+  eng::GameObject* tmpl = w.findTemplate(templateName);
+  if (!tmpl) {
+    eng::Log("service screen: no template " + templateName);
+    return nullptr;
+  }
+  eng::GameObject* o = w.Instantiate(tmpl, w.Find("UI Root"));
+  o->name = objectName;
+  return o;
+}
+
+bool overlayBackKey() {
+  return eng::world().input.overlayKeyDown(eng::Key::Escape);
+}
