@@ -20,7 +20,6 @@ const char* kSaveName = "SAVE_GAME";
 const char* kChooserTitle = "CONTINUE GAME?";
 
 void toast(const char* text) {
-  eng::Log(std::string("toast: ") + text);
   if (eng::world().app.toast) eng::world().app.toast(text);
 }
 
