@@ -590,6 +590,13 @@ std::optional<std::string> World::LoadText(const std::string& name) const {
     Log("resource " + name + ": not a resource name");
     return std::nullopt;
   }
+  if (auto it = resourceFiles.find(name); it != resourceFiles.end()) {
+    std::ifstream in(it->second, std::ios::binary);
+    if (!in) return std::nullopt;
+    std::ostringstream ss;
+    ss << in.rdbuf();
+    return ss.str();
+  }
   for (const char* ext : {".txt", ""}) {
     std::ifstream in(assetsDir + "/" + name + ext, std::ios::binary);
     if (!in) continue;

@@ -142,6 +142,9 @@ class World {
   // Text resources by name from assets/ ("map/LEVEL/12" reads assets/map/LEVEL/12.txt). Empty when
   // missing.
   std::optional<std::string> LoadText(const std::string& name) const;
+  // Resources read from another file for this run (the harness's `resource`); a file that does not
+  // exist makes the resource missing.
+  std::unordered_map<std::string, std::string> resourceFiles;
 
   // --- the harness's event log
   bool recordEvents = false;
