@@ -1,55 +1,190 @@
 #include "engine/pref_store.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <cstring>
-#include <fstream>
-#include <sstream>
+#include <filesystem>
 
+#include "engine/folder_lock.h"
 #include "engine/log.h"
+#include "engine/pref_writer.h"
+#include "engine/set_aside.h"
 
 namespace eng {
 
-static bool readWhole(const std::string& path, std::string& out) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return false;
-  std::ostringstream ss;
-  ss << in.rdbuf();
-  out = ss.str();
+namespace {
+
+// A key or value as it may appear in a log line: short, quoted, with anything unprintable escaped.
+std::string shown(const nlohmann::json& j) {
+  std::string s = j.dump(-1, ' ', true, nlohmann::json::error_handler_t::replace);
+  return s.size() > 40 ? s.substr(0, 37) + "..." : s;
+}
+
+std::string folderOf(const std::string& path) {
+  std::string d = std::filesystem::path(path).parent_path().string();
+  return d.empty() ? "." : d;
+}
+
+}  // namespace
+
+PrefStore::PrefStore() : files_(FileOps::system()) {}
+
+PrefStore::PrefStore(std::string path, PrefOptions o)
+    : path_(std::move(path)), opt_(std::move(o)), files_(opt_.files ? opt_.files : FileOps::system()) {
+  if (path_.empty()) return;
+  lock_ = std::make_unique<FolderLock>(folderOf(path_));
+  mode_ = Mode::Writing;
+  if (!lock_->held()) {
+    mode_ = Mode::InUse;
+    holder_ = lock_->holder();
+    Log("preferences: the data folder " + folderOf(path_) + " is " + lock_->why() +
+        (holder_ ? " (process " + std::to_string(holder_) + ")" : "") +
+        "; this game reads it but saves nothing");
+  } else {
+    removeStaleTemps();
+  }
+  FileText f = readFile();
+  if (!take(f, mode_ == Mode::Writing) && mode_ == Mode::Writing) {
+    mode_ = Mode::Unreadable;
+    Log("preferences: cannot read " + path_ + " (" + f.why +
+        "); it is left as it is, and nothing is saved until it can be read");
+  }
+}
+
+PrefStore::~PrefStore() {
+  if (!writer_) return;
+  Flush();
+  writer_.reset();
+}
+
+PrefStore::FileText PrefStore::readFile() const {
+  FileText f;
+  // Not blocking: a pipe or a device planted at the name must not hang the start.
+  int fd = files_->open(path_, O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+  if (fd < 0) {
+    if (errno == ENOENT) return f;  // a first start
+    f.state = FileText::Unreadable;
+    f.why = strerror(errno);
+    return f;
+  }
+  struct stat st {};
+  if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+    files_->close(fd);
+    f.state = FileText::Unreadable;
+    f.why = "not a regular file";
+    return f;
+  }
+  char buf[65536];
+  for (;;) {
+    if (f.bytes.size() > kMaxFileBytes) {
+      f.state = FileText::TooLarge;
+      break;
+    }
+    ssize_t n = files_->read(fd, buf, sizeof buf);
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) {
+      f.state = FileText::Unreadable;
+      f.why = strerror(errno);
+      break;
+    }
+    if (n == 0) {
+      f.state = FileText::Read;
+      break;
+    }
+    f.bytes.append(buf, static_cast<size_t>(n));
+  }
+  files_->close(fd);
+  if (f.state != FileText::Read) f.bytes.clear();
+  return f;
+}
+
+bool PrefStore::take(const FileText& f, bool mayChangeFiles) {
+  if (f.state == FileText::Unreadable) return false;
+  values_.clear();
+  if (f.state == FileText::Absent) return true;
+  std::string whole;  // why the whole file is unusable
+  std::vector<std::string> bad;
+  nlohmann::json j;
+  if (f.state == FileText::TooLarge) {
+    whole = "larger than " + std::to_string(kMaxFileBytes >> 20) + " MiB";
+  } else {
+    j = nlohmann::json::parse(f.bytes, nullptr, false);
+    if (j.is_discarded() || !j.is_object()) whole = "not a JSON object";
+  }
+  if (whole.empty()) {
+    for (auto& [k, v] : j.items()) {
+      const PrefKey* known = nullptr;
+      for (auto& pk : opt_.keys)
+        if (pk.key == k) known = &pk;
+      std::string problem;
+      if (v.is_string()) {
+        if (known && !known->text) problem = "is a text, not a whole number";
+      } else if (v.is_number_integer() && v.get<int64_t>() >= INT32_MIN && v.get<int64_t>() <= INT32_MAX &&
+                 !(v.is_number_unsigned() && v.get<uint64_t>() > INT32_MAX)) {
+        int n = v.get<int>();
+        if (known && known->text)
+          problem = "is a number, not a text";
+        else if (known && (n < known->min || n > known->max))
+          problem = "is outside " + std::to_string(known->min) + ".." + std::to_string(known->max);
+      } else {
+        problem = "is neither a whole number of the store's range nor a text";
+      }
+      if (!problem.empty()) {
+        bad.push_back(k);
+        Log("preferences: " + shown(k) + " = " + shown(v) + " " + problem + "; using the default");
+        continue;
+      }
+      if (v.is_string())
+        values_[k] = v.get<std::string>();
+      else
+        values_[k] = v.get<int>();
+    }
+  }
+  std::string why;
+  if (!whole.empty()) {
+    if (!mayChangeFiles) {
+      Log("preferences: " + path_ + " is damaged (" + whole + "); starting with defaults");
+      return true;
+    }
+    std::string aside = setAsideMove(path_, why);
+    if (!aside.empty())
+      Log("preferences: " + path_ + " is damaged (" + whole + "); set aside as " + aside + " (the newest " +
+          std::to_string(kSetAsideKept) + " are kept), starting with defaults");
+    else
+      Log("preferences: " + path_ + " is damaged (" + whole + ") and could not be set aside: " + why +
+          "; starting with defaults");
+    return true;
+  }
+  if (bad.empty()) return true;
+  std::string counts =
+      "kept " + std::to_string(values_.size()) + " values, dropped " + std::to_string(bad.size());
+  if (!mayChangeFiles) {
+    Log("preferences: " + counts);
+    return true;
+  }
+  std::string aside = setAsideCopy(path_, f.bytes, why);
+  Log("preferences: " + counts + "; " +
+      (aside.empty() ? "the file as it was could not be set aside: " + why
+                     : "the file as it was is set aside as " + aside));
+  // The file is rewritten without them, so the next start reads it clean.
+  ++gen_;
+  submit();
   return true;
 }
 
-PrefStore::PrefStore(std::string path) : path_(std::move(path)) {
-  std::string text;
-  if (!readWhole(path_, text)) return;  // first start
-  std::string why;
-  nlohmann::json j = nlohmann::json::parse(text, nullptr, false);
-  if (j.is_discarded() || !j.is_object()) {
-    why = "not a JSON object";
-  } else {
-    for (auto& [k, v] : j.items()) {
-      if (v.is_number_integer() && v.get<int64_t>() >= INT32_MIN && v.get<int64_t>() <= INT32_MAX)
-        values_[k] = v.get<int>();
-      else if (v.is_string())
-        values_[k] = v.get<std::string>();
-      else {
-        why = "key \"" + k + "\" holds neither a whole number nor a text";
-        break;
-      }
-    }
+void PrefStore::removeStaleTemps() const {
+  // Left by a game killed while writing; only the folder's holder may remove them.
+  std::filesystem::path p(path_);
+  std::string stem = p.filename().string() + ".tmp";
+  std::error_code ec;
+  for (auto& e : std::filesystem::directory_iterator(folderOf(path_), ec)) {
+    std::string name = e.path().filename().string();
+    if (name.compare(0, stem.size(), stem) == 0 && (name.size() == stem.size() || name[stem.size()] == '-'))
+      ::unlink(e.path().c_str());  // a link goes, never what it points at
   }
-  if (why.empty()) return;
-  values_.clear();
-  std::string aside = path_ + ".damaged";
-  for (int n = 1; access(aside.c_str(), F_OK) == 0 && n < 1000; ++n)
-    aside = path_ + ".damaged." + std::to_string(n);
-  if (std::rename(path_.c_str(), aside.c_str()) == 0)
-    Log("preferences: " + path_ + " is damaged (" + why + "); set aside as " + aside +
-        ", starting with defaults");
-  else
-    Log("preferences: " + path_ + " is damaged (" + why + ") and could not be set aside: " + strerror(errno));
 }
 
 int PrefStore::GetInt(const std::string& key, int def) const {
@@ -70,24 +205,36 @@ void PrefStore::SetInt(const std::string& key, int v) {
   auto it = values_.find(key);
   if (it != values_.end() && it->second == Value(v)) return;
   values_[key] = v;
-  write();
+  noteUnsaved(key, Value(v));
+  changed();
 }
 
 void PrefStore::SetString(const std::string& key, const std::string& v) {
   auto it = values_.find(key);
   if (it != values_.end() && it->second == Value(v)) return;
   values_[key] = v;
-  write();
+  noteUnsaved(key, Value(v));
+  changed();
 }
 
 void PrefStore::DeleteKey(const std::string& key) {
-  if (values_.erase(key)) write();
+  if (!values_.erase(key)) return;
+  noteUnsaved(key, std::nullopt);
+  changed();
 }
 
 void PrefStore::DeleteAll() {
   if (values_.empty()) return;
   values_.clear();
-  write();
+  if (mode_ == Mode::Unreadable) {
+    unsaved_.clear();
+    unsavedClear_ = true;
+  }
+  changed();
+}
+
+void PrefStore::noteUnsaved(const std::string& key, std::optional<Value> v) {
+  if (mode_ == Mode::Unreadable) unsaved_[key] = std::move(v);
 }
 
 nlohmann::json PrefStore::toJson() const {
@@ -96,33 +243,81 @@ nlohmann::json PrefStore::toJson() const {
   return j;
 }
 
-void PrefStore::write() {
-  if (path_.empty()) return;
+void PrefStore::changed() {
+  ++gen_;
+  if (mode_ == Mode::Writing)
+    submit();
+  else if (mode_ == Mode::Unreadable)
+    tryReadAgain();
+}
+
+void PrefStore::submit() {
+  if (mode_ != Mode::Writing) return;
+  if (!writer_) writer_ = std::make_unique<PrefWriter>(path_, files_, opt_.durable);
   // Text that is not UTF-8 is written with replacement characters rather than not at all.
-  std::string text = toJson().dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
-  std::string tmp = path_ + ".tmp";
-  int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
-  bool ok = fd >= 0;
-  const char* p = text.data();
-  size_t left = text.size();
-  while (ok && left > 0) {
-    ssize_t n = ::write(fd, p, left);
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) {
-      ok = false;
-      break;
+  writer_->submit(toJson().dump(-1, ' ', false, nlohmann::json::error_handler_t::replace), gen_);
+}
+
+void PrefStore::tryReadAgain() {
+  FileText f = readFile();
+  if (f.state == FileText::Unreadable) return;
+  // The file as it is now, with this run's changes on top.
+  take(f, true);
+  if (unsavedClear_) values_.clear();
+  for (auto& [k, v] : unsaved_)
+    if (v)
+      values_[k] = *v;
+    else
+      values_.erase(k);
+  unsaved_.clear();
+  unsavedClear_ = false;
+  mode_ = Mode::Writing;
+  Log("preferences: " + path_ + " can be read again; saving from now on, with this run's changes");
+  ++gen_;
+  submit();
+}
+
+void PrefStore::poll() {
+  if (!writer_ || !writer_->hasResults()) return;
+  for (auto& r : writer_->take()) {
+    if (r.ok) {
+      if (r.gen > savedGen_) savedGen_ = r.gen;
+      if (failures_ > 0)
+        Log("preferences: " + path_ + " written again after " + std::to_string(failures_) + " failed " +
+            (failures_ == 1 ? "write" : "writes"));
+      failures_ = 0;
+    } else {
+      if (failures_ == 0)
+        Log("preferences: could not write " + path_ + ": " + strerror(r.error) +
+            "; the changes are kept and written at the next change, at pause or at quit");
+      ++failures_;
     }
-    p += n;
-    left -= static_cast<size_t>(n);
   }
-  if (ok && durable_ && ::fdatasync(fd) != 0) ok = false;
-  if (fd >= 0 && ::close(fd) != 0) ok = false;
-  if (ok && std::rename(tmp.c_str(), path_.c_str()) != 0) ok = false;
-  if (!ok) {
-    if (writeOk_) Log("preferences: could not write " + path_ + ": " + strerror(errno));
-    ::unlink(tmp.c_str());
+}
+
+void PrefStore::Save() {
+  if (mode_ == Mode::Unreadable) {
+    tryReadAgain();
+    return;
   }
-  writeOk_ = ok;
+  poll();
+  if (failures_ > 0 && savedGen_ < gen_) submit();
+}
+
+void PrefStore::Flush() {
+  if (!writer_) {
+    Save();
+    if (!writer_) return;
+  }
+  writer_->wait();
+  Save();
+  writer_->wait();
+  poll();
+}
+
+bool PrefStore::lastWriteOk() {
+  poll();
+  return failures_ == 0;
 }
 
 }  // namespace eng

@@ -317,6 +317,7 @@ void World::step() {
   now_ += dt_;
   input.snapshot();
   web.deliver();
+  if (prefs) prefs->poll();
   dispatchTouches(*this);
   callStarts();
   callUpdates();
@@ -571,6 +572,8 @@ void World::Quit() {
 }
 
 void World::notifyPause(bool paused) {
+  // A phone may end a paused app without a word: what a failed write left unsaved goes now.
+  if (paused && prefs) prefs->Save();
   std::vector<Ref<Component>> comps(components_.begin(), components_.end());
   for (auto& r : comps)
     if (Component* c = r.get(); c && c->awoken_ && c->gameObject->activeInHierarchy())
@@ -582,6 +585,7 @@ void World::notifyQuit() {
   for (auto& r : comps)
     if (Component* c = r.get(); c && c->awoken_)
       guarded("OnApplicationQuit", [&] { c->OnApplicationQuit(); });
+  if (prefs) prefs->Flush();
 }
 
 std::optional<std::string> World::LoadText(const std::string& name) const {

@@ -5,6 +5,7 @@
 #include <fstream>
 #include <string>
 
+#include "core/pref_keys.h"
 #include "engine/pref_store.h"
 #include "engine/world.h"
 #include "state/vars.h"
@@ -19,14 +20,17 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   { std::ofstream(file, std::ios::binary) << text; }
   eng::World w;
   eng::setWorld(&w);
-  w.prefs = std::make_unique<eng::PrefStore>(file);
+  eng::PrefOptions o;
+  o.keys = prefKeys();
+  o.durable = false;
+  w.prefs = std::make_unique<eng::PrefStore>(file, o);
   Vars::loadVars();
   // The same bytes as the clearLevel text itself.
   w.prefs->SetString("clearLevel", text);
   Vars::loadVars();
   Vars::BinaryToString(text);
   Vars::loasIntToCountryCode(text);
-  ::unlink((file + ".damaged").c_str());
+  w.prefs.reset();  // writes, and frees the folder for the next input
   eng::setWorld(nullptr);
   return 0;
 }

@@ -6,6 +6,7 @@
 #include <fstream>
 
 #include "art/sound/clip_synth.h"
+#include "core/pref_keys.h"
 #include "engine/audio_clip.h"
 #include "engine/log.h"
 #include "engine/scene_loader.h"
@@ -69,7 +70,9 @@ std::unique_ptr<eng::World> makeGameWorld(const WorldOptions& o) {
   if (const char* extra = std::getenv("QUARROW_TEST_SCENES"); extra && *extra) w->extraScenesDir = extra;
   if (!o.dataDir.empty()) {
     makeDirs(o.dataDir);
-    w->prefs = std::make_unique<eng::PrefStore>(o.dataDir + "/prefs.json");
+    eng::PrefOptions po;
+    po.keys = prefKeys();
+    w->prefs = std::make_unique<eng::PrefStore>(o.dataDir + "/prefs.json", po);
   }
   w->app.localeCountry = [] { return localeCountry(); };
   w->app.isPhone = true;

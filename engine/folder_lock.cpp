@@ -1,0 +1,43 @@
+#include "engine/folder_lock.h"
+
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+
+namespace eng {
+
+const char* FolderLock::kFileName = "quarrow.lock";
+
+FolderLock::FolderLock(const std::string& dir) {
+  std::string path = dir + "/" + kFileName;
+  int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);
+  if (fd < 0) {
+    why_ = std::string("cannot open ") + path + ": " + strerror(errno);
+    return;
+  }
+  // flock rather than fcntl locks: two opens in one process exclude each other too.
+  if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
+    why_ = errno == EWOULDBLOCK ? "in use by another game" : std::string("cannot lock: ") + strerror(errno);
+    char buf[32] = {};
+    ssize_t n = ::pread(fd, buf, sizeof buf - 1, 0);
+    if (n > 0) holder_ = std::atoi(buf);
+    ::close(fd);
+    return;
+  }
+  std::string pid = std::to_string(::getpid()) + "\n";
+  if (::ftruncate(fd, 0) != 0 ||
+      ::pwrite(fd, pid.data(), pid.size(), 0) != static_cast<ssize_t>(pid.size())) {
+    // The lock holds all the same; only the holder's id is unknown to a second game.
+  }
+  fd_ = fd;
+}
+
+FolderLock::~FolderLock() {
+  if (fd_ >= 0) ::close(fd_);
+}
+
+}  // namespace eng
