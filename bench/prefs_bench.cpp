@@ -6,8 +6,8 @@
 #include <filesystem>
 #include <string>
 
-#include "core/pref_keys.h"
 #include "engine/pref_store.h"
+#include "state/pref_keys.h"
 
 namespace {
 

@@ -4,13 +4,13 @@
 #include <string>
 
 #include "audio/play_snd.h"
-#include "core/counter.h"
 #include "core/move_block.h"
 #include "core/play_core.h"
 #include "engine/log.h"
 #include "engine/ui/touch_area.h"
 #include "engine/world.h"
 #include "services/ad_mob_manager.h"
+#include "state/counter.h"
 #include "state/vars.h"
 #include "ui/btn_util.h"
 

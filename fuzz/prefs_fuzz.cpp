@@ -5,9 +5,9 @@
 #include <fstream>
 #include <string>
 
-#include "core/pref_keys.h"
 #include "engine/pref_store.h"
 #include "engine/world.h"
+#include "state/pref_keys.h"
 #include "state/vars.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {

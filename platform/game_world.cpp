@@ -6,12 +6,12 @@
 #include <fstream>
 
 #include "art/sound/clip_synth.h"
-#include "core/pref_keys.h"
 #include "engine/audio_clip.h"
 #include "engine/log.h"
 #include "engine/scene_loader.h"
 #include "engine/ui/widget.h"
 #include "platform/web/curl_transport.h"
+#include "state/pref_keys.h"
 
 #include "ui/toast.h"
 

@@ -4,11 +4,11 @@
 #include <algorithm>
 #include <cctype>
 
-#include "core/counter.h"
 #include "engine/log.h"
 #include "engine/type_builder.h"
 #include "engine/world.h"
 #include "services/unavailable_room.h"
+#include "state/counter.h"
 #include "state/vars.h"
 
 using json = nlohmann::json;

@@ -1,8 +1,8 @@
 // The services hub: the three star packs and the purchase under way.
-#include "core/counter.h"
 #include "engine/log.h"
 #include "engine/world.h"
 #include "services/ad_mob_manager.h"
+#include "state/counter.h"
 #include "state/vars.h"
 
 using json = nlohmann::json;

@@ -5,9 +5,9 @@
 #include <cerrno>
 #include <cstdlib>
 
-#include "core/counter.h"
 #include "engine/log.h"
 #include "engine/world.h"
+#include "state/counter.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
 // The lock routine on the clock: rows removed one at a time, the rows above falling, scoring, the
 // achievements the clear advances, the best score, and the missions counted.
-#include "core/counter.h"
+#include "state/counter.h"
 #include "support/classic_game.h"
 
 namespace {

@@ -2,7 +2,6 @@
 #include <gtest/gtest.h>
 
 #include "audio/audio_manager.h"
-#include "core/counter.h"
 #include "engine/type_builder.h"
 #include "engine/ui/touch_area.h"
 #include "engine/ui/widget.h"
@@ -10,6 +9,7 @@
 #include "platform/game_world.h"
 #include "services/ad_mob_manager.h"
 #include "services/scripted_services.h"
+#include "state/counter.h"
 #include "state/vars.h"
 #include "ui/shop_panel.h"
 

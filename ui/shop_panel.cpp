@@ -1,11 +1,11 @@
 #include "ui/shop_panel.h"
 
 #include "audio/play_snd.h"
-#include "core/counter.h"
 #include "engine/log.h"
 #include "engine/type_builder.h"
 #include "engine/world.h"
 #include "services/ad_mob_manager.h"
+#include "state/counter.h"
 #include "state/vars.h"
 
 const eng::TypeInfo& ShopPanel::Type() {

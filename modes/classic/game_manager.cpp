@@ -5,12 +5,12 @@
 
 #include "audio/play_snd.h"
 #include "core/block_bg.h"
-#include "core/counter.h"
 #include "core/move_block.h"
 #include "engine/log.h"
 #include "engine/type_builder.h"
 #include "engine/world.h"
 #include "services/ad_mob_manager.h"
+#include "state/counter.h"
 #include "state/vars.h"
 
 using namespace play;

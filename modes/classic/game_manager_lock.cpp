@@ -5,13 +5,13 @@
 
 #include "audio/play_snd.h"
 #include "core/block_bg.h"
-#include "core/counter.h"
 #include "core/move_block.h"
 #include "engine/ui/animation.h"
 #include "engine/ui/touch_area.h"
 #include "engine/world.h"
 #include "modes/classic/game_manager.h"
 #include "services/ad_mob_manager.h"
+#include "state/counter.h"
 #include "state/vars.h"
 
 namespace {

@@ -3,11 +3,11 @@
 #include <string>
 
 #include "audio/play_snd.h"
-#include "core/counter.h"
 #include "engine/world.h"
 #include "modes/classic/game_manager.h"
 #include "modes/classic/mission.h"
 #include "services/ad_mob_manager.h"
+#include "state/counter.h"
 #include "state/vars.h"
 
 namespace {

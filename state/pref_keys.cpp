@@ -1,6 +1,6 @@
-#include "core/pref_keys.h"
+#include "state/pref_keys.h"
 
-#include "core/counter.h"
+#include "state/counter.h"
 
 const std::vector<eng::PrefKey>& prefKeys() {
   // Settings are 0 for on and 1 for off; counters never go below 0.

@@ -1,4 +1,4 @@
-#include "core/counter.h"
+#include "state/counter.h"
 
 #include <algorithm>
 
