@@ -2,11 +2,11 @@
 // hold button switched off while it runs, and the achievements by rows removed at once.
 #include <string>
 
-#include "core/counter.h"
 #include "core/play_core.h"
 #include "engine/ui/animation.h"
 #include "engine/ui/touch_area.h"
 #include "services/ad_mob_manager.h"
+#include "state/counter.h"
 
 void PlayCore::startParkBlock() {
   // The routine sets isPark at once, before the gravity step that started it returns.
