@@ -1,5 +1,6 @@
 #include "app/harness.h"
 
+#include <algorithm>
 #include <iostream>
 #include <map>
 #include <sstream>
@@ -32,6 +33,7 @@ void Context::answerOrdered(const nlohmann::ordered_json& j) {
 }
 
 void Context::runFrames(long n) {
+  n = std::min(n, kMaxFrames);
   for (long i = 0; i < n; ++i) world.step();
 }
 
@@ -40,14 +42,45 @@ eng::GameObject* Context::object(const std::string& path) const {
 }
 
 // Commands that later parts of the game answer; until they land they say so.
-static const char* kLater[] = {"board",   "setcell", "next",  "signin",
-                               "signout", "ads",     "store", "screenshot"};
+static const char* kLater[] = {"board", "setcell", "next", "signin", "signout", "ads", "store", "screenshot"};
+
+namespace {
+
+// One line without its end; false at the end of the input. A line longer than kMaxLineBytes is
+// not read to its end: `tooLong` is set.
+bool readLine(std::istream& in, std::string& line, bool& tooLong) {
+  line.clear();
+  tooLong = false;
+  std::streambuf* sb = in.rdbuf();
+  for (;;) {
+    int ch = sb->sbumpc();
+    if (ch == std::char_traits<char>::eof()) return !line.empty();
+    if (ch == '\n') return true;
+    if (line.size() >= kMaxLineBytes) {
+      tooLong = true;
+      return true;
+    }
+    line += static_cast<char>(ch);
+  }
+}
+
+}  // namespace
 
 int run(eng::World& w, std::istream& in, std::ostream& out) {
   Context ctx{w, out};
   std::string line;
-  while (std::getline(in, line)) {
+  bool tooLong = false;
+  while (readLine(in, line, tooLong)) {
+    if (tooLong) {
+      ctx.answer({{"error", "a line longer than " + std::to_string(kMaxLineBytes / 1024) + " KiB"}});
+      return 2;
+    }
     if (!line.empty() && line.back() == '\r') line.pop_back();
+    // The JSON reader takes a NUL byte for the end of its text, which would hide what follows.
+    if (line.find('\0') != std::string::npos) {
+      ctx.answer({{"error", "a NUL byte in the line"}});
+      return 2;
+    }
     size_t first = line.find_first_not_of(" \t");
     if (first == std::string::npos || line[first] == '#') continue;
     std::vector<std::string> args;

@@ -13,6 +13,11 @@ class GameObject;
 
 namespace harness {
 
+// `frames`, `wait` and `until` run at most this many frames at once, so no script spins for ever.
+constexpr long kMaxFrames = 1000000;
+// Longer script lines are refused.
+constexpr size_t kMaxLineBytes = 64 * 1024;
+
 struct Context {
   eng::World& world;
   std::ostream& out;

@@ -1,8 +1,8 @@
 #include "app/harness_args.h"
 
-#include <cerrno>
+#include <charconv>
 #include <cmath>
-#include <cstdlib>
+#include <limits>
 
 #include "engine/world.h"
 
@@ -44,25 +44,26 @@ static std::vector<std::string> splitDots(const std::string& s) {
   return parts;
 }
 
-void splitPath(const std::string& arg, bool fieldsAllowed, std::string& path,
+bool splitPath(const std::string& arg, bool fieldsAllowed, std::string& path,
                std::vector<std::string>& fields) {
   fields.clear();
   if (!arg.empty() && arg[0] == '"') {
     size_t close = arg.find('"', 1);
     path = arg.substr(1, close - 1);
     std::string after = close == std::string::npos ? "" : arg.substr(close + 1);
-    if (!after.empty() && after[0] == '.') {
-      fields = splitDots(after.substr(1));
-    }
-    return;
+    if (after.empty()) return true;
+    if (!fieldsAllowed || after[0] != '.') return false;
+    fields = splitDots(after.substr(1));
+    return true;
   }
   if (!fieldsAllowed) {
     path = arg;
-    return;
+    return true;
   }
   size_t dot = arg.find('.');
   path = arg.substr(0, dot);
   if (dot != std::string::npos) fields = splitDots(arg.substr(dot + 1));
+  return true;
 }
 
 std::string rest(const std::vector<std::string>& args, size_t i) {
@@ -74,20 +75,33 @@ std::string rest(const std::vector<std::string>& args, size_t i) {
   return s;
 }
 
+// The whole text must be the number: no blanks, no junk or NUL byte after it, no wrapping.
 bool parseNumber(const std::string& s, double& out) {
-  if (s.empty()) return false;
-  char* end = nullptr;
-  errno = 0;
-  out = std::strtod(s.c_str(), &end);
-  return !errno && *end == 0 && std::isfinite(out);
+  const char* b = s.data();
+  const char* e = b + s.size();
+  auto r = std::from_chars(b, e, out, std::chars_format::general);
+  return r.ec == std::errc{} && r.ptr == e && std::isfinite(out);
+}
+
+bool parseFloat(const std::string& s, float& out) {
+  double d;
+  if (!parseNumber(s, d) || std::fabs(d) > std::numeric_limits<float>::max()) return false;
+  out = static_cast<float>(d);
+  return true;
 }
 
 bool parseLong(const std::string& s, long& out) {
-  if (s.empty()) return false;
-  char* end = nullptr;
-  errno = 0;
-  out = std::strtol(s.c_str(), &end, 10);
-  return !errno && *end == 0;
+  const char* b = s.data();
+  const char* e = b + s.size();
+  auto r = std::from_chars(b, e, out, 10);
+  return r.ec == std::errc{} && r.ptr == e;
+}
+
+bool parseInt(const std::string& s, int& out) {
+  long l;
+  if (!parseLong(s, l) || l < INT32_MIN || l > INT32_MAX) return false;
+  out = static_cast<int>(l);
+  return true;
 }
 
 bool parseMsgArg(const std::string& s, eng::MsgArg& out, std::string& error) {
@@ -102,7 +116,10 @@ bool parseMsgArg(const std::string& s, eng::MsgArg& out, std::string& error) {
   if (s[0] == '@') {
     std::string path;
     std::vector<std::string> fields;
-    splitPath(s.substr(1), false, path, fields);
+    if (!splitPath(s.substr(1), false, path, fields)) {
+      error = "bad object argument " + s;
+      return false;
+    }
     eng::GameObject* o = eng::world().findPath(path);
     if (!o) {
       error = "no object " + path;
@@ -120,14 +137,19 @@ bool parseMsgArg(const std::string& s, eng::MsgArg& out, std::string& error) {
     out = j.get<std::string>();
     return true;
   }
-  long l;
-  if (parseLong(s, l) && l >= INT32_MIN && l <= INT32_MAX) {
-    out = static_cast<int>(l);
+  int i;
+  if (parseInt(s, i)) {
+    out = i;
     return true;
   }
-  double d;
-  if (parseNumber(s, d)) {
-    out = static_cast<float>(d);
+  long l;
+  if (parseLong(s, l)) {
+    error = "argument " + s + " is beyond the range of a whole number";
+    return false;
+  }
+  float f;
+  if (parseFloat(s, f)) {
+    out = f;
     return true;
   }
   error = "bad argument " + s + " (a number, a JSON string, true/false or @PATH)";

@@ -28,7 +28,7 @@ struct Board {
 std::string findBoard(Context& c, const std::string& arg, Board& b) {
   std::string path;
   std::vector<std::string> fields;
-  splitPath(arg, false, path, fields);
+  if (!splitPath(arg, false, path, fields)) return "a PATH, without fields: " + arg;
   eng::GameObject* o = c.object(path);
   if (!o) return "no object " + path;
   for (auto& comp : o->components()) {

@@ -1,4 +1,7 @@
 // The harness commands the engine answers by itself: time, input, messages, objects, events.
+#include <sys/stat.h>
+
+#include <algorithm>
 #include <cmath>
 
 #include "app/harness.h"
@@ -40,9 +43,11 @@ nlohmann::ordered_json describe(const eng::GameObject& o) {
 std::string readField(Context& c, const std::string& arg, nlohmann::ordered_json& out) {
   std::string path;
   std::vector<std::string> fields;
-  splitPath(arg, true, path, fields);
+  if (!splitPath(arg, true, path, fields)) return "text after the closing quote of " + arg;
   eng::GameObject* o = c.object(path);
   if (!o) return "no object " + path;
+  for (auto& f : fields)
+    if (f.empty()) return "empty field name in " + arg;
   if (fields.empty()) {
     out = describe(*o);
     return "";
@@ -75,6 +80,17 @@ std::string readField(Context& c, const std::string& arg, nlohmann::ordered_json
   return "";
 }
 
+// A scene of the build, or one of the test scenes; the other data files (the build list, the shared
+// templates) are no scenes.
+bool isScene(const eng::World& w, const std::string& name) {
+  const auto& b = w.buildScenes();
+  if (std::find(b.begin(), b.end(), name) != b.end()) return true;
+  if (w.extraScenesDir.empty() || name.empty() || name.find('/') != std::string::npos || name[0] == '.')
+    return false;
+  struct stat st {};
+  return ::stat((w.extraScenesDir + "/" + name + ".json").c_str(), &st) == 0 && S_ISREG(st.st_mode);
+}
+
 std::string cmdScene(Context& c, const Args& a) {
   if (a.size() != 1) return "scene NAME or scene INDEX";
   long idx;
@@ -85,6 +101,7 @@ std::string cmdScene(Context& c, const Args& a) {
     if (idx < 0 || static_cast<size_t>(idx) >= b.size()) return "no scene at build index " + name;
     name = b[static_cast<size_t>(idx)];
   }
+  if (!isScene(c.world, name)) return "no scene " + name + " in the build";
   c.world.LoadScene(name);
   c.world.step();  // the load happens at the end of this frame
   if (c.world.sceneName() != name || !c.world.lastLoadOk) return "scene " + name + " could not be loaded";
@@ -92,9 +109,12 @@ std::string cmdScene(Context& c, const Args& a) {
   return "";
 }
 
+const std::string kCap = std::to_string(kMaxFrames);
+
 std::string cmdFrames(Context& c, const Args& a) {
   long n;
   if (a.size() != 1 || !parseLong(a[0], n) || n < 0) return "frames N";
+  if (n > kMaxFrames) return "frames: at most " + kCap + " at once";
   c.runFrames(n);
   return "";
 }
@@ -102,7 +122,9 @@ std::string cmdFrames(Context& c, const Args& a) {
 std::string cmdWait(Context& c, const Args& a) {
   double s;
   if (a.size() != 1 || !parseNumber(a[0], s) || s < 0) return "wait SECONDS";
-  int64_t target = c.world.nowMicros() + eng::secondsToMicros(s);
+  int64_t span = eng::secondsToMicros(s), dt = std::max<int64_t>(1, c.world.deltaMicros());
+  if (span / dt >= kMaxFrames) return "wait: at most " + kCap + " frames at once";
+  int64_t target = c.world.nowMicros() + span;
   while (c.world.nowMicros() < target) c.world.step();
   return "";
 }
@@ -110,6 +132,7 @@ std::string cmdWait(Context& c, const Args& a) {
 std::string cmdUntil(Context& c, const Args& a) {
   long max;
   if (a.size() < 3 || !parseLong(a.back(), max) || max < 0) return "until PATH.FIELD VALUE MAX";
+  if (max > kMaxFrames) return "until: MAX is at most " + kCap;
   json want = json::parse(rest(Args(a.begin() + 1, a.end() - 1), 0), nullptr, false);
   if (want.is_discarded()) return "until: VALUE must be JSON";
   for (long n = 0;; ++n) {
@@ -153,21 +176,21 @@ std::string cmdKey(Context& c, const Args& a) {
 }
 
 std::string cmdTouch(Context& c, const Args& a) {
-  long id;
-  if (a.size() < 2 || !parseLong(a[1], id)) return "touch down|move ID X Y, touch up ID";
+  int id;
+  if (a.size() < 2 || !parseInt(a[1], id)) return "touch down|move ID X Y, touch up ID";
   if (a[0] == "up") {
-    const eng::Touch* t = c.world.input.touchById(static_cast<int>(id));
+    if (a.size() != 2) return "touch up ID";
+    const eng::Touch* t = c.world.input.touchById(id);
     eng::Vec2 p = t ? t->position : eng::Vec2{};
-    c.world.input.touchEvent(static_cast<int>(id), eng::TouchPhase::Ended, p);
+    c.world.input.touchEvent(id, eng::TouchPhase::Ended, p);
     return "";
   }
-  double x, y;
-  if (a.size() != 4 || !parseNumber(a[2], x) || !parseNumber(a[3], y)) return "touch down|move ID X Y";
-  eng::Vec2 p{static_cast<float>(x), static_cast<float>(y)};
+  eng::Vec2 p;
+  if (a.size() != 4 || !parseFloat(a[2], p.x) || !parseFloat(a[3], p.y)) return "touch down|move ID X Y";
   if (a[0] == "down")
-    c.world.input.touchEvent(static_cast<int>(id), eng::TouchPhase::Began, p);
+    c.world.input.touchEvent(id, eng::TouchPhase::Began, p);
   else if (a[0] == "move")
-    c.world.input.touchEvent(static_cast<int>(id), eng::TouchPhase::Moved, p);
+    c.world.input.touchEvent(id, eng::TouchPhase::Moved, p);
   else
     return "touch down|move ID X Y, touch up ID";
   return "";
@@ -177,7 +200,7 @@ std::string touchArea(Context& c, const Args& a, eng::TouchArea*& area) {
   if (a.size() != 1) return "PATH";
   std::string path;
   std::vector<std::string> fields;
-  splitPath(a[0], false, path, fields);
+  if (!splitPath(a[0], false, path, fields)) return "a PATH, without fields: " + a[0];
   eng::GameObject* o = c.object(path);
   if (!o) return "no object " + path;
   area = o->GetComponent<eng::TouchArea>();
@@ -210,17 +233,27 @@ std::string cmdClick(Context& c, const Args& a) {
 }
 
 std::string cmdSend(Context& c, const Args& a) {
-  if (a.size() < 2) return "send PATH MESSAGE [ARG]";
+  if (a.size() < 2 || a.size() > 3) return "send PATH MESSAGE [ARG]";
   std::string path;
   std::vector<std::string> fields;
-  splitPath(a[0], false, path, fields);
+  if (!splitPath(a[0], false, path, fields)) return "send: a PATH, without fields: " + a[0];
   eng::GameObject* o = c.object(path);
   if (!o) return "no object " + path;
   eng::MsgArg arg;
   std::string err;
   if (!parseMsgArg(rest(a, 2), arg, err)) return err;
+  // Every handler of the message must take the argument as given: a whole number for a whole
+  // number, nothing where it takes nothing.
+  eng::ArgKind have = eng::argKindOf(arg);
   bool any = false;
-  for (auto& comp : o->components()) any = any || comp->typeInfo().message(a[1]);
+  for (auto& comp : o->components()) {
+    const eng::MessageInfo* m = comp->typeInfo().message(a[1]);
+    if (!m) continue;
+    any = true;
+    bool fits = have == m->arg || (m->arg == eng::ArgKind::Float && have == eng::ArgKind::Int);
+    if (!fits)
+      return "send: " + a[1] + " takes " + eng::argKindName(m->arg) + ", not " + eng::argKindName(have);
+  }
   if (!any) return path + " has no message " + a[1];
   o->SendMessage(a[1], arg, eng::SendOptions::DontRequireReceiver);
   return "";
@@ -232,6 +265,36 @@ std::string cmdGet(Context& c, const Args& a) {
   std::string err = readField(c, a[0], out);
   if (err.empty()) c.answerOrdered(out);
   return err;
+}
+
+// "@path" names a scene object and "#name" a template, as in a scene file.
+struct WorldRefs : eng::RefContext {
+  eng::World& w;
+  explicit WorldRefs(eng::World& world) : w(world) {}
+  eng::GameObject* resolve(const std::string& ref) override {
+    if (ref.size() < 2) return nullptr;
+    if (ref[0] == '#') return w.findTemplate(ref.substr(1));
+    return ref[0] == '@' ? w.findPath(ref.substr(1)) : nullptr;
+  }
+};
+
+std::string cmdSet(Context& c, const Args& a) {
+  if (a.size() < 2) return "set PATH.FIELD VALUE";
+  std::string path;
+  std::vector<std::string> fields;
+  if (!splitPath(a[0], true, path, fields) || fields.size() != 1 || fields[0].empty())
+    return "set PATH.FIELD VALUE (one field)";
+  eng::GameObject* o = c.object(path);
+  if (!o) return "no object " + path;
+  json v = json::parse(rest(a, 1), nullptr, false);
+  if (v.is_discarded()) return "set: VALUE must be JSON";
+  for (auto& comp : o->components())
+    if (const eng::FieldInfo* f = comp->typeInfo().field(fields[0])) {
+      WorldRefs refs(c.world);
+      std::string err = f->set(*comp, v, refs);
+      return err.empty() ? "" : "set " + a[0] + ": " + err;
+    }
+  return "no field " + fields[0] + " on " + path;
 }
 
 std::string cmdEvents(Context& c, const Args& a) {
@@ -272,6 +335,7 @@ const bool registered = [] {
   registerCommand("click", cmdClick);
   registerCommand("send", cmdSend);
   registerCommand("get", cmdGet);
+  registerCommand("set", cmdSet);
   registerCommand("events", cmdEvents);
   registerCommand("app", cmdApp);
   registerCommand("quit", cmdQuit);

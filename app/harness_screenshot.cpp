@@ -1,4 +1,6 @@
 // `screenshot FILE`: the current frame drawn offscreen at the harness's screen size, as a PNG.
+#include <sys/stat.h>
+
 #include "app/harness.h"
 #include "app/harness_args.h"
 #include "engine/world.h"
@@ -12,8 +14,11 @@ const bool registered = harness::registerCommand(
       if (args.size() != 1) return "screenshot wants one FILE";
       std::string path;
       std::vector<std::string> none;
-      harness::splitPath(args[0], false, path, none);
-      if (path.empty()) return "screenshot wants one FILE";
+      if (!harness::splitPath(args[0], false, path, none) || path.empty()) return "screenshot wants one FILE";
+      // A new file, or one to replace; never a link, a folder, a pipe or a device.
+      struct stat st {};
+      if (::lstat(path.c_str(), &st) == 0 && !S_ISREG(st.st_mode))
+        return "screenshot: " + path + " is not a regular file";
       // One renderer for the run, so later screenshots reuse what earlier ones drew.
       static auto* renderer = new render::Renderer;
       std::string err;

@@ -3,6 +3,7 @@
 
 #include <CLI/CLI.hpp>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iostream>
@@ -41,10 +42,22 @@ int runHeadless(const std::string& dataDirArg, uint64_t seed, const std::string&
     std::cerr << "quarrow: --screen wants WxH, e.g. 720x1280\n";
     return 2;
   }
+  // The script first, so that a missing one leaves nothing behind.
+  std::ifstream file;
+  if (!script.empty() && script != "-") {
+    std::error_code ec;
+    if (!std::filesystem::is_directory(script, ec)) file.open(script, std::ios::binary);
+    if (!file.is_open()) {
+      std::cerr << "quarrow: cannot read " << script << "\n";
+      return 2;
+    }
+  }
+  std::istream& in = file.is_open() ? static_cast<std::istream&>(file) : std::cin;
   std::string tmp;
   if (dataDirArg.empty()) {
-    char tmpl[] = "/tmp/quarrow-XXXXXX";
-    if (!mkdtemp(tmpl)) {
+    const char* base = std::getenv("TMPDIR");
+    std::string tmpl = std::string(base && *base == '/' ? base : "/tmp") + "/quarrow-XXXXXX";
+    if (!mkdtemp(tmpl.data())) {
       std::perror("quarrow: mkdtemp");
       return 2;
     }
@@ -60,16 +73,7 @@ int runHeadless(const std::string& dataDirArg, uint64_t seed, const std::string&
     render::installFrameReader(*world);
     // The shared state as the game holds it from its start.
     Vars::loadVars();
-    if (script.empty() || script == "-") {
-      rc = harness::run(*world, std::cin, std::cout);
-    } else {
-      std::ifstream in(script);
-      if (!in) {
-        std::cerr << "quarrow: cannot read " << script << "\n";
-        return 2;
-      }
-      rc = harness::run(*world, in, std::cout);
-    }
+    rc = harness::run(*world, in, std::cout);
   }
   if (!tmp.empty()) {
     std::error_code ec;

@@ -1,6 +1,9 @@
 #pragma once
 // How each kind of field reads from a scene file or the harness and shows as JSON.
 #include <array>
+#include <cmath>
+#include <cstdint>
+#include <limits>
 #include <nlohmann/json.hpp>
 #include <string>
 #include <type_traits>
@@ -32,6 +35,20 @@ struct FieldCodec<T, std::enable_if_t<std::is_arithmetic_v<T> && !std::is_same_v
     if (!j.is_number()) return "expected a number";
     if constexpr (std::is_integral_v<T>) {
       if (!j.is_number_integer()) return "expected a whole number";
+      // Never wrapped into range.
+      bool fits =
+          j.is_number_unsigned()
+              ? j.get<uint64_t>() <= static_cast<uint64_t>(std::numeric_limits<T>::max())
+              : j.get<int64_t>() >= static_cast<int64_t>(std::numeric_limits<T>::min()) &&
+                    (j.get<int64_t>() < 0 || static_cast<uint64_t>(j.get<int64_t>()) <=
+                                                 static_cast<uint64_t>(std::numeric_limits<T>::max()));
+      if (!fits)
+        return "expected a whole number from " + std::to_string(std::numeric_limits<T>::min()) + " to " +
+               std::to_string(std::numeric_limits<T>::max());
+    } else {
+      double d = j.get<double>();
+      if (!std::isfinite(d) || std::fabs(d) > static_cast<double>(std::numeric_limits<T>::max()))
+        return "expected a number within the range of a float";
     }
     v = j.get<T>();
     return "";
@@ -70,7 +87,9 @@ struct FieldCodec<Vec3> {
   static std::string set(Vec3& v, const json& j, RefContext&) {
     if (!j.is_array() || j.size() < 2 || j.size() > 3) return "expected [x, y] or [x, y, z]";
     for (auto& e : j)
-      if (!e.is_number()) return "expected numbers";
+      if (!e.is_number() || !std::isfinite(e.get<double>()) ||
+          std::fabs(e.get<double>()) > std::numeric_limits<float>::max())
+        return "expected numbers within the range of a float";
     v = {j[0].get<float>(), j[1].get<float>(), j.size() > 2 ? j[2].get<float>() : 0.f};
     return "";
   }

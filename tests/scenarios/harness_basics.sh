@@ -41,7 +41,7 @@ prefs'
 expect "events list logs and scene requests" \
 '[{"scene":"HarnessTest"}]
 [{"log":"animation nope not found on badge"}]
-{"error":"scene Nowhere could not be loaded"}' \
+{"error":"no scene Nowhere in the build"}' \
 'scene HarnessTest
 events
 send badge Play "nope"
