@@ -110,6 +110,17 @@ void drawBlock(cairo_t* cr, double, double, int kind) {
   }
 }
 
+// The ghost of a falling piece where it would land: its colour as an outline with a faint fill.
+void drawGhost(cairo_t* cr, double, double, int kind) {
+  const Rgb c = pal::kBlock[kind >= 1 && kind <= 9 ? kind : 9];
+  kit::roundedRect(cr, 2.5, 2.5, kCell - 5, kCell - 5, 5);
+  setColor(cr, c, 0.16);
+  cairo_fill_preserve(cr);
+  setColor(cr, shade(c, 0.2), 0.9);
+  cairo_set_line_width(cr, 2.5);
+  cairo_stroke(cr);
+}
+
 void drawEmptyCell(cairo_t* cr, double, double, int) {
   kit::roundedRect(cr, 1, 1, kCell - 2, kCell - 2, 5);
   setColor(cr, pal::kInk, 0.42);
@@ -224,6 +235,7 @@ void addBlockSprites(SpriteList& out) {
   const SpriteSize cell{42, 42};
   for (int k = 1; k <= 9; ++k) out.push_back({numbered("block_", k), cell, drawBlock, k});
   out.push_back({"block_back01", cell, drawEmptyCell, 0});
+  for (int k = 1; k <= 7; ++k) out.push_back({numbered("ghost_", k), cell, drawGhost, k});
   out.push_back({"chain_01", cell, drawChain, 1});
   out.push_back({"chain_02", cell, drawChain, 2});
   for (int f = 1; f <= 4; ++f) out.push_back({numbered("chain01_0", f), cell, drawChainBreak, f});

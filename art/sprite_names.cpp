@@ -4,7 +4,8 @@
 // out at whatever size a scene gives it (backgrounds, panels, frames, gauges); the others scale.
 //
 // Names the game code sets (drawn for every value it can produce):
-//   block_1 .. block_9 (42x42; 8 gold with a star, 9 slate hatched), block_back01 (empty cell)
+//   block_1 .. block_9 (42x42; 8 gold with a star, 9 slate hatched), block_back01 (empty cell),
+//     ghost_1 .. ghost_7 (42x42, the landing place of a falling piece of that kind, as an outline)
 //   chain_01, chain_02 (chain overlays, 42x42), chain01_01 .. chain01_04 (a chain breaking)
 //   x1 .. x9 (row-count badges, 120x90), eff_present_2_1 .. eff_present_2_5 (explosion, 400x400)
 //   class_1_0 .. class_1_60 (level badges, 60x60: bronze medal, silver shield, gold shield,

@@ -78,6 +78,9 @@ const eng::TypeInfo& PlayCore::Type() {
                                      .field("isContinued", &P::isContinued)
                                      .field("holdBtn", &P::holdBtn)
                                      .field("holdBlock", &P::holdBlock)
+                                     .field("keyLegend", &P::keyLegend)
+                                     .field("ghost", &P::ghost)
+                                     .field("ghostPiece", &P::ghostPiece)
                                      .field("isHold", &P::isHold)
                                      .field("shopPanel", &P::shopPanel)
                                      .field("isShop", &P::isShop)
@@ -104,6 +107,7 @@ const eng::TypeInfo& PlayCore::Type() {
                                      .message("changeHand", &P::changeHand)
                                      // Hold.
                                      .message("hold", &P::hold)
+                                     .message("holdKey", &P::holdKey)
                                      .message("holdEnable", &P::holdEnable)
                                      .message("holdDisable", &P::holdDisable)
                                      .message("hideHold", &P::hideHold)
@@ -187,6 +191,7 @@ void fitScreenOnce() {
 
 void PlayCore::Awake() {
   play::fitScreenOnce();
+  loadGhost();
 }
 
 void PlayCore::setPos() {
@@ -214,6 +219,11 @@ void PlayCore::setPos() {
 }
 
 void PlayCore::Update() {
+  tick();
+  updateGhost();
+}
+
+void PlayCore::tick() {
   // The advert shown by a replay has gone; from now on the app's notices pause the game again.
   if (adClosing) {
     adClosing = false;

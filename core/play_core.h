@@ -101,6 +101,8 @@ class PlayCore : public eng::Component {
   bool isShop = false;
   eng::Ref<eng::UILabel> starCountTxt;
   eng::Ref<eng::UILabel> continueCostTxt;
+  // The keys of the game, shown on the pause panel.
+  eng::Ref<eng::UILabel> keyLegend;
 
   // ======== the steps a mode overrides ========
   // Whether a well value blocks a piece's move and the spawn (the turn always tests above 0).
@@ -140,6 +142,8 @@ class PlayCore : public eng::Component {
   // --- engine
   void Awake() override;
   void Update() override;
+  // The frame tick before the ghost follows the piece.
+  void tick();
   void OnApplicationPause(bool paused) override;
 
   // --- board (play_core_board.cpp)
@@ -203,8 +207,17 @@ class PlayCore : public eng::Component {
   // The stored hand, checked, applied to the controls.
   void loadHand(const char* who);
 
+  // --- ghost piece (play_core_ghost.cpp)
+  bool ghost = false;  // shown: the player's setting
+  eng::Ref<eng::GameObject> ghostPiece;
+  void loadGhost();
+  // Follows the falling piece; called at the end of each frame tick.
+  void updateGhost();
+
   // --- hold (play_core_hold.cpp)
   void hold();
+  // The hold key: a hold when the button would take a touch.
+  void holdKey();
   void holdEnable();
   void holdDisable();
   void hideHold();
@@ -227,6 +240,8 @@ class PlayCore : public eng::Component {
   void askInterstitial();
   // The final screen: "GAME OVER" with its picture, the home and replay buttons, the score and best.
   void showResultPanel(int best);
+  // The key legend's text from the keys as the platform binds them.
+  static std::string keyLegendText(const eng::Input& in);
 
   // --- effects
   // Adds a copy of an effect template to the effect layer at a board position.

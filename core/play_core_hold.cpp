@@ -39,6 +39,13 @@ void PlayCore::hold() {
   checkEnd();
 }
 
+void PlayCore::holdKey() {
+  // The key does what a touch of the button would: nothing while the button is off or dimmed.
+  if (!holdBtn) return;
+  auto* area = holdBtn->GetComponent<eng::TouchArea>();
+  if (area && area->isEnabled && holdBtn->activeInHierarchy()) hold();
+}
+
 void PlayCore::holdEnable() {
   setHoldButton(holdBtn, true);
 }

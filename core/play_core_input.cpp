@@ -205,6 +205,7 @@ void PlayCore::readKeys() {
         ROTATE_PRESS();
     }
     if (in.GetKeyDown(Key::Down)) DOWN();
+    if (in.GetKeyDown(Key::Hold)) holdKey();
   }
   if (in.GetKeyUp(Key::Right) || in.GetKeyUp(Key::Left) || in.GetKeyUp(Key::Up) || in.GetKeyUp(Key::Down))
     PAD_RELEASE();

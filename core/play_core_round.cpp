@@ -43,7 +43,22 @@ void PlayCore::pauseGame() {
   move(homeBtn, -150, -220);
   move(resumeBtn, 0, -220);
   move(replayBtn, 150, -220);
+  if (keyLegend) {
+    keyLegend->text = keyLegendText(eng::world().input);
+    // Keys bound to long names still fit the panel.
+    keyLegend->fontSize = 22;
+    while (keyLegend->fontSize > 14 && eng::labelTextSize(keyLegend->text, keyLegend->fontSize).first > 520)
+      --keyLegend->fontSize;
+    keyLegend->gameObject->SetActive(true);
+  }
   if (AdMobManager* ad = hub()) ad->bannerShow_2();
+}
+
+std::string PlayCore::keyLegendText(const eng::Input& in) {
+  using eng::Key;
+  auto k = [&](Key key) { return in.keyLabel(key); };
+  return "MOVE " + k(Key::Left) + " " + k(Key::Right) + "     DROP " + k(Key::Down) + "     TURN " +
+         k(Key::Space) + " / " + k(Key::Up) + "\nHOLD " + k(Key::Hold) + "     BACK " + k(Key::Escape);
 }
 
 void PlayCore::resumeClick() {
@@ -134,6 +149,8 @@ void PlayCore::openShop() {
   eng::GameObject* shop = eng::Instantiate(shopPanel.get(), root);
   if (!shop) return;
   shop->name = "shop";
+  // The offer waits out of sight under its shop, so only the shop is read; it comes back on closing.
+  if (isContinued) move(continuePanel, -2500, 0);
   shop->SendMessage("setTarget", eng::Ref<eng::GameObject>(gameObject),
                     eng::SendOptions::DontRequireReceiver);
   if (starCountTxt)
@@ -145,6 +162,7 @@ void PlayCore::shopCloseBtn() {
   playSnd("snd_btn", 1.0f);
   isShop = false;
   if (eng::GameObject* shop = eng::Find("shop")) eng::Destroy(shop);
+  if (isContinued) move(continuePanel, 0, 0);
 }
 
 void PlayCore::homeClick() {
@@ -181,6 +199,8 @@ void PlayCore::askInterstitial() {
 
 void PlayCore::showResultPanel(int best) {
   playSnd("snd_gameover", 0.5f);
+  // The result has its own buttons where the pause panel's legend stands.
+  if (keyLegend) keyLegend->gameObject->SetActive(false);
   pause = true;
   setText(resultTxt, "GAME\nOVER");
   showSprite(resultImg, "title_result_" + Vars::countryCode);

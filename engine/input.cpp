@@ -8,11 +8,33 @@ Key keyFromName(std::string_view n) {
   static constexpr std::pair<std::string_view, Key> names[] = {
       {"Left", Key::Left},   {"Right", Key::Right},   {"Up", Key::Up},    {"Down", Key::Down},
       {"Space", Key::Space}, {"Escape", Key::Escape}, {"1", Key::Alpha1}, {"2", Key::Alpha2},
-      {"3", Key::Alpha3},    {"4", Key::Alpha4},      {"A", Key::A},
+      {"3", Key::Alpha3},    {"4", Key::Alpha4},      {"A", Key::A},      {"C", Key::Hold},
+      {"Shift", Key::Hold},
   };
   for (auto& [name, k] : names)
     if (name == n) return k;
   return Key::Count;
+}
+
+std::array<std::string, Input::N> Input::defaultLabels() {
+  std::array<std::string, N> l;
+  l[idx(Key::Left)] = "\u2190";
+  l[idx(Key::Right)] = "\u2192";
+  l[idx(Key::Up)] = "\u2191";
+  l[idx(Key::Down)] = "\u2193";
+  l[idx(Key::Space)] = "Space";
+  l[idx(Key::Escape)] = "Esc";
+  l[idx(Key::Alpha1)] = "1";
+  l[idx(Key::Alpha2)] = "2";
+  l[idx(Key::Alpha3)] = "3";
+  l[idx(Key::Alpha4)] = "4";
+  l[idx(Key::A)] = "A";
+  l[idx(Key::Hold)] = "C / Shift";
+  return l;
+}
+
+void Input::setKeyLabel(Key k, std::string label) {
+  if (k != Key::Count) labels_[idx(k)] = std::move(label);
 }
 
 void Input::keyEvent(Key k, bool down) {

@@ -2,6 +2,7 @@
 // Input as the game reads it: one snapshot per frame of keys and touches.
 #include <array>
 #include <cstdint>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -9,8 +10,10 @@
 
 namespace eng {
 
-enum class Key { Left, Right, Up, Down, Space, Escape, Alpha1, Alpha2, Alpha3, Alpha4, A, Count };
-// The harness's key names (Left Right Up Down Space Escape 1 2 3 4 A); Count when unknown.
+// The game's keys. Hold is the hold key (C or Shift on a keyboard, a shoulder button on a gamepad).
+enum class Key { Left, Right, Up, Down, Space, Escape, Alpha1, Alpha2, Alpha3, Alpha4, A, Hold, Count };
+// The harness's key names (Left Right Up Down Space Escape 1 2 3 4 A, and C or Shift for Hold);
+// Count when unknown.
 Key keyFromName(std::string_view name);
 
 enum class TouchPhase { Began, Moved, Stationary, Ended };
@@ -49,6 +52,10 @@ class Input {
   int touchCount() const { return static_cast<int>(touches_.size()); }
   const Touch* touchById(int id) const;
 
+  // What the player presses for a key, as the platform binds it ("←", "C / Shift"), for legends.
+  const std::string& keyLabel(Key k) const { return labels_[idx(k)]; }
+  void setKeyLabel(Key k, std::string label);
+
  private:
   static size_t idx(Key k) { return static_cast<size_t>(k); }
   struct KeyEvent {
@@ -62,6 +69,8 @@ class Input {
   };
   static constexpr size_t N = static_cast<size_t>(Key::Count);
   std::array<bool, N> held_{}, down_{}, up_{};
+  std::array<std::string, N> labels_ = defaultLabels();
+  static std::array<std::string, N> defaultLabels();
   std::vector<KeyEvent> keyQueue_;
   std::vector<TouchEvent> touchQueue_;
   std::vector<Touch> touches_;

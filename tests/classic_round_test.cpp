@@ -86,6 +86,45 @@ TEST_F(ClassicRound, HoldIsOffDuringTheLockAndEmptyAfterAReset) {
   EXPECT_FALSE(gm->holdBlock->gameObject->activeSelf());
 }
 
+// The hold key (C or Shift, a gamepad's shoulder) does what a touch of the button does, and no more.
+TEST_F(ClassicRound, TheHoldKeyHoldsOncePerPieceLikeTheButton) {
+  place(5, 2, 12, 5);
+  key(eng::Key::Hold);
+  EXPECT_TRUE(gm->isHold);
+  EXPECT_EQ(gm->holdBlock->blockNum, 5);
+  const int falling = piece().blockNum;
+  key(eng::Key::Hold);
+  EXPECT_EQ(piece().blockNum, falling) << "a second hold of the same piece";
+  place(falling, 0, 0, 5);
+  gm->downMoveBlock();
+  key(eng::Key::Hold);
+  EXPECT_EQ(gm->holdBlock->blockNum, 5) << "during the lock";
+  until([&] { return !gm->isPark; });
+  gm->pauseGame();
+  const int spawned = piece().blockNum;
+  key(eng::Key::Hold);
+  EXPECT_EQ(gm->holdBlock->blockNum, 5) << "while paused";
+  gm->resumeGame();
+  key(eng::Key::Hold);
+  EXPECT_EQ(piece().blockNum, 5);
+  EXPECT_EQ(gm->holdBlock->blockNum, spawned);
+}
+
+// The pause panel shows the keys as they are bound; the final screen, with its own buttons there,
+// does not.
+TEST_F(ClassicRound, ThePausePanelShowsTheKeys) {
+  w->input.setKeyLabel(eng::Key::Hold, "H");
+  gm->pauseGame();
+  ASSERT_TRUE(gm->keyLegend);
+  EXPECT_TRUE(gm->keyLegend->gameObject->activeInHierarchy());
+  EXPECT_NE(gm->keyLegend->text.find("HOLD H"), std::string::npos) << gm->keyLegend->text;
+  EXPECT_NE(gm->keyLegend->text.find("TURN Space"), std::string::npos) << gm->keyLegend->text;
+  gm->resumeGame();
+  gm->isContinue = true;
+  loseGame();
+  EXPECT_FALSE(gm->keyLegend->gameObject->activeInHierarchy());
+}
+
 TEST_F(ClassicRound, PauseByButtonBackKeyAndAppNotice) {
   click("UI Root/pauseBtn");
   frames(17);
@@ -247,6 +286,7 @@ TEST_F(ClassicRound, ShortOfStarsTheShopOpensAndTheOfferStays) {
   EXPECT_EQ(shop->parent()->name, "UI Root");
   EXPECT_TRUE(gm->isShop);
   EXPECT_TRUE(gm->isContinued);
+  EXPECT_FALSE(shown("UI Root/continuePanel")) << "the offer waits out of sight under its shop";
   EXPECT_EQ(Vars::starCount, 29);
   // The back key with a purchase under way does nothing; then it closes the shop.
   Vars::isIAP = true;
@@ -257,6 +297,7 @@ TEST_F(ClassicRound, ShortOfStarsTheShopOpensAndTheOfferStays) {
   EXPECT_EQ(w->Find("shop"), nullptr);
   EXPECT_FALSE(gm->isShop);
   EXPECT_TRUE(gm->isContinued);
+  EXPECT_TRUE(shown("UI Root/continuePanel"));
   // With enough stars now, the offer is taken.
   Vars::starCount = 45;
   click("UI Root/continuePanel/continueBtn");

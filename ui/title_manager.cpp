@@ -15,6 +15,7 @@ const eng::TypeInfo& TitleManager::Type() {
   static const eng::TypeInfo t = eng::TypeBuilder<T>("TitleManager")
                                      .field("sndBtn", &T::sndBtn)
                                      .field("bgmBtn", &T::bgmBtn)
+                                     .field("ghostBtn", &T::ghostBtn)
                                      .field("leftBtn", &T::leftBtn)
                                      .field("rightBtn", &T::rightBtn)
                                      .field("exitPanel", &T::exitPanel)
@@ -38,6 +39,7 @@ const eng::TypeInfo& TitleManager::Type() {
                                      .message("closeSettingClick", &T::closeSettingClick)
                                      .message("setSound", &T::setSound)
                                      .message("setBgm", &T::setBgm)
+                                     .message("setGhost", &T::setGhost)
                                      .message("setRight", &T::setRight)
                                      .message("setLeft", &T::setLeft)
                                      .message("reviewClick", &T::reviewClick)
@@ -70,6 +72,7 @@ const eng::TypeInfo& TitleManager::Type() {
                                      .message("quit", &T::quit)
                                      .message("setSndBtn", &T::setSndBtn)
                                      .message("setBgmBtn", &T::setBgmBtn)
+                                     .message("setGhostBtn", &T::setGhostBtn)
                                      .message("setHandBtn", &T::setHandBtn);
   return t;
 }
@@ -156,6 +159,7 @@ void TitleManager::Start() {
   Vars::hand = p.GetInt("hand");
   setSndBtn();
   setBgmBtn();
+  setGhostBtn();
   setHandBtn();
 
   place(exitPanel, kExitHidden);
@@ -263,6 +267,13 @@ void TitleManager::setBgm() {
   setBgmBtn();
 }
 
+void TitleManager::setGhost() {
+  playSnd("snd_rot", 0.5f);
+  eng::PrefStore& p = eng::prefs();
+  p.SetInt("ghost", p.GetInt("ghost") == 1 ? 0 : 1);
+  setGhostBtn();
+}
+
 void TitleManager::setRight() {
   playSnd("snd_rot", 0.5f);
   Vars::hand = 0;
@@ -283,6 +294,10 @@ void TitleManager::setSndBtn() {
 
 void TitleManager::setBgmBtn() {
   if (bgmBtn) bgmBtn->spriteName = toggleSprite(Vars::bgm);
+}
+
+void TitleManager::setGhostBtn() {
+  if (ghostBtn) ghostBtn->spriteName = eng::prefs().GetInt("ghost") == 1 ? "bt_soundon" : "bt_soundoff";
 }
 
 void TitleManager::setHandBtn() {

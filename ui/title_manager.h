@@ -11,6 +11,8 @@ class TitleManager : public eng::ComponentT<TitleManager> {
 
   eng::Ref<eng::UISprite> sndBtn;
   eng::Ref<eng::UISprite> bgmBtn;
+  // The ghost piece toggle: preference "ghost", 1 shown; off until the player turns it on.
+  eng::Ref<eng::UISprite> ghostBtn;
   eng::Ref<eng::UISprite> leftBtn;
   eng::Ref<eng::UISprite> rightBtn;
   eng::Ref<eng::GameObject> exitPanel;
@@ -41,6 +43,7 @@ class TitleManager : public eng::ComponentT<TitleManager> {
   void closeSettingClick();
   void setSound();
   void setBgm();
+  void setGhost();
   void setRight();
   void setLeft();
   void reviewClick();
@@ -75,6 +78,7 @@ class TitleManager : public eng::ComponentT<TitleManager> {
   void quit();
   void setSndBtn();
   void setBgmBtn();
+  void setGhostBtn();
   void setHandBtn();
 
  private:

@@ -16,6 +16,7 @@
 #include "engine/log.h"
 #include "platform/game_world.h"
 #include "platform/input_router.h"
+#include "platform/key_bindings.h"
 #include "platform/open_url.h"
 #include "platform/render/draw_list.h"
 #include "platform/render/first_screen_file.h"
@@ -148,7 +149,7 @@ void WindowedGame::makeWorld() {
   w.app.quit = [this] { quit_ = true; };
   render::installFrameReader(w);
   router_ = std::make_unique<InputRouter>(w.input);
-  input_ = std::make_unique<SdlInput>(*router_);
+  input_ = std::make_unique<SdlInput>(*router_, loadKeyActions(), w.input);
   char* end = nullptr;
   long index = std::strtol(opt_.startScene.c_str(), &end, 10);
   if (!opt_.startScene.empty() && end && *end == '\0')
@@ -255,7 +256,7 @@ void WindowedGame::handle(const SDL_Event& e) {
       setPaused();
       return;
     case SDL_KEYDOWN:
-      if (e.key.keysym.sym == SDLK_F11 && !e.key.repeat) {
+      if (input_->isFullscreenKey(e.key.keysym.sym) && !e.key.repeat) {
         fullscreen_ = !fullscreen_;
         SDL_SetWindowFullscreen(win_, fullscreen_ ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
         mustDraw_ = true;

@@ -1,5 +1,7 @@
 #include "platform/sdl/sdl_input.h"
 
+#include <algorithm>
+
 #include "engine/log.h"
 
 namespace platform {
@@ -9,36 +11,6 @@ namespace {
 constexpr uint64_t kKeyboard = 0;
 uint64_t padDevice(SDL_JoystickID id) {
   return 1 + static_cast<uint64_t>(static_cast<uint32_t>(id));
-}
-
-eng::Key keyOf(SDL_Keycode k) {
-  switch (k) {
-    case SDLK_LEFT:
-      return eng::Key::Left;
-    case SDLK_RIGHT:
-      return eng::Key::Right;
-    case SDLK_UP:
-      return eng::Key::Up;
-    case SDLK_DOWN:
-      return eng::Key::Down;
-    case SDLK_SPACE:
-      return eng::Key::Space;
-    case SDLK_ESCAPE:
-    case SDLK_AC_BACK:
-      return eng::Key::Escape;
-    case SDLK_1:
-      return eng::Key::Alpha1;
-    case SDLK_2:
-      return eng::Key::Alpha2;
-    case SDLK_3:
-      return eng::Key::Alpha3;
-    case SDLK_4:
-      return eng::Key::Alpha4;
-    case SDLK_a:
-      return eng::Key::A;
-    default:
-      return eng::Key::Count;
-  }
 }
 
 eng::Key buttonOf(Uint8 b) {
@@ -57,6 +29,9 @@ eng::Key buttonOf(Uint8 b) {
     case SDL_CONTROLLER_BUTTON_BACK:
     case SDL_CONTROLLER_BUTTON_START:
       return eng::Key::Escape;
+    case SDL_CONTROLLER_BUTTON_LEFTSHOULDER:  // either shoulder: hold
+    case SDL_CONTROLLER_BUTTON_RIGHTSHOULDER:
+      return eng::Key::Hold;
     default:
       return eng::Key::Count;
   }
@@ -67,6 +42,49 @@ int64_t fingerPointer(SDL_TouchID t, SDL_FingerID f) {
 }
 
 }  // namespace
+
+SdlInput::SdlInput(InputRouter& r, const std::vector<KeyAction>& actions, eng::Input& labels) : router_(r) {
+  // The developer shortcuts, unless an action takes their keys.
+  const std::pair<SDL_Keycode, eng::Key> dev[] = {{SDLK_1, eng::Key::Alpha1},
+                                                  {SDLK_2, eng::Key::Alpha2},
+                                                  {SDLK_3, eng::Key::Alpha3},
+                                                  {SDLK_4, eng::Key::Alpha4},
+                                                  {SDLK_a, eng::Key::A}};
+  for (auto [k, key] : dev) keys_[k] = key;
+  const std::vector<KeyAction> defaults = defaultKeyActions();
+  for (const KeyAction& a : actions) {
+    std::vector<SDL_Keycode> codes;
+    std::vector<std::string> names;
+    for (const std::string& n : a.keys) {
+      SDL_Keycode k = SDL_GetKeyFromName(n.c_str());
+      if (k == SDLK_UNKNOWN) {
+        eng::Log("settings: keys." + a.name + ": no key is called \"" + n + "\"");
+        continue;
+      }
+      codes.push_back(k);
+      names.push_back(n);
+    }
+    if (codes.empty()) {
+      for (const KeyAction& d : defaults)
+        if (d.name == a.name)
+          for (const std::string& n : d.keys) {
+            codes.push_back(SDL_GetKeyFromName(n.c_str()));
+            names.push_back(n);
+          }
+    }
+    for (SDL_Keycode k : codes) {
+      if (a.key == eng::Key::Count)
+        fullscreenKeys_.push_back(k);
+      else
+        keys_[k] = a.key;
+    }
+    if (a.key != eng::Key::Count) labels.setKeyLabel(a.key, keyLabel(names));
+  }
+}
+
+bool SdlInput::isFullscreenKey(SDL_Keycode k) const {
+  return std::find(fullscreenKeys_.begin(), fullscreenKeys_.end(), k) != fullscreenKeys_.end();
+}
 
 SdlInput::~SdlInput() {
   for (auto& [id, p] : pads_) SDL_GameControllerClose(p.pad);
@@ -104,7 +122,10 @@ bool SdlInput::handle(const SDL_Event& e, const ScreenMap& map, int ww, int wh) 
   switch (e.type) {
     case SDL_KEYDOWN:
     case SDL_KEYUP:
-      if (!e.key.repeat) router_.key(kKeyboard, keyOf(e.key.keysym.sym), e.type == SDL_KEYDOWN);
+      if (!e.key.repeat) {
+        auto it = keys_.find(e.key.keysym.sym);
+        if (it != keys_.end()) router_.key(kKeyboard, it->second, e.type == SDL_KEYDOWN);
+      }
       return true;
     case SDL_MOUSEBUTTONDOWN:
     case SDL_MOUSEBUTTONUP:

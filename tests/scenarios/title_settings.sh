@@ -33,6 +33,21 @@ click $P/closeBtn\"
 until TitleManager.isSet false 30
 get \"UI Root/settingPanel\".pos" --data-dir "$data"
 
+expect "the ghost piece is off until turned on, and stored" \
+'"bt_soundoff"
+{"ghost":1}
+"bt_soundon"
+{"ghost":0}
+"bt_soundoff"' \
+"scene Title
+get $P/ghost/ghostBtn\".spriteName
+click $P/ghost/ghostBtn\"
+prefs
+get $P/ghost/ghostBtn\".spriteName
+click $P/ghost/ghostBtn\"
+prefs
+get $P/ghost/ghostBtn\".spriteName"
+
 # A new run on the same data directory: the next start of the game.
 got=$(printf 'scene Title\nget %s/sound/sndBtn".spriteName\nget %s/music/bgmBtn".spriteName\nget %s/hands/leftBtn".spriteName\n' "$P" "$P" "$P" |
   "$QUARROW" --headless --data-dir "$data" 2>/dev/null | tr '\n' ' ')
