@@ -45,9 +45,21 @@ bool isPackageId(const std::string& s, size_t minParts) {
 
 bool isOpenableLink(const std::string& s) {
   if (s.size() > 512) return false;
-  bool scheme = false;
-  for (const char* p : {"https://", "http://", "market://"}) scheme = scheme || s.starts_with(p);
-  if (!scheme) return false;
+  size_t hostAt = 0;
+  for (const char* p : {"https://", "http://", "market://"})
+    if (s.starts_with(p)) hostAt = std::string(p).size();
+  if (!hostAt) return false;
+  // A host of name characters, then at most a port: no link without one, none with a user name.
+  size_t end = s.find_first_of("/?#", hostAt);
+  std::string host = s.substr(hostAt, end == std::string::npos ? std::string::npos : end - hostAt);
+  size_t colon = host.find(':');
+  std::string name = host.substr(0, colon), port = colon == std::string::npos ? "1" : host.substr(colon + 1);
+  if (name.empty() ||
+      name.find_first_not_of("abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789.-") !=
+          std::string::npos)
+    return false;
+  if (port.empty() || port.size() > 5 || port.find_first_not_of("0123456789") != std::string::npos)
+    return false;
   for (unsigned char ch : s)
     if (ch <= 0x20 || ch >= 0x7f || ch == '"' || ch == '\'' || ch == '\\' || ch == '`' || ch == '<' ||
         ch == '>')

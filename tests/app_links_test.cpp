@@ -32,10 +32,14 @@ TEST(AppLinks, PackageIds) {
 }
 
 TEST(AppLinks, OpenableLinks) {
-  for (const char* ok : {"https://example.org/dev?id=1", "http://example.org", "market://details?id=a.b"})
+  for (const char* ok : {"https://example.org/dev?id=1", "http://example.org", "market://details?id=a.b",
+                         "http://localhost:8080/x"})
     EXPECT_TRUE(isOpenableLink(ok)) << ok;
-  for (const char* bad : {"file:///etc/passwd", "javascript:alert(1)", "https://a b", "https://a\"b",
-                          "https://a\nb", "--help", "", "https://a'b", "https://a`id`"})
+  // No host: nothing to open.
+  for (const char* bad :
+       {"file:///etc/passwd", "javascript:alert(1)", "https://a b", "https://a\"b", "https://a\nb", "--help",
+        "", "https://a'b", "https://a`id`", "https://", "http:///x", "https://?q", "https://:80",
+        "https://user@example.org", "http://a:", "market://"})
     EXPECT_FALSE(isOpenableLink(bad)) << bad;
 }
 
