@@ -52,11 +52,15 @@ TEST_F(ClassicInput, PadZonesByTheFingersPlaceAroundTheCentre) {
       {60, 30, {10, 6}, "121"},   // right of the centre: toward +x, right arrow lit
       {60, -40, {10, 6}, "121"},  // right and a little below
       {-60, 30, {10, 4}, "211"},  // left
-      {-100, -60, {10, 4}, "211"}, {0, 60, {10, 6}, "121"},  // straight above: -90.05 degrees, in the +x zone
-      {0, -60, {9, 5}, "112"},                               // straight below: 90.05, the down zone
-      {30, -120, {9, 5}, "112"},                             // far below the centre: down whatever the angle
-      {60, 20, {10, 5}, "111"},  // level with the marker on the right: -180.3, outside every zone
-      {0, -5, {10, 5}, "111"},   // below the marker by too little for the down zone (by > -40)
+      {-100, -60, {10, 4}, "211"},
+      {0, 60, {10, 6}, "121"},    // straight above: -90.05 degrees, in the +x zone
+      {0, -60, {9, 5}, "112"},    // straight below: 90.05, the down zone
+      {30, -120, {9, 5}, "112"},  // far below the centre: down whatever the angle
+      {60, 20, {10, 5}, "111"},   // level with the marker on the right: -180.3, outside every zone
+      {0, -5, {10, 5}, "111"},    // below the marker by too little for the down zone (by > -40)
+      // Either side of the down zone's edge at 50 degrees, 60 below the marker.
+      {-56, -40, {10, 4}, "211"},  // 47 degrees: still the -x zone
+      {-45, -40, {9, 5}, "112"},   // 53 degrees: the down zone
   };
   for (auto& c : cases) {
     place(4, 0, 10, 5);

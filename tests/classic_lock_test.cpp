@@ -1,5 +1,8 @@
 // The lock routine on the clock: rows removed one at a time, the rows above falling, scoring, the
 // achievements the clear advances, the best score, and the missions counted.
+#include <fstream>
+
+#include "modes/classic/mission.h"
 #include "state/counter.h"
 #include "support/classic_game.h"
 
@@ -217,6 +220,32 @@ TEST_F(ClassicLock, ScoreBestAndMissionProgressStopAtTheirLargestValue) {
   Vars::playTime = kCounterMax;
   gm->gameReset();
   EXPECT_EQ(Vars::playTime, kCounterMax);
+}
+
+TEST_F(ClassicLock, TheFallSpeedsUpWithEveryFifthRowCleared) {
+  // Through real clears: 4 rows, then 1 (the fifth), then 4 more, then the tenth.
+  struct Step {
+    int rows;
+    float downTime;
+  } steps[] = {{4, 1.f}, {1, 0.8f}, {4, 0.8f}, {1, 0.64f}, {3, 0.64f}, {2, 0.512f}};
+  ASSERT_FLOAT_EQ(gm->downTime, 1.f);
+  for (auto& s : steps) {
+    clearWell();
+    prepareClear(s.rows);
+    lockAndWait();
+    holdGravity();
+    EXPECT_NEAR(gm->downTime, s.downTime, 1e-6) << gm->lines << " rows";
+  }
+  EXPECT_EQ(gm->lines, 15);
+}
+
+// The whole mission table, entry by entry, against the copy kept with the tests.
+TEST(MissionTable, EveryEntryIsAsDesigned) {
+  std::ifstream in(std::string(QUARROW_TEST_DIR) + "/golden/missions.txt");
+  std::vector<std::string> want;
+  for (std::string l; std::getline(in, l);) want.push_back(l);
+  ASSERT_EQ(want.size(), Mission::target.size());
+  for (size_t i = 0; i < want.size(); ++i) EXPECT_EQ(Mission::target[i], want[i]) << "mission " << i;
 }
 
 TEST_F(ClassicLock, RowCountMissionCountsExactClearsOnly) {

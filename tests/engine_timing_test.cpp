@@ -1,6 +1,8 @@
 // The virtual clock, delayed calls, routines and the frame order, in exact frames.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "engine/type_builder.h"
 #include "engine/world.h"
 
@@ -51,6 +53,12 @@ struct TimingTest : ::testing::Test {
   void frames(int n) {
     for (int i = 0; i < n; ++i) w.step();
   }
+  // The last n lines of the log, or all of them when it is shorter: a routine that resumed late
+  // fails the comparison instead of reading before the log's start.
+  std::vector<std::string> tail(size_t n) const {
+    const auto& l = p->log;
+    return {l.end() - static_cast<std::ptrdiff_t>(std::min(n, l.size())), l.end()};
+  }
 };
 
 TEST_F(TimingTest, WaitOfPointTwoSecondsResumesOnTheTwelfthFrame) {
@@ -88,8 +96,7 @@ TEST_F(TimingTest, NestedRoutineAndOtherFrameSteps) {
   frames(1);
   p->StartCoroutine(p->parent());
   frames(3);
-  EXPECT_EQ(p->log[p->log.size() - 2], "child@4");
-  EXPECT_EQ(p->log.back(), "parent@4");
+  EXPECT_EQ(tail(2), (std::vector<std::string>{"child@4", "parent@4"}));
   // At 144 Hz the same wait takes 29 frames (0.2 s = 28.8 frames, so the 29th reaches it).
   w.setDeltaTime(1.0 / 144);
   p->StartCoroutine(p->waits(0.2));
