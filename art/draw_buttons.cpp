@@ -73,6 +73,9 @@ constexpr ButtonSpec kButtons[] = {
     {"btn_rank_all",     360, 96, Shape::Pill,  pal::kTeal,   Glyph::List,         "ALL BOARDS"},
     {"btn_watchad",    300,  96, Shape::Pill,   pal::kPurple, Glyph::Video,        "FREE +30"},
     {"btn_moregames",  300,  90, Shape::Pill,   pal::kPurple, Glyph::Grid,         "MORE GAMES"},
+    // House adverts and the sandbox store.
+    {"btn_getit",      300,  96, Shape::Pill,   pal::kGreen,  Glyph::ChevronRight, "GET IT"},
+    {"btn_buy",        220,  88, Shape::Pill,   pal::kGreen,  Glyph::None,         "BUY"},
     // Battle: the move-click switch keeps the names the battle controller sets.
     {"bt_sound01_0",    96,  96, Shape::Circle, pal::kBlue,   Glyph::Speaker,      nullptr},
     {"bt_sound02_0",    96,  96, Shape::Circle, pal::kGrey,   Glyph::SpeakerOff,   nullptr},

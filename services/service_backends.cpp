@@ -1,6 +1,8 @@
 #include "services/service_backends.h"
 
 #include "engine/world.h"
+#include "services/house_ads.h"
+#include "services/sandbox_store.h"
 #include "services/scripted_room.h"
 #include "services/scripted_services.h"
 #include "services/unavailable_room.h"
@@ -36,6 +38,22 @@ ServiceBackends unavailableServiceBackends() {
   return b;
 }
 
+ServiceBackends desktopServiceBackends(std::unique_ptr<GamesService> games) {
+  return desktopServiceBackends(std::move(games), loadServiceConfig(defaultServiceConfigPath()));
+}
+
+ServiceBackends desktopServiceBackends(std::unique_ptr<GamesService> games, ServiceConfig config) {
+  ServiceBackends b;
+  b.config = std::move(config);
+  b.games = std::move(games);
+  if (b.config.houseAds)
+    b.ads = std::make_unique<HouseAds>();
+  else
+    b.ads = std::make_unique<UnavailableAds>();
+  b.store = std::make_unique<SandboxStore>(b.config.prices);
+  return b;
+}
+
 void setServiceBackendsFactory(ServiceBackendsFactory f) {
   factory() = std::move(f);
 }
@@ -43,5 +61,5 @@ void setServiceBackendsFactory(ServiceBackendsFactory f) {
 ServiceBackends makeServiceBackends() {
   if (factory()) return factory()();
   if (eng::hasWorld() && eng::world().recordEvents) return scriptedServiceBackends();
-  return unavailableServiceBackends();
+  return desktopServiceBackends(std::make_unique<UnavailableGames>());
 }

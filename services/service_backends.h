@@ -1,7 +1,8 @@
 #pragma once
 // The outside services the hub talks to, and which stand-ins a run gets: the scripted ones (they
-// record every call and answer from the harness's signin, ads and store commands) or the
-// "unavailable" ones of the windowed game (they answer at once: no sign-in, no advert, no sale).
+// record every call and answer from the harness's signin, ads and store commands), the desktop's own
+// (house adverts, the sandbox store) or the "unavailable" ones (they answer at once: no sign-in, no
+// advert, no sale).
 #include <functional>
 #include <memory>
 
@@ -24,9 +25,14 @@ struct ServiceBackends {
 ServiceBackends scriptedServiceBackends();
 // Stand-ins that answer at once, with the ids from the settings file.
 ServiceBackends unavailableServiceBackends();
+// The desktop's own: house adverts (or none, when the settings switch them off) and the sandbox store,
+// with the ids and prices from the settings file, around the given games service.
+ServiceBackends desktopServiceBackends(std::unique_ptr<GamesService> games);
+ServiceBackends desktopServiceBackends(std::unique_ptr<GamesService> games, ServiceConfig config);
 
 using ServiceBackendsFactory = std::function<ServiceBackends()>;
 // Chooses the stand-ins of the hubs made from now on; an empty factory restores the default, which is
-// the scripted set when the world records harness events and the unavailable set otherwise.
+// the scripted set when the world records harness events and otherwise the desktop's own around a
+// games service that is unavailable.
 void setServiceBackendsFactory(ServiceBackendsFactory f);
 ServiceBackends makeServiceBackends();

@@ -105,6 +105,22 @@ ServiceConfig serviceConfigFrom(const json& settings) {
       eng::Log("settings: services.achievements must be an object");
     }
   }
+  if (s.contains("prices")) {
+    const json& p = s["prices"];
+    bool ok = p.is_array() && p.size() == 3;
+    for (size_t i = 0; ok && i < 3; ++i)
+      ok = p[i].is_string() && !p[i].get<std::string>().empty() && p[i].get<std::string>().size() <= 32;
+    if (ok)
+      for (size_t i = 0; i < 3; ++i) c.prices[i] = p[i].get<std::string>();
+    else
+      eng::Log("settings: services.prices must be three short texts; the defaults stay");
+  }
+  if (s.contains("houseAds")) {
+    if (s["houseAds"].is_boolean())
+      c.houseAds = s["houseAds"].get<bool>();
+    else
+      eng::Log("settings: services.houseAds must be true or false; adverts stay on");
+  }
   if (s.contains("products")) {
     const json& p = s["products"];
     bool ok = p.is_array() && p.size() == 3;

@@ -5,7 +5,8 @@
 //   {"services": {"adUnits": {"banner": "…", "interstitial": "…", "reward": "…"},
 //                 "leaderboards": {"leaderboard_top__30": "…"},
 //                 "achievements": {"achievement_line4x10": "…"},
-//                 "products": ["gold_100", "gold_200", "gold_500"]}}
+//                 "products": ["gold_100", "gold_200", "gold_500"],
+//                 "prices": ["$ 2.9", "$ 4.9", "$ 9.9"], "houseAds": true}}
 #include <array>
 #include <nlohmann/json.hpp>
 #include <string>
@@ -24,6 +25,10 @@ struct ServiceConfig {
   std::array<std::string, 26> achivementIds = defaultAchievementIds();
 
   std::array<std::string, 3> productIds = {"gold_100", "gold_200", "gold_500"};
+  // The sandbox store's price texts of the three packs.
+  std::array<std::string, 3> prices = {"$ 2.9", "$ 4.9", "$ 9.9"};
+  // House adverts on; off, no advert ever loads and nothing waits for one.
+  bool houseAds = true;
 
   // The names under which each achievement id is configured, by index.
   static const std::array<const char*, 26>& achievementNames();

@@ -8,6 +8,7 @@
 
 #include "audio/audio_manager.h"
 #include "engine/type_builder.h"
+#include "engine/ui/widget.h"
 #include "engine/world.h"
 #include "platform/game_world.h"
 #include "services/ad_mob_manager.h"
@@ -538,11 +539,13 @@ TEST(ServiceSettings, IdsComeFromTheSettingsOrTheDefaults) {
   std::filesystem::remove_all(dir);
 }
 
-// The windowed game's stand-ins: nothing waits for an answer that cannot come.
-TEST(UnavailableServices, EveryAskIsAnsweredAtOnce) {
-  auto dir = std::filesystem::temp_directory_path() / "quarrow-unavailable-test";
+// The windowed game with adverts switched off in the settings: no advert ever loads and nothing waits
+// for one; the sandbox store asks, at the settings' prices, and a cancel answers as a failed purchase.
+TEST(DesktopServices, AdvertsOffNothingWaitsAndTheSandboxAsks) {
+  auto dir = std::filesystem::temp_directory_path() / "quarrow-desktop-services-test";
   std::filesystem::create_directories(dir / "quarrow");
-  std::ofstream(dir / "quarrow" / "config.json") << R"({"services": {"products": ["a", "b", "c"]}})";
+  std::ofstream(dir / "quarrow" / "config.json")
+      << R"({"services": {"products": ["a", "b", "c"], "prices": ["1 €", "2 €", "5 €"], "houseAds": false}})";
   const char* old = std::getenv("XDG_CONFIG_HOME");
   std::string oldValue = old ? old : "";
   setenv("XDG_CONFIG_HOME", dir.c_str(), 1);
@@ -551,7 +554,7 @@ TEST(UnavailableServices, EveryAskIsAnsweredAtOnce) {
   AudioManager::resetForNewWorld();
   AdMobManager::resetForNewWorld();
   {
-    platform::WorldOptions o;  // records no events: the unavailable set
+    platform::WorldOptions o;  // records no events: the desktop's own services
     auto w = platform::makeGameWorld(o);
     GameObject* arcade = w->CreateObject("AcadeManager");
     Ear* ear = arcade->AddComponent<Ear>();
@@ -559,15 +562,35 @@ TEST(UnavailableServices, EveryAskIsAnsweredAtOnce) {
     AdMobManager* hub = AdMobManager::Instance();
     hub->Init();
     EXPECT_EQ(hub->productId1, "a") << "ids from the settings file";
+    EXPECT_EQ(Vars::iapCost[2], "5 €") << "prices from the settings file";
     w->step();
     EXPECT_FALSE(hub->isLogin);
-    EXPECT_TRUE(hub->IsInterstisialsAdReady) << "the load attempt is over";
+    EXPECT_TRUE(hub->IsInterstisialsAdReady) << "the load attempt is over at once";
+    for (int i = 0; i < 120; ++i) w->step();
     EXPECT_FALSE(hub->isRewardAdsReady());
     hub->ShowInterstitialAd();
     EXPECT_EQ(ear->heard, std::vector<std::string>{"nextStage"});
+    EXPECT_EQ(w->findPath("Panel_FullAd"), nullptr);
     ear->heard.clear();
-    hub->Puchase(1, arcade);
+
+    hub->Puchase(3, arcade);
+    GameObject* ask = w->findPath("SandboxPurchase");
+    ASSERT_NE(ask, nullptr);
+    EXPECT_EQ(w->findPath("SandboxPurchase/panel/pack")->GetComponent<eng::UILabel>()->text, "500 STARS");
+    EXPECT_EQ(w->findPath("SandboxPurchase/panel/price")->GetComponent<eng::UILabel>()->text, "5 €");
+    EXPECT_TRUE(ear->heard.empty()) << "the store waits for the player";
+    w->input.keyEvent(eng::Key::Escape, true);
+    w->step();
+    w->step();
     EXPECT_EQ(ear->heard, std::vector<std::string>{"puchaseFailed"});
+    EXPECT_EQ(w->findPath("SandboxPurchase"), nullptr);
+    // BUY answers as a paid store does.
+    ear->heard.clear();
+    Vars::isIAP = false;
+    hub->Puchase(1, arcade);
+    ASSERT_NE(w->findPath("SandboxPurchase"), nullptr);
+    w->findPath("SandboxPurchase")->SendMessage("confirm");
+    EXPECT_EQ(ear->heard, std::vector<std::string>{"puchaseComplete"});
     hub->autoSaveGame();
     hub->saveGame();
     hub->submitScore(1, 10);

@@ -5,7 +5,8 @@
 #include "engine/world.h"
 
 const eng::TypeInfo& ServiceOverlay::Type() {
-  static const eng::TypeInfo t = eng::TypeBuilder<ServiceOverlay>("ServiceOverlay");
+  static const eng::TypeInfo t =
+      eng::TypeBuilder<ServiceOverlay>("ServiceOverlay").field("keepOnTop", &ServiceOverlay::keepOnTop);
   return t;
 }
 QUARROW_COMPONENT(ServiceOverlay)
@@ -23,15 +24,24 @@ void ServiceOverlay::OnDestroy() {
   eng::world().input.removeOverlay();
 }
 
-eng::GameObject* openServiceScreen(const std::string& templateName, const std::string& objectName) {
+void ServiceOverlay::Update() {
+  if (keepOnTop) gameObject->SetAsLastSibling();
+}
+
+eng::GameObject* openServiceScreen(const std::string& templateName, const std::string& objectName,
+                                   bool aboveScenes) {
   eng::World& w = eng::world();
   eng::GameObject* tmpl = w.findTemplate(templateName);
   if (!tmpl) {
     eng::Log("service screen: no template " + templateName);
     return nullptr;
   }
-  eng::GameObject* o = w.Instantiate(tmpl, w.Find("UI Root"));
+  eng::GameObject* o = w.Instantiate(tmpl, aboveScenes ? nullptr : w.Find("UI Root"));
   o->name = objectName;
+  if (aboveScenes) {
+    w.DontDestroyOnLoad(o);
+    if (auto* overlay = o->GetComponent<ServiceOverlay>()) overlay->keepOnTop = true;
+  }
   return o;
 }
 

@@ -11,17 +11,23 @@
 class ServiceOverlay : public eng::ComponentT<ServiceOverlay> {
  public:
   static const eng::TypeInfo& Type();
+  // Set for a screen that outlives scene changes (a full-screen advert, the store's question): it is
+  // kept above whatever the next scene makes.
+  bool keepOnTop = false;
   void Awake() override;
   void OnDestroy() override;
-  bool wantsUpdate() const override { return false; }
+  void Update() override;
+  bool wantsUpdate() const override { return keepOnTop; }
 
  private:
   bool holding_ = false;
 };
 
 // A copy of the shared template `templateName` named `objectName`, under the scene's "UI Root" (or at
-// the top of the scene when it has none). Null, with a log line, when the template is missing.
-eng::GameObject* openServiceScreen(const std::string& templateName, const std::string& objectName);
+// the top of the scene when it has none); with `aboveScenes`, a root of its own that survives scene
+// changes and stays above them. Null, with a log line, when the template is missing.
+eng::GameObject* openServiceScreen(const std::string& templateName, const std::string& objectName,
+                                   bool aboveScenes = false);
 
 // The back key as a service screen sees it: down this frame.
 bool overlayBackKey();

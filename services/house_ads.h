@@ -1,0 +1,74 @@
+#pragma once
+// The desktop's advert network: house adverts drawn by the game. Banners show in the places a scene
+// keeps for them (objects named "AdBannerSlot" and "AdRectSlot"; a scene without a place shows none,
+// so no advert ever covers the well), the interstitial is the full-screen panel "Panel_FullAd" with a
+// close button, and the rewarded video a 15-second animated panel with a countdown that pays only when
+// watched to its end. Adverts "load" half a second after they are asked for, on the game's clock.
+#include <map>
+#include <optional>
+
+#include "engine/component.h"
+#include "services/ads_service.h"
+
+class HouseAds : public AdsService {
+ public:
+  HouseAds();
+  ~HouseAds() override;
+  void setListener(AdsListener l) override { listener_ = std::move(l); }
+  int createBanner(const ServiceCall&, BannerSize size, const std::string&) override;
+  void loadBanner(const ServiceCall&, int banner) override;
+  void setBanners(const ServiceCall&, int top, std::optional<bool> showTop, int rect,
+                  std::optional<bool> showRect) override;
+  void destroyBanner(const ServiceCall&, int banner) override;
+  void createInterstitial(const ServiceCall&, const std::string&) override { interstitialMade_ = true; }
+  void loadInterstitial(const ServiceCall&) override;
+  bool isInterstitialLoaded() const override { return interstitialLoaded_; }
+  void showInterstitial(const ServiceCall&) override;
+  void destroyInterstitial(const ServiceCall&) override;
+  void loadReward(const ServiceCall&, const std::string&) override;
+  bool isRewardLoaded() const override { return rewardLoaded_; }
+  void showReward(const ServiceCall&) override;
+
+  // Each frame, from the network's own object: finishes loads and keeps the banners in their places.
+  void tick();
+
+  static constexpr double kLoadSeconds = 0.5;
+  static constexpr double kRewardSeconds = 15.0;
+  static constexpr double kRotateSeconds = 20.0;  // a banner shows the next promotion after this
+
+ private:
+  struct Banner {
+    BannerSize size = BannerSize::Standard;
+    bool loaded = false;
+    bool visible = false;
+    int64_t loadAt = -1;  // clock micros; -1 when no load is under way
+    eng::Ref<eng::GameObject> shown;
+    int64_t shownSince = 0;
+    eng::Ref<eng::GameObject> slot;
+    uint64_t nextLook = 0;  // frame of the next look for a place
+  };
+  void placeBanner(Banner& b);
+  void driver();
+  size_t nextPromo() { return promo_++; }
+  void deliver(const char* what, const std::function<void()>& f);
+
+  AdsListener listener_;
+  std::map<int, Banner> banners_;
+  int nextBanner_ = 0;
+  bool interstitialMade_ = false, interstitialLoaded_ = false, interstitialShowing_ = false;
+  int64_t interstitialLoadAt_ = -1;
+  bool rewardLoaded_ = false, rewardShowing_ = false;
+  int64_t rewardLoadAt_ = -1;
+  size_t promo_ = 0;
+  eng::Ref<eng::GameObject> driver_;
+};
+
+// The persistent object that ticks the house network each frame.
+class HouseAdsDriver : public eng::ComponentT<HouseAdsDriver> {
+ public:
+  static const eng::TypeInfo& Type();
+  HouseAds* network = nullptr;
+  void Update() override {
+    if (network) network->tick();
+  }
+};

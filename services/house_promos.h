@@ -1,0 +1,17 @@
+#pragma once
+// What the house adverts promote: the maker's other games (from the more-games list, without this
+// one) and this game's own modes, in a fixed order that the adverts step through.
+#include <string>
+#include <vector>
+
+struct HousePromo {
+  std::string icon;   // a sprite: the app's icon, or a picture of the mode
+  std::string title;  // "Ombra", "LEVEL MODE"
+  std::string line;   // one line under the title
+  std::string link;   // the store link of an app; empty for a mode of this game
+};
+
+// The promotions, apps and modes interleaved so neither kind runs long.
+std::vector<HousePromo> housePromos();
+// The n-th promotion, going round.
+HousePromo housePromo(size_t n);

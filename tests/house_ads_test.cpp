@@ -1,0 +1,154 @@
+// The house adverts and the sandbox store of the desktop, in a real scene: where the banners go, the
+// full-screen advert, and the rewarded video that pays only when watched to its end (exact frames).
+#include <gtest/gtest.h>
+
+#include "engine/type_builder.h"
+#include "engine/ui/widget.h"
+#include "engine/world.h"
+#include "services/ad_mob_manager.h"
+#include "services/screens/house_ad_panels.h"
+#include "services/unavailable_services.h"
+#include "state/vars.h"
+#include "support/fresh_world.h"
+#include "ui/title_manager.h"
+
+namespace {
+
+using eng::GameObject;
+
+class Ear : public eng::ComponentT<Ear> {
+ public:
+  static const eng::TypeInfo& Type() {
+    static const eng::TypeInfo t = eng::TypeBuilder<Ear>("HouseAdsEar")
+                                       .message("nextStage", &Ear::nextStage)
+                                       .message("adWatchComplete", &Ear::adWatchComplete)
+                                       .message("enableAdBtn", &Ear::enableAdBtn);
+    return t;
+  }
+  std::vector<std::string> heard;
+  void nextStage() { heard.push_back("nextStage"); }
+  void adWatchComplete() { heard.push_back("adWatchComplete"); }
+  void enableAdBtn() { heard.push_back("enableAdBtn"); }
+  bool wantsUpdate() const override { return false; }
+};
+
+struct HouseAdverts : ::testing::Test {
+  std::unique_ptr<eng::World> w;
+  AdMobManager* hub = nullptr;
+
+  void SetUp() override {
+    setServiceBackendsFactory(
+        [] { return desktopServiceBackends(std::make_unique<UnavailableGames>(), ServiceConfig{}); });
+    w = support::freshWorld({});
+  }
+  void TearDown() override {
+    setServiceBackendsFactory(nullptr);
+    w.reset();
+    eng::setWorld(nullptr);
+  }
+  void frames(int n) {
+    for (int i = 0; i < n; ++i) w->step();
+  }
+  void scene(const char* name) {
+    ASSERT_TRUE(w->loadSceneNow(name));
+    frames(2);
+    hub = AdMobManager::Instance();
+  }
+  void back() {
+    w->input.keyEvent(eng::Key::Escape, true);
+    w->input.keyEvent(eng::Key::Escape, false);
+  }
+};
+
+// Corners of a sprite's box in UI units.
+struct Box {
+  float x0, y0, x1, y1;
+  bool meets(const Box& o) const { return x0 < o.x1 && o.x0 < x1 && y0 < o.y1 && o.y0 < y1; }
+};
+Box boxOf(const GameObject* o) {
+  auto* s = o->GetComponent<eng::UIWidget>();
+  const eng::Vec3 c = o->worldPosition();
+  float sx = o->localScale.x, sy = o->localScale.y;
+  for (const GameObject* p = o->parent(); p; p = p->parent()) sx *= p->localScale.x, sy *= p->localScale.y;
+  return {c.x - s->width * sx / 2, c.y - s->height * sy / 2, c.x + s->width * sx / 2,
+          c.y + s->height * sy / 2};
+}
+
+TEST_F(HouseAdverts, TheBannerKeepsOffTheWellAndPanelsCoverIt) {
+  scene("Main2");
+  EXPECT_EQ(w->findPath("UI Root/AdBannerSlot/HouseBanner"), nullptr) << "not loaded yet";
+  frames(45);
+  GameObject* banner = w->findPath("UI Root/AdBannerSlot/HouseBanner");
+  ASSERT_NE(banner, nullptr);
+  EXPECT_FALSE(boxOf(banner).meets(boxOf(w->findPath("UI Root/GameManager/frame"))));
+  EXPECT_FALSE(boxOf(banner).meets(boxOf(w->findPath("UI Root/pauseBtn"))));
+  // A promotion of another game opens its store page when tapped.
+  auto* view = banner->GetComponent<HousePromoView>();
+  ASSERT_NE(view, nullptr);
+  EXPECT_FALSE(view->titleTxt->text.empty());
+}
+
+TEST_F(HouseAdverts, TheInterstitialIsAFullScreenPanelThatTheBackKeyCloses) {
+  scene("Title");
+  Ear* arcade = w->CreateObject("AcadeManager")->AddComponent<Ear>();
+  frames(30);
+  ASSERT_TRUE(hub->IsInterstisialsAdReady);
+  hub->ShowInterstitialAd();
+  GameObject* ad = w->findPath("Panel_FullAd");
+  ASSERT_NE(ad, nullptr);
+  EXPECT_TRUE(arcade->heard.empty()) << "the stage waits for the advert";
+  EXPECT_FALSE(hub->IsInterstisialsAdReady);
+  // A scene change does not take it away.
+  w->LoadScene("Title");
+  frames(2);
+  ASSERT_NE(w->findPath("Panel_FullAd"), nullptr);
+  arcade = w->CreateObject("AcadeManager")->AddComponent<Ear>();
+  back();
+  frames(2);
+  EXPECT_EQ(w->findPath("Panel_FullAd"), nullptr);
+  EXPECT_EQ(arcade->heard, std::vector<std::string>{"nextStage"});
+  // The title saw no back key: no exit question.
+  EXPECT_FALSE(w->Find("TitleManager")->GetComponent<TitleManager>()->isExit);
+  frames(30);
+  EXPECT_TRUE(hub->IsInterstisialsAdReady) << "the next one loads";
+}
+
+TEST_F(HouseAdverts, TheRewardedVideoPaysOnlyWhenWatchedToTheEnd) {
+  scene("Title");
+  Ear* shop = w->CreateObject("shop")->AddComponent<Ear>();
+  frames(30);
+  ASSERT_TRUE(hub->isRewardAdsReady());
+  EXPECT_EQ(shop->heard, std::vector<std::string>{"enableAdBtn"});
+  shop->heard.clear();
+
+  struct Case {
+    int watched;  // frames before the close
+    bool pays;
+  } cases[] = {{899, false}, {900, true}};
+  for (auto& c : cases) {
+    SCOPED_TRACE(c.watched);
+    ASSERT_TRUE(hub->isRewardAdsReady());
+    hub->rewardAdsShow();
+    GameObject* video = w->findPath("Panel_RewardAd");
+    ASSERT_NE(video, nullptr);
+    auto* panel = video->GetComponent<RewardVideoPanel>();
+    frames(1);
+    EXPECT_EQ(panel->countTxt->text, "15");
+    frames(c.watched - 1);
+    EXPECT_EQ(panel->paid, c.pays);
+    EXPECT_EQ(hub->completedAd, c.pays);
+    panel->close();
+    // The next video is asked for at the close and loads half a second later; the hub hands out the
+    // reward 0.5 s after the close as well.
+    frames(29);
+    EXPECT_FALSE(hub->isRewardAdsReady());
+    frames(1);
+    EXPECT_TRUE(hub->isRewardAdsReady());
+    std::vector<std::string> heard = {"enableAdBtn"};
+    if (c.pays) heard.push_back("adWatchComplete");
+    EXPECT_EQ(shop->heard, heard);
+    shop->heard.clear();
+  }
+}
+
+}  // namespace
