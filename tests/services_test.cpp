@@ -339,6 +339,33 @@ TEST_F(Hub, FirstSignInOpensTheChooserOnlyOnAFreshDevice) {
   }
 }
 
+TEST_F(Hub, BattlePointsAndTheirRank) {
+  hub->Init();
+  calls();
+  // Points are posted without a sign-in test; signed out, asking for the rank signs in instead.
+  hub->submitPoint("kr", 12);
+  hub->showLeaderBoard();
+  EXPECT_EQ(calls(),
+            (std::vector<json>{{"submitPoint", {"leaderboard_multirank", 12}}, {"login", json::array()}}));
+  signIn();
+  spy->addScore("leaderboard_multirank", "Ann", 40);
+  spy->addScore("leaderboard_multirank", "Bo", 12);
+  hub->submitPoint("kr", 12);
+  hub->showLeaderBoard();
+  auto l = logs();
+  // Tied with Bo for second place.
+  EXPECT_NE(std::find(l.begin(), l.end(), std::string(75, '=') + " rank:2"), l.end());
+  hub->RestorePurchase();
+  l = logs();
+  EXPECT_NE(std::find(l.begin(), l.end(),
+                      "RestorePurchases FAIL. Not supported on this platform. Current = Android"),
+            l.end());
+  std::vector<UserProfile> users = {{"a1", "Ann"}, {"b2", "Bo"}, {"b2", "Bo again"}};
+  ASSERT_NE(AdMobManager::FindUser(users, "b2"), nullptr);
+  EXPECT_EQ(AdMobManager::FindUser(users, "b2")->userName, "Bo");
+  EXPECT_EQ(AdMobManager::FindUser(users, "c3"), nullptr);
+}
+
 TEST_F(Hub, PauseNoticesReachEachModeControllerInOrder) {
   for (const char* name : {"BattleManager", "AcadeManager", "GameManager", "LevelManager"}) ear(name);
   frames(1);
