@@ -86,6 +86,21 @@ TEST_F(HouseAdverts, TheBannerKeepsOffTheWellAndPanelsCoverIt) {
   auto* view = banner->GetComponent<HousePromoView>();
   ASSERT_NE(view, nullptr);
   EXPECT_FALSE(view->titleTxt->text.empty());
+  std::vector<std::string> opened;
+  w->app.openURL = [&](const std::string& url) { opened.push_back(url); };
+  ASSERT_FALSE(view->link.empty()) << "the first promotion is another game";
+  banner->SendMessage("open");
+  ASSERT_EQ(opened.size(), 1u);
+  EXPECT_EQ(opened[0].rfind("market://details?id=com.quillfen.", 0), 0u) << opened[0];
+  // Panels cover it: its place comes before them in the drawing order.
+  const auto& kids = w->findPath("UI Root")->children();
+  auto at = [&](const char* name) {
+    for (size_t i = 0; i < kids.size(); ++i)
+      if (kids[i]->name == name) return i;
+    return kids.size();
+  };
+  EXPECT_LT(at("AdBannerSlot"), at("pausePanel"));
+  EXPECT_LT(at("AdBannerSlot"), at("continuePanel"));
 }
 
 TEST_F(HouseAdverts, TheInterstitialIsAFullScreenPanelThatTheBackKeyCloses) {
