@@ -1,5 +1,7 @@
 #include "engine/world.h"
 
+#include <sys/stat.h>
+
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
@@ -501,7 +503,25 @@ void World::runDue() {
 
 void World::LoadScene(const std::string& name) {
   event({{"scene", name}});
+  if (!sceneAvailable(name)) {
+    Log("scene " + name + " is not available yet");
+    if (onSceneUnavailable) onSceneUnavailable(name);
+    return;
+  }
   pendingScene_ = name;
+}
+
+bool World::sceneAvailable(const std::string& name) const {
+  if (name.empty() || name.find('/') != std::string::npos || name.find("..") != std::string::npos)
+    return false;
+  auto isFile = [](const std::string& path) {
+    struct stat st {};
+    return ::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
+  };
+  const bool listed = std::find(build_.begin(), build_.end(), name) != build_.end();
+  if (listed && isFile(scenesDir + "/" + name + ".json")) return true;
+  // Test scenes need no place in the build.
+  return !extraScenesDir.empty() && isFile(extraScenesDir + "/" + name + ".json");
 }
 
 void World::LoadScene(int index) {

@@ -96,8 +96,12 @@ class World {
   // --- scenes
   void setBuildScenes(std::vector<std::string> names) { build_ = std::move(names); }
   const std::vector<std::string>& buildScenes() const { return build_; }
+  // Asks for a scene at the end of the frame. One that is not in the build list, or whose file is
+  // not there, is refused: logged, told to onSceneUnavailable, and the current scene stays.
   void LoadScene(const std::string& name);
   void LoadScene(int buildIndex);
+  bool sceneAvailable(const std::string& name) const;
+  std::function<void(const std::string&)> onSceneUnavailable;
   const std::string& sceneName() const { return sceneName_; }
   int sceneBuildIndex() const;
   // Loads a scene from a file now (the scene manager's end-of-frame step); false with a log line when

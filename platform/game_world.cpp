@@ -93,6 +93,8 @@ std::unique_ptr<eng::World> makeGameWorld(const WorldOptions& o) {
 #endif
   // The host's short notices are the game's own toasts.
   w->app.toast = [](const std::string& text) { showToast(text); };
+  // A mode whose scene is not in this build yet says so instead of doing nothing.
+  w->onSceneUnavailable = [](const std::string&) { showToast(kComingSoon); };
   Toast::instance();
   // The build's scenes and the templates every scene can use.
   std::ifstream in(w->scenesDir + "/build.json");

@@ -7,6 +7,7 @@
 #include <cctype>
 #include <cerrno>
 #include <cstdlib>
+#include <thread>
 #include <vector>
 
 namespace platform {
@@ -78,7 +79,7 @@ std::optional<std::string> desktopLink(const std::string& url, const std::string
   return std::nullopt;
 }
 
-bool openInBrowser(const std::string& url) {
+bool openInBrowser(const std::string& url, std::function<void()> failed) {
   if (!webLink(url)) return false;
   const std::string opener = findOnPath("xdg-open");
   if (opener.empty()) return false;
@@ -90,18 +91,19 @@ bool openInBrowser(const std::string& url) {
   pid_t child = ::fork();
   if (child < 0) return false;
   if (child == 0) {
-    // The child forks the opener and leaves at once, so the opener is nobody's zombie.
-    pid_t grandchild = ::fork();
-    if (grandchild == 0) {
-      ::execv(argv[0], argv);
-      ::_exit(127);
+    ::execv(argv[0], argv);
+    ::_exit(127);
+  }
+  // The opener hands the link to a browser and ends; a thread waits for it, so the game never does
+  // and the opener is nobody's zombie.
+  std::thread([child, failed = std::move(failed)] {
+    int status = 0;
+    pid_t r;
+    while ((r = ::waitpid(child, &status, 0)) < 0 && errno == EINTR) {
     }
-    ::_exit(grandchild < 0 ? 1 : 0);
-  }
-  int status = 0;
-  while (::waitpid(child, &status, 0) < 0 && errno == EINTR) {
-  }
-  return WIFEXITED(status) && WEXITSTATUS(status) == 0;
+    if (r == child && !(WIFEXITED(status) && WEXITSTATUS(status) == 0) && failed) failed();
+  }).detach();
+  return true;
 }
 
 }  // namespace platform

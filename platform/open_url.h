@@ -1,5 +1,6 @@
 #pragma once
 // Links the game opens, handed to the desktop's opener.
+#include <functional>
 #include <optional>
 #include <string>
 
@@ -11,7 +12,8 @@ namespace platform {
 std::optional<std::string> desktopLink(const std::string& url, const std::string& storePage);
 
 // Starts xdg-open on an http(s) link, without a shell (fork and exec with an argument vector), and
-// does not wait for it. False when the link is refused or no opener could be started.
-bool openInBrowser(const std::string& url);
+// does not wait for it. False when the link is refused or no opener could be started. When the opener
+// starts but then fails (no browser to hand the link to), `failed` is called, on another thread.
+bool openInBrowser(const std::string& url, std::function<void()> failed = {});
 
 }  // namespace platform

@@ -24,6 +24,8 @@ struct AdsListener {
 class AdsService {
  public:
   virtual ~AdsService() = default;
+  // False for the stand-in of a service this build has none of: its buttons say "coming soon".
+  virtual bool available() const { return true; }
   virtual void setListener(AdsListener l) = 0;
 
   // Both banners stand at the top of the screen. Returns the banner's handle (never 0).

@@ -60,6 +60,8 @@ struct UserProfile {
 class GamesService {
  public:
   virtual ~GamesService() = default;
+  // False for the stand-in of a service this build has none of: its buttons say "coming soon".
+  virtual bool available() const { return true; }
 
   // Saved games on, debug log on, this service the active one.
   virtual void configure(const ServiceCall& c) = 0;

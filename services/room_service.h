@@ -23,6 +23,8 @@ struct RoomEvents {
 class RoomService {
  public:
   virtual ~RoomService() = default;
+  // False for the stand-in of a service this build has none of: its buttons say "coming soon".
+  virtual bool available() const { return true; }
   // Asks for a quick match; the events of the room it builds go to `events` until it is left or a
   // new match is asked for.
   virtual void createQuickGame(const ServiceCall& c, int minOpponents, int maxOpponents, int variant,

@@ -19,6 +19,8 @@ struct StoreListener {
 class StoreService {
  public:
   virtual ~StoreService() = default;
+  // False for the stand-in of a service this build has none of: its buttons say "coming soon".
+  virtual bool available() const { return true; }
   virtual void initialize(const ServiceCall& c, const std::vector<std::string>& productIds,
                           StoreListener l) = 0;
   // The product exists and can be bought now.

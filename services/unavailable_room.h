@@ -4,6 +4,7 @@
 
 class UnavailableRooms : public RoomService {
  public:
+  bool available() const override { return false; }
   void createQuickGame(const ServiceCall&, int, int, int, RoomEvents events) override {
     if (events.connected) events.connected(false);
   }

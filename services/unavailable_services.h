@@ -7,6 +7,7 @@
 
 class UnavailableGames : public GamesService {
  public:
+  bool available() const override { return false; }
   void configure(const ServiceCall&) override {}
   bool isAuthenticated() const override { return false; }
   void authenticate(const ServiceCall&, std::function<void(bool)> done) override;
@@ -33,6 +34,7 @@ class UnavailableGames : public GamesService {
 
 class UnavailableAds : public AdsService {
  public:
+  bool available() const override { return false; }
   void setListener(AdsListener l) override { listener_ = std::move(l); }
   int createBanner(const ServiceCall&, BannerSize, const std::string&) override { return ++nextBanner_; }
   void loadBanner(const ServiceCall&, int) override {}
@@ -54,6 +56,7 @@ class UnavailableAds : public AdsService {
 
 class UnavailableStore : public StoreService {
  public:
+  bool available() const override { return false; }
   void initialize(const ServiceCall&, const std::vector<std::string>&, StoreListener l) override;
   bool productAvailable(const std::string&) const override { return false; }
   void purchase(const ServiceCall&, const std::string& productId) override;

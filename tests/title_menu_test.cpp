@@ -10,6 +10,7 @@
 #include "state/vars.h"
 #include "tests/support/fresh_world.h"
 #include "ui/title_manager.h"
+#include "ui/toast.h"
 
 namespace {
 
@@ -18,9 +19,10 @@ using json = nlohmann::json;
 struct Front : ::testing::Test {
   std::unique_ptr<eng::World> w;
 
-  void load(const std::string& scene) {
+  // With recordEvents the scripted services answer; without, the stand-ins of a build with none.
+  void load(const std::string& scene, bool scripted = true) {
     platform::WorldOptions o;
-    o.recordEvents = true;
+    o.recordEvents = scripted;
     w = support::freshWorld(o);
     ASSERT_TRUE(w->loadSceneNow(scene));
     w->step();
@@ -89,6 +91,39 @@ TEST_F(Front, LeavingEndsTheGameOrSendsItToTheBack) {
     EXPECT_EQ(sentBack, phone ? 1 : 0);
     EXPECT_EQ(w->sceneName(), "More");
   }
+}
+
+// A mode whose scene is not in this build (not in the build list, or its file not there) and a
+// service this build has none of say "coming soon" instead of doing nothing; the title stays.
+TEST_F(Front, ButtonsOfWhatIsNotBuiltYetSayComingSoon) {
+  load("Title", false);
+  auto saysSoon = [&](const char* what) {
+    EXPECT_EQ(Toast::instance()->text, kComingSoon) << what;
+    EXPECT_EQ(w->sceneName(), "Title") << what;
+    Toast::instance()->hide();
+  };
+  w->setBuildScenes({"More", "Title", "Main2", "NotThere"});
+  title().levelClick();  // StageSelect is left out of the build now
+  for (int i = 0; i < 20; ++i) w->step();
+  saysSoon("a scene not in the build list");
+  w->LoadScene("NotThere");
+  w->step();
+  saysSoon("a listed scene without its file");
+  for (auto [what, press] : std::initializer_list<std::pair<const char*, void (TitleManager::*)()>>{
+           {"battle", &TitleManager::battleClick},
+           {"leaderboards", &TitleManager::selectLeaderBoard},
+           {"achievements", &TitleManager::achivementClick},
+           {"save", &TitleManager::CreateNewSnapshot},
+           {"load", &TitleManager::ShowSavedGamesUI}}) {
+    (title().*press)();
+    saysSoon(what);
+  }
+  // The shop's packs, with no store.
+  title().openShop();
+  w->step();
+  w->Find("shop")->SendMessage("buyBtn_1");
+  saysSoon("a star pack");
+  EXPECT_FALSE(Vars::isIAP);
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include "services/ad_mob_manager.h"
 #include "state/counter.h"
 #include "state/vars.h"
+#include "ui/toast.h"
 
 const eng::TypeInfo& ShopPanel::Type() {
   using S = ShopPanel;
@@ -74,8 +75,13 @@ void ShopPanel::buy(int idx) {
   // overlay is still up until the flag clears.
   if (Vars::isIAP) return;
   playSnd("snd_btn", 1);
+  AdMobManager* hub = AdMobManager::Instance();
+  if (!hub || !hub->store() || !hub->store()->available()) {
+    showToast(kComingSoon);
+    return;
+  }
   buyIdx = idx;
-  if (AdMobManager* hub = AdMobManager::Instance()) hub->Puchase(buyIdx, gameObject);
+  hub->Puchase(buyIdx, gameObject);
 }
 
 void ShopPanel::buyBtn_ad() {

@@ -111,9 +111,19 @@ void askHub(const char* op) {
   const eng::MessageInfo* m = h->typeInfo().message(op);
   if (!m) {
     eng::Log(std::string("AdMobManager has no ") + op + " yet");
+    showToast(kComingSoon);
     return;
   }
   m->call(*h, eng::MsgArg{});
+}
+
+// The games service (and for battle its rooms) exists in this build; otherwise the button says so.
+bool gamesOffered(bool rooms = false) {
+  AdMobManager* h = hub();
+  const bool ok =
+      h && h->games() && h->games()->available() && (!rooms || (h->rooms() && h->rooms()->available()));
+  if (!ok) showToast(kComingSoon);
+  return ok;
 }
 
 bool signedIn() {
@@ -210,6 +220,7 @@ void TitleManager::arcadeClick() {
 }
 
 void TitleManager::battleClick() {
+  if (!gamesOffered(true)) return;
   if (!signedIn()) {
     login();
     return;
@@ -358,15 +369,18 @@ void TitleManager::moreGame() {
 
 void TitleManager::CreateNewSnapshot() {
   playSnd("snd_rot", 0.5f);
+  if (!gamesOffered()) return;
   if (AdMobManager* h = hub()) h->saveGame();
 }
 
 void TitleManager::ShowSavedGamesUI() {
   playSnd("snd_rot", 0.5f);
+  if (!gamesOffered()) return;
   if (AdMobManager* h = hub()) h->ShowSavedGamesUI();
 }
 
 void TitleManager::selectLeaderBoard() {
+  if (!gamesOffered()) return;
   if (!signedIn()) {
     login();
     return;
@@ -394,6 +408,7 @@ void TitleManager::closeSelectLeaderBoard() {
 }
 
 void TitleManager::achivementClick() {
+  if (!gamesOffered()) return;
   askHub("showAchivement");
 }
 

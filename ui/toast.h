@@ -44,3 +44,5 @@ class Toast : public eng::ComponentT<Toast> {
 
 // Shows a toast, making the toast object the first time.
 void showToast(const std::string& message);
+// What a button of a mode or a service this build does not have yet says.
+constexpr const char* kComingSoon = "COMING SOON";

@@ -17,7 +17,7 @@
 #include "platform/game_world.h"
 #include "platform/input_router.h"
 #include "platform/key_bindings.h"
-#include "platform/open_url.h"
+#include "platform/link_opener.h"
 #include "platform/render/draw_list.h"
 #include "platform/render/first_screen_file.h"
 #include "platform/render/offscreen.h"
@@ -87,6 +87,7 @@ class WindowedGame {
   uint64_t stamp_ = render::buildStamp();
   bool firstScreenLoaded_ = false;
   std::thread saver_, warmer_;
+  std::unique_ptr<LinkOpener> links_;
 };
 
 WindowedGame::~WindowedGame() {
@@ -137,14 +138,8 @@ void WindowedGame::makeWorld() {
   eng::World& w = *world_;
   audio_ = std::make_unique<MixerAudio>();
   w.audio = audio_.get();
-  const std::string storePage = opt_.storePage;
-  w.app.openURL = [storePage](const std::string& url) {
-    auto link = desktopLink(url, storePage);
-    if (!link)
-      eng::Log("link refused: " + url);
-    else if (!openInBrowser(*link))
-      eng::Log("could not open " + *link);
-  };
+  links_ = std::make_unique<LinkOpener>(opt_.storePage);
+  w.app.openURL = [this](const std::string& url) { links_->open(url); };
   // A desktop has no task to send to the back: leaving the game from its menu ends it.
   w.app.quit = [this] { quit_ = true; };
   render::installFrameReader(w);
@@ -334,6 +329,7 @@ int WindowedGame::run() {
     SDL_Event e;
     while (SDL_PollEvent(&e)) handle(e);
     if (quit_) break;
+    links_->showFailures();
     int64_t now = nowMicros();
     acc = std::min(acc + (now - last), kMaxCatchUpMicros);
     last = now;
