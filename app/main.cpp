@@ -10,6 +10,7 @@
 #include <random>
 
 #include "app/harness.h"
+#include "engine/log.h"
 #include "platform/game_world.h"
 #include "platform/render/offscreen.h"
 #include "state/vars.h"
@@ -86,7 +87,7 @@ int runHeadless(const std::string& dataDirArg, uint64_t seed, const std::string&
 
 int main(int argc, char** argv) {
   CLI::App app{"Quarrow, a falling-block puzzle game"};
-  bool headless = false, devKeys = false;
+  bool headless = false, devKeys = false, verbose = false;
   std::string dataDir, screen = "720x1280", script = "-";
   uint64_t seed = 1;
   app.add_flag("--headless", headless, "run the scripted harness instead of the window");
@@ -96,6 +97,7 @@ int main(int argc, char** argv) {
   app.add_option("--screen", screen, "headless screen size in pixels, WxH");
   app.add_flag("--dev-keys", devKeys, "switch on the developer shortcuts");
   app.add_option("--script", script, "harness script file, or - for standard input");
+  app.add_flag("--verbose", verbose, "print every line of the game's log (the harness always does)");
 #ifdef QUARROW_WINDOWED
   platform::WindowOptions wo;
   platform::addWindowOptions(app, wo);
@@ -104,6 +106,8 @@ int main(int argc, char** argv) {
 
   if (headless) return runHeadless(dataDir, seed, screen, devKeys, script);
 #ifdef QUARROW_WINDOWED
+  // A player's console shows warnings only.
+  eng::setVerboseLog(verbose);
   wo.dataDir = dataDir;
   // A player gets a new shuffle every start; a given seed repeats a game exactly.
   wo.seed = seedOpt->count() ? seed

@@ -37,7 +37,7 @@ void AudioManager::Awake() {
     eng::GameObject* copy = w.Instantiate(t);
     if (copy) copy->name = "soundSource";
   } else {
-    eng::Log("AudioManager: the template soundSource is missing; sounds will be silent");
+    eng::Warn("AudioManager: the template soundSource is missing; sounds will be silent");
   }
 }
 

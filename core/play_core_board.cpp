@@ -16,7 +16,7 @@ void PlayCore::makeStage() {
   grid.assign(static_cast<size_t>(std::max(0, h)), std::vector<int>(static_cast<size_t>(std::max(0, w)), 0));
   blocks.assign(grid.size(), std::vector<eng::Ref<Block_BG>>(static_cast<size_t>(std::max(0, w))));
   if (!bgObj) {
-    eng::Log(std::string(typeInfo().name) + ": no cell template bgObj; the well is not drawn");
+    eng::Warn(std::string(typeInfo().name) + ": no cell template bgObj; the well is not drawn");
   }
   for (int i = 0; i < h; ++i) {
     for (int j = 0; j < w; ++j) {

@@ -236,8 +236,8 @@ void PlayCore::loadHand(const char* who) {
   Vars::hand = eng::prefs().GetInt("hand");
   if (Vars::hand != 0 && Vars::hand != 1) {
     // Any other layout would leave the pad taking no touch at all.
-    eng::Log(std::string(who) + ": stored hand " + std::to_string(Vars::hand) +
-             " is neither 0 nor 1; using 0");
+    eng::Warn(std::string(who) + ": stored hand " + std::to_string(Vars::hand) +
+              " is neither 0 nor 1; using 0");
     Vars::hand = 0;
   }
   setHand();

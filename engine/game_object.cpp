@@ -153,7 +153,7 @@ std::string GameObject::path() const {
 
 Component* GameObject::AddComponent(const TypeInfo& t) {
   if (!t.create) {
-    Log("cannot add component " + t.name + ": it cannot be made on its own");
+    Warn("cannot add component " + t.name + ": it cannot be made on its own");
     return nullptr;
   }
   std::unique_ptr<Component> c = t.create();
@@ -189,8 +189,8 @@ bool GameObject::SendMessage(std::string_view message, const MsgArg& arg, SendOp
       any = true;
       MsgArg converted;
       if (!convertArg(arg, m->arg, converted)) {
-        Log("message " + std::string(message) + " to " + name + ": it takes " + argKindName(m->arg) +
-            ", not " + argKindName(argKindOf(arg)));
+        Warn("message " + std::string(message) + " to " + name + ": it takes " + argKindName(m->arg) +
+             ", not " + argKindName(argKindOf(arg)));
         continue;
       }
       world_->noteMessage(std::string(message), this);
@@ -198,7 +198,7 @@ bool GameObject::SendMessage(std::string_view message, const MsgArg& arg, SendOp
     }
   }
   if (!any && opt == SendOptions::RequireReceiver)
-    Log("message " + std::string(message) + " to " + name + " has no receiver");
+    Warn("message " + std::string(message) + " to " + name + " has no receiver");
   return any;
 }
 

@@ -40,17 +40,17 @@ PrefStore::PrefStore(std::string path, PrefOptions o)
   if (!lock_->held()) {
     mode_ = Mode::InUse;
     holder_ = lock_->holder();
-    Log("preferences: the data folder " + folderOf(path_) + " is " + lock_->why() +
-        (holder_ ? " (process " + std::to_string(holder_) + ")" : "") +
-        "; this game reads it but saves nothing");
+    Warn("preferences: the data folder " + folderOf(path_) + " is " + lock_->why() +
+         (holder_ ? " (process " + std::to_string(holder_) + ")" : "") +
+         "; this game reads it but saves nothing");
   } else {
     removeStaleTemps();
   }
   FileText f = readFile();
   if (!take(f, mode_ == Mode::Writing) && mode_ == Mode::Writing) {
     mode_ = Mode::Unreadable;
-    Log("preferences: cannot read " + path_ + " (" + f.why +
-        "); it is left as it is, and nothing is saved until it can be read");
+    Warn("preferences: cannot read " + path_ + " (" + f.why +
+         "); it is left as it is, and nothing is saved until it can be read");
   }
 }
 
@@ -134,7 +134,7 @@ bool PrefStore::take(const FileText& f, bool mayChangeFiles) {
       }
       if (!problem.empty()) {
         bad.push_back(k);
-        Log("preferences: " + shown(k) + " = " + shown(v) + " " + problem + "; using the default");
+        Warn("preferences: " + shown(k) + " = " + shown(v) + " " + problem + "; using the default");
         continue;
       }
       if (v.is_string())
@@ -146,29 +146,29 @@ bool PrefStore::take(const FileText& f, bool mayChangeFiles) {
   std::string why;
   if (!whole.empty()) {
     if (!mayChangeFiles) {
-      Log("preferences: " + path_ + " is damaged (" + whole + "); starting with defaults");
+      Warn("preferences: " + path_ + " is damaged (" + whole + "); starting with defaults");
       return true;
     }
     std::string aside = setAsideMove(path_, why);
     if (!aside.empty())
-      Log("preferences: " + path_ + " is damaged (" + whole + "); set aside as " + aside + " (the newest " +
-          std::to_string(kSetAsideKept) + " are kept), starting with defaults");
+      Warn("preferences: " + path_ + " is damaged (" + whole + "); set aside as " + aside + " (the newest " +
+           std::to_string(kSetAsideKept) + " are kept), starting with defaults");
     else
-      Log("preferences: " + path_ + " is damaged (" + whole + ") and could not be set aside: " + why +
-          "; starting with defaults");
+      Warn("preferences: " + path_ + " is damaged (" + whole + ") and could not be set aside: " + why +
+           "; starting with defaults");
     return true;
   }
   if (bad.empty()) return true;
   std::string counts =
       "kept " + std::to_string(values_.size()) + " values, dropped " + std::to_string(bad.size());
   if (!mayChangeFiles) {
-    Log("preferences: " + counts);
+    Warn("preferences: " + counts);
     return true;
   }
   std::string aside = setAsideCopy(path_, f.bytes, why);
-  Log("preferences: " + counts + "; " +
-      (aside.empty() ? "the file as it was could not be set aside: " + why
-                     : "the file as it was is set aside as " + aside));
+  Warn("preferences: " + counts + "; " +
+       (aside.empty() ? "the file as it was could not be set aside: " + why
+                      : "the file as it was is set aside as " + aside));
   // The file is rewritten without them, so the next start reads it clean.
   ++gen_;
   submit();
@@ -272,7 +272,7 @@ void PrefStore::tryReadAgain() {
   unsaved_.clear();
   unsavedClear_ = false;
   mode_ = Mode::Writing;
-  Log("preferences: " + path_ + " can be read again; saving from now on, with this run's changes");
+  Warn("preferences: " + path_ + " can be read again; saving from now on, with this run's changes");
   ++gen_;
   submit();
 }
@@ -283,13 +283,13 @@ void PrefStore::poll() {
     if (r.ok) {
       if (r.gen > savedGen_) savedGen_ = r.gen;
       if (failures_ > 0)
-        Log("preferences: " + path_ + " written again after " + std::to_string(failures_) + " failed " +
-            (failures_ == 1 ? "write" : "writes"));
+        Warn("preferences: " + path_ + " written again after " + std::to_string(failures_) + " failed " +
+             (failures_ == 1 ? "write" : "writes"));
       failures_ = 0;
     } else {
       if (failures_ == 0)
-        Log("preferences: could not write " + path_ + ": " + strerror(r.error) +
-            "; the changes are kept and written at the next change, at pause or at quit");
+        Warn("preferences: could not write " + path_ + ": " + strerror(r.error) +
+             "; the changes are kept and written at the next change, at pause or at quit");
       ++failures_;
     }
   }

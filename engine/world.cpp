@@ -38,7 +38,7 @@ int64_t secondsToMicros(double s) {
 }
 
 void reportError(const char* what, const std::string& detail) {
-  Log(std::string("error in ") + what + ": " + detail);
+  Warn(std::string("error in ") + what + ": " + detail);
 }
 
 World::World() : prefs(std::make_unique<PrefStore>()) {
@@ -113,7 +113,7 @@ static void copyTree(World& w, const GameObject* src, GameObject* parent,
 
 GameObject* World::Instantiate(const GameObject* original, GameObject* parent) {
   if (!original) {
-    Log("Instantiate: no template");
+    Warn("Instantiate: no template");
     return nullptr;
   }
   std::unordered_map<const GameObject*, GameObject*> map;
@@ -335,7 +335,7 @@ void World::step() {
 
 void World::invoke(Component* c, const std::string& method, double delay) {
   if (!c->typeInfo().message(method)) {
-    Log("Invoke: " + c->typeInfo().name + " has no method " + method);
+    Warn("Invoke: " + c->typeInfo().name + " has no method " + method);
     return;
   }
   Timed t{Timed::Invoke, Ref<Component>(c), method};
@@ -415,7 +415,7 @@ void World::stopRoutinesOf(const Component* c) {
 
 void World::scheduleResume(RoutineRoot* root, std::coroutine_handle<> h, int64_t due) {
   if (!root) {
-    Log("a routine waited without being started by StartCoroutine");
+    Warn("a routine waited without being started by StartCoroutine");
     return;
   }
   root->waiting = h;
@@ -526,7 +526,7 @@ bool World::sceneAvailable(const std::string& name) const {
 
 void World::LoadScene(int index) {
   if (index < 0 || index >= static_cast<int>(build_.size())) {
-    Log("no scene at build index " + std::to_string(index));
+    Warn("no scene at build index " + std::to_string(index));
     return;
   }
   LoadScene(build_[static_cast<size_t>(index)]);
@@ -565,7 +565,7 @@ bool World::loadSceneNow(const std::string& name) {
   std::erase_if(timed_, [](const auto& kv) { return kv.second.kind == Timed::Invoke && !kv.second.owner; });
   std::string error;
   if (!loadObjectsFile(*this, path, false, error)) {
-    Log(error);
+    Warn(error);
     sceneName_ = name;
     return false;
   }
@@ -611,7 +611,7 @@ void World::notifyQuit() {
 std::optional<std::string> World::LoadText(const std::string& name) const {
   if (name.empty() || name.find("..") != std::string::npos || name.front() == '/' ||
       name.find('\\') != std::string::npos) {
-    Log("resource " + name + ": not a resource name");
+    Warn("resource " + name + ": not a resource name");
     return std::nullopt;
   }
   if (auto it = resourceFiles.find(name); it != resourceFiles.end()) {

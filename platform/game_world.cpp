@@ -105,7 +105,7 @@ std::unique_ptr<eng::World> makeGameWorld(const WorldOptions& o) {
       if (s.is_string()) names.push_back(s.get<std::string>());
     w->setBuildScenes(names);
   } else {
-    eng::Log("scenes/build.json is missing or damaged");
+    eng::Warn("scenes/build.json is missing or damaged");
   }
   if (build.is_object() && build.contains("shared") && build["shared"].is_array()) {
     for (auto& s : build["shared"]) {
@@ -113,7 +113,7 @@ std::unique_ptr<eng::World> makeGameWorld(const WorldOptions& o) {
       std::string path = w->scenesDir + "/" + s.get<std::string>() + ".json";
       if (std::ifstream(path).good()) {
         std::string err;
-        if (!eng::loadObjectsFile(*w, path, true, err)) eng::Log(err);
+        if (!eng::loadObjectsFile(*w, path, true, err)) eng::Warn(err);
       }
     }
   }

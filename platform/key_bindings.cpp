@@ -27,14 +27,14 @@ std::vector<KeyAction> keyActionsFrom(const nlohmann::json& settings) {
   if (!settings.is_object() || !settings.contains("keys")) return actions;
   const nlohmann::json& keys = settings["keys"];
   if (!keys.is_object()) {
-    eng::Log("settings: keys must be an object of actions; the default keys stay");
+    eng::Warn("settings: keys must be an object of actions; the default keys stay");
     return actions;
   }
   for (auto& [name, v] : keys.items()) {
     auto a = std::find_if(actions.begin(), actions.end(), [&](const KeyAction& k) { return k.name == name; });
     if (a == actions.end()) {
-      eng::Log("settings: keys." + name +
-               " is not an action (left, right, down, turn, up, hold, back, fullscreen)");
+      eng::Warn("settings: keys." + name +
+                " is not an action (left, right, down, turn, up, hold, back, fullscreen)");
       continue;
     }
     std::vector<std::string> list;
@@ -49,7 +49,7 @@ std::vector<KeyAction> keyActionsFrom(const nlohmann::json& settings) {
       }
     for (const std::string& k : list) ok = ok && !k.empty() && k.size() <= 32;
     if (!ok) {
-      eng::Log("settings: keys." + name + " must be a key name or a list of up to 8; its default keys stay");
+      eng::Warn("settings: keys." + name + " must be a key name or a list of up to 8; its default keys stay");
       continue;
     }
     a->keys = std::move(list);

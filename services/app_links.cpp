@@ -79,8 +79,8 @@ void readPackage(const json& links, const char* key, std::string& out) {
   if (v.is_string() && isPackageId(v.get<std::string>()))
     out = v.get<std::string>();
   else
-    eng::Log(std::string("settings: links.") + key +
-             " must be a package id such as com.example.game; the default stays");
+    eng::Warn(std::string("settings: links.") + key +
+              " must be a package id such as com.example.game; the default stays");
 }
 
 // A list of package ids of at least `minParts` parts; bad entries and repeats are left out.
@@ -88,15 +88,15 @@ bool readPackageList(const json& links, const char* key, size_t minParts, std::v
   if (!links.contains(key)) return false;
   const json& v = links[key];
   if (!v.is_array() || v.size() > 200) {
-    eng::Log(std::string("settings: links.") + key +
-             " must be a list of at most 200 package ids; the default stays");
+    eng::Warn(std::string("settings: links.") + key +
+              " must be a list of at most 200 package ids; the default stays");
     return false;
   }
   std::vector<std::string> ids;
   for (const json& e : v) {
     if (!e.is_string() || !isPackageId(e.get<std::string>(), minParts)) {
-      eng::Log(std::string("settings: links.") + key +
-               " has an entry that is not a package id; it is left out");
+      eng::Warn(std::string("settings: links.") + key +
+                " has an entry that is not a package id; it is left out");
       continue;
     }
     if (std::find(ids.begin(), ids.end(), e.get<std::string>()) != ids.end()) continue;
@@ -122,7 +122,7 @@ AppLinks appLinksFrom(const json& settings) {
   if (!settings.is_object() || !settings.contains("links")) return l;
   const json& s = settings["links"];
   if (!s.is_object()) {
-    eng::Log("settings: \"links\" must be an object; the defaults stay");
+    eng::Warn("settings: \"links\" must be an object; the defaults stay");
     return l;
   }
   readPackage(s, "gamePackage", l.gamePackage);
@@ -132,7 +132,7 @@ AppLinks appLinksFrom(const json& settings) {
     if (v.is_string() && isOpenableLink(v.get<std::string>()))
       l.developerPage = v.get<std::string>();
     else
-      eng::Log("settings: links.developerPage must be an http(s) or market link; the default stays");
+      eng::Warn("settings: links.developerPage must be an http(s) or market link; the default stays");
   }
   // The product's icon is named by the third part of its id, so offered apps need three parts.
   readPackageList(s, "apps", 3, l.apps);

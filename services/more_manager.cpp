@@ -99,8 +99,8 @@ void MoreManager::Start() {
     if (i >= appname.size()) {
       // More slots than apps to offer: the spare ones stay empty instead of showing nothing.
       if (i == appname.size())
-        eng::Log("MoreManager: " + std::to_string(imgs.size()) + " icon slots for " +
-                 std::to_string(appname.size()) + " apps; the rest are hidden");
+        eng::Warn("MoreManager: " + std::to_string(imgs.size()) + " icon slots for " +
+                  std::to_string(appname.size()) + " apps; the rest are hidden");
       slot->SetActive(false);
       continue;
     }

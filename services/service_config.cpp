@@ -61,7 +61,7 @@ void readId(const json& obj, const char* key, std::string& out, const std::strin
   if (v.is_string() && !v.get<std::string>().empty() && v.get<std::string>().size() <= 256)
     out = v.get<std::string>();
   else
-    eng::Log("settings: " + where + "." + key + " must be a non-empty text; the default stays");
+    eng::Warn("settings: " + where + "." + key + " must be a non-empty text; the default stays");
 }
 
 }  // namespace
@@ -71,7 +71,7 @@ ServiceConfig serviceConfigFrom(const json& settings) {
   if (!settings.is_object() || !settings.contains("services")) return c;
   const json& s = settings["services"];
   if (!s.is_object()) {
-    eng::Log("settings: \"services\" must be an object; the defaults stay");
+    eng::Warn("settings: \"services\" must be an object; the defaults stay");
     return c;
   }
   if (s.contains("adUnits")) {
@@ -81,7 +81,7 @@ ServiceConfig serviceConfigFrom(const json& settings) {
       readId(a, "interstitial", c.interstitialAdUnitId, "services.adUnits");
       readId(a, "reward", c.rewardAdUnitId, "services.adUnits");
     } else {
-      eng::Log("settings: services.adUnits must be an object");
+      eng::Warn("settings: services.adUnits must be an object");
     }
   }
   if (s.contains("leaderboards")) {
@@ -92,7 +92,7 @@ ServiceConfig serviceConfigFrom(const json& settings) {
       readId(l, "leaderboard_multirank", c.allPointBoardId, "services.leaderboards");
       readId(l, "leaderboard_arcade_rank", c.arcadeLeaderBoardId, "services.leaderboards");
     } else {
-      eng::Log("settings: services.leaderboards must be an object");
+      eng::Warn("settings: services.leaderboards must be an object");
     }
   }
   if (s.contains("achievements")) {
@@ -102,7 +102,7 @@ ServiceConfig serviceConfigFrom(const json& settings) {
         if (*ServiceConfig::achievementNames()[i])
           readId(a, ServiceConfig::achievementNames()[i], c.achivementIds[i], "services.achievements");
     } else {
-      eng::Log("settings: services.achievements must be an object");
+      eng::Warn("settings: services.achievements must be an object");
     }
   }
   if (s.contains("prices")) {
@@ -128,7 +128,7 @@ ServiceConfig serviceConfigFrom(const json& settings) {
     if (ok)
       for (size_t i = 0; i < 3; ++i) c.productIds[i] = p[i].get<std::string>();
     else
-      eng::Log("settings: services.products must be three non-empty texts; the defaults stay");
+      eng::Warn("settings: services.products must be three non-empty texts; the defaults stay");
   }
   return c;
 }

@@ -13,12 +13,12 @@ nlohmann::json readSettingsFile(const std::string& path, const std::string& what
   in.read(text.data(), kMaxBytes + 1);
   text.resize(static_cast<size_t>(in.gcount()));
   if (text.size() > static_cast<size_t>(kMaxBytes)) {
-    eng::Log("settings: " + path + " is larger than 1 MiB; the " + what + " defaults are used");
+    eng::Warn("settings: " + path + " is larger than 1 MiB; the " + what + " defaults are used");
     return nullptr;
   }
   nlohmann::json doc = nlohmann::json::parse(text, nullptr, false);
   if (doc.is_discarded()) {
-    eng::Log("settings: " + path + " is not valid JSON; the " + what + " defaults are used");
+    eng::Warn("settings: " + path + " is not valid JSON; the " + what + " defaults are used");
     return nullptr;
   }
   return doc;

@@ -14,7 +14,7 @@ int addToCounter(int& counter, long long amount) {
 int readCounter(const std::string& key, int lowest) {
   int v = eng::prefs().GetInt(key);
   if (v >= lowest) return v;
-  eng::Log("preferences: stored " + key + " " + std::to_string(v) + " is below " + std::to_string(lowest) +
-           "; read as " + std::to_string(lowest));
+  eng::Warn("preferences: stored " + key + " " + std::to_string(v) + " is below " + std::to_string(lowest) +
+            "; read as " + std::to_string(lowest));
   return lowest;
 }

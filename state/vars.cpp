@@ -51,8 +51,8 @@ void Vars::loadVars() {
     long long v = 0;
     if (!parseInt(pieces[i], v)) {
       // One bad piece must not cost the rest of the record (or the stars read after it).
-      eng::Log("clearLevel: piece " + std::to_string(i) + " \"" + pieces[i].substr(0, 20) +
-               "\" is not a number; read as 0");
+      eng::Warn("clearLevel: piece " + std::to_string(i) + " \"" + pieces[i].substr(0, 20) +
+                "\" is not a number; read as 0");
       v = 0;
     }
     levelArr[i] = static_cast<int>(v);
@@ -118,7 +118,7 @@ std::string Vars::BinaryToString(const std::string& data) {
 std::string Vars::loasIntToCountryCode(const std::string& num) {
   long long v = 0;
   if (!parseInt(num, v) || v < 0) {
-    eng::Log("loasIntToCountryCode: \"" + num.substr(0, 20) + "\" is not a country number");
+    eng::Warn("loasIntToCountryCode: \"" + num.substr(0, 20) + "\" is not a country number");
     return "";
   }
   std::string bin;

@@ -77,7 +77,7 @@ void UIAnimation::Play(const std::string& name) {
       sample(c, 0);
       return;
     }
-  Log("animation " + name + " not found on " + (gameObject ? gameObject->name : std::string("?")));
+  Warn("animation " + name + " not found on " + (gameObject ? gameObject->name : std::string("?")));
 }
 
 void UIAnimation::Stop() {

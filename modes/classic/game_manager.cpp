@@ -62,8 +62,8 @@ void GameManager::Start() {
   Vars::level = p.GetInt("level");
   Vars::levelCount = p.GetInt("levelCount");
   if (Vars::level < 0 || Vars::levelCount < 0) {
-    eng::Log("GameManager: stored level " + std::to_string(Vars::level) + "/" +
-             std::to_string(Vars::levelCount) + " is not a level; starting from level 0");
+    eng::Warn("GameManager: stored level " + std::to_string(Vars::level) + "/" +
+              std::to_string(Vars::levelCount) + " is not a level; starting from level 0");
     Vars::level = std::max(0, Vars::level);
     Vars::levelCount = std::max(0, Vars::levelCount);
   }

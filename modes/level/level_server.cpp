@@ -24,8 +24,8 @@ void readNumber(const json& s, const char* key, double lo, double hi, T& out) {
   if (v.is_number() && v.get<double>() >= lo && v.get<double>() <= hi)
     out = static_cast<T>(v.get<double>());
   else
-    eng::Log(std::string("settings: levelServer.") + key + " must be a number from " + json(lo).dump() +
-             " to " + json(hi).dump() + "; the default stays");
+    eng::Warn(std::string("settings: levelServer.") + key + " must be a number from " + json(lo).dump() +
+              " to " + json(hi).dump() + "; the default stays");
 }
 
 std::unique_ptr<LevelServerConfig>& current() {
@@ -47,7 +47,7 @@ LevelServerConfig levelServerConfigFrom(const json& settings) {
   if (!settings.is_object() || !settings.contains("levelServer")) return c;
   const json& s = settings["levelServer"];
   if (!s.is_object()) {
-    eng::Log("settings: \"levelServer\" must be an object; the defaults stay");
+    eng::Warn("settings: \"levelServer\" must be an object; the defaults stay");
     return c;
   }
   if (s.contains("address")) {
@@ -57,13 +57,13 @@ LevelServerConfig levelServerConfigFrom(const json& settings) {
         v.get<std::string>().find_first_of("?#") == std::string::npos)
       c.address = v.get<std::string>();
     else
-      eng::Log("settings: levelServer.address must be an http or https address; the default stays");
+      eng::Warn("settings: levelServer.address must be an http or https address; the default stays");
   }
   if (s.contains("fetchStages")) {
     if (s["fetchStages"].is_boolean())
       c.fetchStages = s["fetchStages"].get<bool>();
     else
-      eng::Log("settings: levelServer.fetchStages must be true or false; stages stay packaged");
+      eng::Warn("settings: levelServer.fetchStages must be true or false; stages stay packaged");
   }
   readNumber(s, "timeoutSeconds", 0.1, 60, c.limits.timeoutSeconds);
   readNumber(s, "maxBytes", 1024, 1 << 20, c.limits.maxBytes);

@@ -128,7 +128,7 @@ bool Levels::LoadLocal(const std::string& path, int stage) {
   std::string name = "map/" + path + std::to_string(stage);
   data = eng::world().LoadText(name);
   if (!data) {
-    eng::Log("Levels: no level text " + name);
+    eng::Warn("Levels: no level text " + name);
     return false;
   }
   if (!parseText(name, *data, path.find("LEVEL") != std::string::npos)) return false;
@@ -176,7 +176,7 @@ bool Levels::parseText(const std::string& name, const std::string& text, bool wh
     }
   } catch (const TextFault& f) {
     reader.Close();
-    eng::Log("Levels: " + name + " line " + std::to_string(f.line + 1) + ": " + f.what);
+    eng::Warn("Levels: " + name + " line " + std::to_string(f.line + 1) + ": " + f.what);
     return false;
   }
   reader.Close();

@@ -358,16 +358,16 @@ const Image* Renderer::texture(const std::string& name) {
   if (!path.empty() && path.front() != '/') path = platform::dataRoot() + "/" + path;
   int w = 0, h = 0;
   if (name.find("://") != std::string::npos || !name.ends_with(".png")) {
-    eng::Log("picture \"" + name + "\" is neither a sprite nor a PNG file; not drawn");
+    eng::Warn("picture \"" + name + "\" is neither a sprite nor a PNG file; not drawn");
   } else if (!pngSize(path, w, h) || w <= 0 || h <= 0 || w > kMaxImageSide || h > kMaxImageSide) {
-    eng::Log("picture \"" + name + "\" is missing or not a usable PNG; not drawn");
+    eng::Warn("picture \"" + name + "\" is missing or not a usable PNG; not drawn");
   } else {
     cairo_surface_t* s = cairo_image_surface_create_from_png(path.c_str());
     if (cairo_surface_status(s) == CAIRO_STATUS_SUCCESS) {
       img = Image(s);
     } else {
       cairo_surface_destroy(s);
-      eng::Log("picture \"" + name + "\" could not be read; not drawn");
+      eng::Warn("picture \"" + name + "\" could not be read; not drawn");
     }
   }
   auto [pos, _] = textures_.emplace(name, std::move(img));

@@ -69,7 +69,7 @@ const std::string* SpriteStore::canonical(const std::string& name) {
   }
   if (it->second.empty()) {
     if (reported_.size() < kMaxNames && reported_.insert(name).second)
-      eng::Log("sprite \"" + name + "\" is not in the catalog; not drawn");
+      eng::Warn("sprite \"" + name + "\" is not in the catalog; not drawn");
     return nullptr;
   }
   return &it->second;

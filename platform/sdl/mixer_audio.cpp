@@ -37,15 +37,15 @@ MixerAudio::~MixerAudio() {
 bool MixerAudio::open() {
   std::string why;
   if (!mix_.load(why)) {
-    eng::Log("no sound: " + why);
+    eng::Warn("no sound: " + why);
     return false;
   }
   if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
-    eng::Log(std::string("no audio: ") + SDL_GetError());
+    eng::Warn(std::string("no audio: ") + SDL_GetError());
     return false;
   }
   if (mix_.OpenAudio(kRate, AUDIO_S16SYS, 2, 1024) != 0) {
-    eng::Log(std::string("no audio device: ") + SDL_GetError());
+    eng::Warn(std::string("no audio device: ") + SDL_GetError());
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
     return false;
   }
@@ -127,7 +127,7 @@ void MixerAudio::poll() {
       c.chunk = mix_.LoadWAV_RW(SDL_RWFromConstMem(wav.data(), static_cast<int>(wav.size())), 1);
       c.pcm = {};
     }
-    if (!c.chunk) eng::Log("sound " + name + " could not be loaded: " + SDL_GetError());
+    if (!c.chunk) eng::Warn("sound " + name + " could not be loaded: " + SDL_GetError());
     if (c.chunk && art::isMusic(name)) dropOldMusic();
     if (waitingMusic_ && waitingMusic_->clip == name && c.chunk) {
       eng::VoiceStart v = *waitingMusic_;

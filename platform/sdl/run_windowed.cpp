@@ -362,7 +362,7 @@ int WindowedGame::run() {
       hidden_ = false;
       drawIfChanged();
       if (!opt_.smokeScreenshot.empty() && !presenter_->writePng(opt_.smokeScreenshot))
-        eng::Log("could not write " + opt_.smokeScreenshot);
+        eng::Warn("could not write " + opt_.smokeScreenshot);
       quit_ = true;
       break;
     }

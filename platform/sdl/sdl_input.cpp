@@ -58,7 +58,7 @@ SdlInput::SdlInput(InputRouter& r, const std::vector<KeyAction>& actions, eng::I
     for (const std::string& n : a.keys) {
       SDL_Keycode k = SDL_GetKeyFromName(n.c_str());
       if (k == SDLK_UNKNOWN) {
-        eng::Log("settings: keys." + a.name + ": no key is called \"" + n + "\"");
+        eng::Warn("settings: keys." + a.name + ": no key is called \"" + n + "\"");
         continue;
       }
       codes.push_back(k);
