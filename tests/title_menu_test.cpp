@@ -7,6 +7,7 @@
 #include "engine/world.h"
 #include "platform/game_world.h"
 #include "services/ad_mob_manager.h"
+#include "services/service_backends.h"
 #include "state/vars.h"
 #include "tests/support/fresh_world.h"
 #include "ui/title_manager.h"
@@ -96,7 +97,9 @@ TEST_F(Front, LeavingEndsTheGameOrSendsItToTheBack) {
 // A mode whose scene is not in this build (not in the build list, or its file not there) and a
 // service this build has none of say "coming soon" instead of doing nothing; the title stays.
 TEST_F(Front, ButtonsOfWhatIsNotBuiltYetSayComingSoon) {
+  setServiceBackendsFactory(unavailableServiceBackends);
   load("Title", false);
+  setServiceBackendsFactory({});
   auto saysSoon = [&](const char* what) {
     EXPECT_EQ(Toast::instance()->text, kComingSoon) << what;
     EXPECT_EQ(w->sceneName(), "Title") << what;
