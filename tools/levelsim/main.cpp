@@ -1,7 +1,7 @@
 // levelsim: plays every level of the design on the bot's model of the well, without the game's
 // timing: a quick estimate of how hard each level is, for tuning the design. The real check is
 // the level validator, which plays the game itself.
-//   levelsim [FROM [TO [SEEDS]]]
+//   levelsim [FROM [TO [SEEDS [PNG]]]]   (PNG: draws the curve with the model's runs)
 #include <atomic>
 #include <cstdio>
 #include <cstdlib>
@@ -10,6 +10,7 @@
 
 #include "bots/model/lock.h"
 #include "bots/planner.h"
+#include "tools/levelcheck/report.h"
 #include "tools/levelgen/checks.h"
 #include "tools/levelgen/design.h"
 #include "tools/levelgen/rng.h"
@@ -92,5 +93,16 @@ int main(int argc, char** argv) {
                 s.goal[1].count, s.lineUp, s.makeBlock, bad ? "  <-- hard" : "");
   }
   std::printf("levels below 2 of 3: %d\n", fails);
+  if (argc > 4) {
+    std::vector<levelcheck::LevelResult> rs;
+    for (int i = from - 1; i < to; ++i) {
+      levelcheck::LevelResult r;
+      r.level = levels[i].number;
+      r.difficulty = levels[i].difficulty;
+      for (auto& o : out[i]) r.runs.push_back({o.won, o.pieces, 0, ""});
+      rs.push_back(r);
+    }
+    levelcheck::drawCurve(rs, argv[4]);
+  }
   return 0;
 }
