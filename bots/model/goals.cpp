@@ -16,6 +16,7 @@ int goalLook(int type) {
 }
 
 void Goals::start(int type1, int count1, int type2, int count2) {
+  active = true;
   slot[0] = {type1, count1, type1 == 0};
   slot[1] = {type2, count2, type2 == 0};
 }

@@ -18,8 +18,10 @@ bool goalTypeCounts(int type);
 // The look a cell goal counts (8, 1..7 or 9), or 0 for goals that count no cells.
 int goalLook(int type);
 
+// A mode without goals (classic, arcade) has inactive goals: nothing counts and no lock wins.
 struct Goals {
   std::array<Goal, 2> slot{};
+  bool active = false;
 
   // Sets both slots from their type and count, as a level starts.
   void start(int type1, int count1, int type2, int count2);
@@ -29,7 +31,7 @@ struct Goals {
   void line(int n);
   // The score after a pass.
   void score(int s);
-  bool done() const { return slot[0].done && slot[1].done; }
+  bool done() const { return active && slot[0].done && slot[1].done; }
 };
 
 // Parses "type_count" as the goal line writes it; false when it is not two whole numbers.
