@@ -229,4 +229,54 @@ bool drawCurve(const std::vector<LevelResult>& results, const std::string& path)
   return st == CAIRO_STATUS_SUCCESS;
 }
 
+bool drawLayouts(const std::vector<LayoutPicture>& layouts, const std::string& path) {
+  const int cell = 12, perRow = 10, gw = 11 * cell, gh = 19 * cell, pad = 22;
+  int rows = (static_cast<int>(layouts.size()) + perRow - 1) / perRow;
+  int W = perRow * (gw + pad) + pad, H = rows * (gh + pad + 18) + pad;
+  cairo_surface_t* surf = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, W, H);
+  cairo_t* c = cairo_create(surf);
+  rgb(c, 0x0F1530);
+  cairo_paint(c);
+  static const unsigned looks[] = {0,        0xCC79A7, 0x009E73, 0xD55E00, 0xF0E442,
+                                   0x0072B2, 0xE69F00, 0x56B4E9, 0xE8C547, 0x8A8F9C};
+  for (size_t i = 0; i < layouts.size(); ++i) {
+    const LayoutPicture& l = layouts[i];
+    double x0 = pad + static_cast<double>(i % perRow) * (gw + pad),
+           y0 = pad + static_cast<double>(i / perRow) * (gh + pad + 18);
+    rgb(c, 0x18204A);
+    cairo_rectangle(c, x0, y0, gw, gh);
+    cairo_fill(c);
+    for (int r = 0; r < 19; ++r)
+      for (int col = 0; col < 11; ++col) {
+        int v = l.code[r][col];
+        if (!v) continue;
+        double x = x0 + col * cell, y = y0 + (18 - r) * cell;
+        rgb(c, looks[std::clamp(v / 10, 0, 9)]);
+        cairo_rectangle(c, x + 0.5, y + 0.5, cell - 1, cell - 1);
+        cairo_fill(c);
+        // Chains: one band or two crossed.
+        if (v % 10) {
+          rgb(c, 0xFFFFFF, 0.85);
+          cairo_set_line_width(c, 1.5);
+          cairo_move_to(c, x + 1, y + cell - 1);
+          cairo_line_to(c, x + cell - 1, y + 1);
+          if (v % 10 == 2) {
+            cairo_move_to(c, x + 1, y + 1);
+            cairo_line_to(c, x + cell - 1, y + cell - 1);
+          }
+          cairo_stroke(c);
+        }
+      }
+    rgb(c, 0x56B4E9, 0.6);
+    cairo_set_line_width(c, 1);
+    cairo_rectangle(c, x0, y0, gw, gh);
+    cairo_stroke(c);
+    text(c, x0, y0 + gh + 14, std::to_string(l.level) + " " + l.caption, 10, 0xC8D0F0);
+  }
+  cairo_destroy(c);
+  cairo_status_t st = cairo_surface_write_to_png(surf, path.c_str());
+  cairo_surface_destroy(surf);
+  return st == CAIRO_STATUS_SUCCESS;
+}
+
 }  // namespace levelcheck

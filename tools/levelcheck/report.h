@@ -35,4 +35,13 @@ std::string replaceSection(const std::string& doc, const std::string& section, c
 // cannot be written.
 bool drawCurve(const std::vector<LevelResult>& results, const std::string& path);
 
+// A contact sheet of starting layouts, drawn in the game's block colours (chains as diagonal
+// bands), ten to a row, each with its number: for looking at the design as a player sees it.
+struct LayoutPicture {
+  int level = 0;
+  int code[19][11] = {};  // row 0 at the bottom; look x 10 + chains
+  std::string caption;
+};
+bool drawLayouts(const std::vector<LayoutPicture>& layouts, const std::string& path);
+
 }  // namespace levelcheck

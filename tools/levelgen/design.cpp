@@ -340,7 +340,9 @@ LevelSpec designLevel(int n, History& h) {
         static const char* shows[] = {"trophy",  "crown", "star", "heart", "diamond",
                                       "invader", "house", "tree", "ghost"};
         motif = motifByName(shows[(n / 50) % 9]);
+        // The showpiece in gold and colour on grey tiles.
         p.gold = true;
+        p.background = Grey;
       } else {
         motif = &pickMotif(n, kind1, h, lr);
       }

@@ -5,6 +5,7 @@
 #include <atomic>
 #include <cstdio>
 #include <cstdlib>
+#include <string>
 #include <thread>
 #include <vector>
 
@@ -68,6 +69,21 @@ Outcome play(const levelgen::LevelSpec& s, uint64_t seed) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  if (argc > 3 && std::string(argv[1]) == "--sheet") {
+    // levelsim --sheet FROM TO PNG [STEP]: the layouts of those levels (every STEP-th) on one picture.
+    std::vector<levelcheck::LayoutPicture> pics;
+    for (const auto& s : levelgen::designLevels()) {
+      int step = argc > 5 ? std::atoi(argv[5]) : 1;
+      if (s.number < std::atoi(argv[2]) || s.number > std::atoi(argv[3]) || s.number % step) continue;
+      levelcheck::LayoutPicture p;
+      p.level = s.number;
+      for (int r = 0; r < 19; ++r)
+        for (int c = 0; c < 11; ++c) p.code[r][c] = s.layout.code[r][c];
+      p.caption = s.motif;
+      pics.push_back(p);
+    }
+    return levelcheck::drawLayouts(pics, argc > 4 ? argv[4] : "layouts.png") ? 0 : 1;
+  }
   int from = argc > 1 ? std::atoi(argv[1]) : 1, to = argc > 2 ? std::atoi(argv[2]) : levelgen::kLevels;
   int seeds = argc > 3 ? std::atoi(argv[3]) : 3;
   auto levels = levelgen::designLevels();
