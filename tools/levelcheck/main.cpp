@@ -1,0 +1,204 @@
+// levelcheck: the level validator. The bot plays every level (or a sample) on several seeds, and
+// the run fails when a level is not cleared in at least two of three seeds or is cleared by its
+// first piece. It can write the table and the curve picture to the docs.
+//
+//   levelcheck [--levels A-B | --sample N] [--seeds S] [--jobs J] [--model]
+//              [--doc docs/levels.md] [--png docs/levels.png]
+//   levelcheck --sheet A-B PNG [STEP]     the layouts of those levels on one picture
+//
+// --model plays on the bot's model of the well instead of the game (no timing; for tuning).
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iostream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "tools/levelcheck/report.h"
+#include "tools/levelcheck/runs.h"
+#include "tools/levelgen/design.h"
+
+namespace {
+
+struct Options {
+  int from = 1, to = levelgen::kLevels, sample = 0, seeds = 3, jobs = 1;
+  bool model = false;
+  std::string doc, png;
+};
+
+bool range(const std::string& s, int& a, int& b) {
+  size_t d = s.find('-');
+  a = std::atoi(s.c_str());
+  b = d == std::string::npos ? a : std::atoi(s.c_str() + d + 1);
+  return a >= 1 && b >= a && b <= levelgen::kLevels;
+}
+
+std::vector<int> chosenLevels(const Options& o) {
+  std::vector<int> out;
+  if (o.sample > 0) {
+    // Evenly spread from the first to the last, both included.
+    for (int k = 0; k < o.sample; ++k) {
+      int n = o.sample == 1 ? 1 : 1 + (levelgen::kLevels - 1) * k / (o.sample - 1);
+      if (out.empty() || out.back() != n) out.push_back(n);
+    }
+  } else {
+    for (int n = o.from; n <= o.to; ++n) out.push_back(n);
+  }
+  return out;
+}
+
+std::string readFile(const std::string& p) {
+  std::ifstream in(p, std::ios::binary);
+  std::ostringstream s;
+  s << in.rdbuf();
+  return s.str();
+}
+
+int sheet(int argc, char** argv) {
+  int a = 0, b = 0;
+  if (argc < 4 || !range(argv[2], a, b)) return 2;
+  int step = argc > 4 ? std::max(1, std::atoi(argv[4])) : 1;
+  std::vector<levelcheck::LayoutPicture> pics;
+  for (const auto& s : levelgen::designLevels()) {
+    if (s.number < a || s.number > b || s.number % step) continue;
+    levelcheck::LayoutPicture p;
+    p.level = s.number;
+    for (int r = 0; r < 19; ++r)
+      for (int c = 0; c < 11; ++c) p.code[r][c] = s.layout.code[r][c];
+    p.caption = s.motif;
+    pics.push_back(p);
+  }
+  return levelcheck::drawLayouts(pics, argv[3]) ? 0 : 1;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (argc > 1 && std::string(argv[1]) == "--sheet") return sheet(argc, argv);
+  Options o;
+  for (int i = 1; i < argc; ++i) {
+    std::string a = argv[i], v = i + 1 < argc ? argv[i + 1] : "";
+    if (a == "--levels" && range(v, o.from, o.to))
+      ++i;
+    else if (a == "--sample")
+      o.sample = std::atoi(v.c_str()), ++i;
+    else if (a == "--seeds")
+      o.seeds = std::max(1, std::atoi(v.c_str())), ++i;
+    else if (a == "--jobs")
+      o.jobs = std::max(1, std::atoi(v.c_str())), ++i;
+    else if (a == "--doc")
+      o.doc = v, ++i;
+    else if (a == "--png")
+      o.png = v, ++i;
+    else if (a == "--model")
+      o.model = true;
+    else {
+      std::cerr << "levelcheck: unknown argument " << a << "\n";
+      return 2;
+    }
+  }
+  std::vector<int> levels = chosenLevels(o);
+  auto specs = levelgen::designLevels();
+  struct Job {
+    int level, seed;
+  };
+  std::vector<Job> jobs;
+  for (int n : levels)
+    for (int s = 1; s <= o.seeds; ++s) jobs.push_back({n, s});
+  std::vector<levelcheck::Run> runs(jobs.size());
+
+  // The runs are shared out over worker processes (the game keeps one world per process); each
+  // writes its results to a file of its own.
+  std::string dir = std::filesystem::temp_directory_path() / ("levelcheck." + std::to_string(getpid()));
+  std::filesystem::create_directories(dir);
+  std::vector<pid_t> workers;
+  for (int w = 0; w < o.jobs; ++w) {
+    pid_t pid = fork();
+    if (pid < 0) {
+      std::perror("levelcheck: fork");
+      return 2;
+    }
+    if (pid == 0) {
+      std::ofstream out(dir + "/" + std::to_string(w));
+      for (size_t i = static_cast<size_t>(w); i < jobs.size(); i += static_cast<size_t>(o.jobs)) {
+        const Job& j = jobs[i];
+        uint64_t seed = static_cast<uint64_t>(j.seed);
+        levelcheck::Run r = o.model ? levelcheck::playOnModel(specs[j.level - 1], seed * 7919 + j.level)
+                                    : levelcheck::playInGame(j.level, seed);
+        out << i << " " << r.won << " " << r.pieces << " " << r.frames << " " << (r.why.empty() ? "-" : r.why)
+            << "\n";
+        out.flush();
+      }
+      std::_Exit(out ? 0 : 1);
+    }
+    workers.push_back(pid);
+  }
+  bool workersOk = true;
+  for (pid_t p : workers) {
+    int st = 0;
+    waitpid(p, &st, 0);
+    workersOk = workersOk && WIFEXITED(st) && WEXITSTATUS(st) == 0;
+  }
+  std::vector<bool> got(jobs.size(), false);
+  for (int w = 0; w < o.jobs; ++w) {
+    std::istringstream in(readFile(dir + "/" + std::to_string(w)));
+    size_t i;
+    levelcheck::Run r;
+    while (in >> i >> r.won >> r.pieces >> r.frames) {
+      std::getline(in, r.why);
+      if (!r.why.empty() && r.why[0] == ' ') r.why.erase(0, 1);
+      if (r.why == "-") r.why.clear();
+      if (i < runs.size()) runs[i] = r, got[i] = true;
+    }
+  }
+  std::filesystem::remove_all(dir);
+
+  std::vector<levelcheck::LevelResult> results;
+  int failed = 0;
+  for (size_t i = 0; i < jobs.size(); ++i) {
+    if (results.empty() || results.back().level != jobs[i].level) {
+      const levelgen::LevelSpec& s = specs[jobs[i].level - 1];
+      levelcheck::LevelResult r;
+      r.level = s.number;
+      r.difficulty = s.difficulty;
+      for (const levelgen::GoalSpec& g : s.goal) {
+        std::string w = levelcheck::goalWords(g.type, g.count);
+        if (!w.empty()) r.goals += (r.goals.empty() ? "" : ", ") + w;
+      }
+      results.push_back(r);
+    }
+    if (!got[i]) runs[i].why = "no result";
+    results.back().runs.push_back(runs[i]);
+  }
+  for (const levelcheck::LevelResult& r : results) {
+    bool firstPiece = false;
+    for (const levelcheck::Run& run : r.runs) firstPiece = firstPiece || (run.won && run.pieces <= 1);
+    bool bad = !r.passes() || firstPiece;
+    failed += bad;
+    std::printf("%4d %4d %d/%zu %6.1f %s%s\n", r.level, r.difficulty, r.wins(), r.runs.size(), r.meanPieces(),
+                r.goals.c_str(),
+                bad ? (firstPiece ? "   <-- cleared by its first piece" : "   <-- not cleared") : "");
+  }
+  std::printf("levelcheck: %zu levels, %d failing\n", results.size(), failed);
+
+  if (!o.png.empty() && !levelcheck::drawCurve(results, o.png))
+    std::cerr << "levelcheck: cannot write " << o.png << "\n";
+  if (!o.doc.empty()) {
+    std::string how = "Played by `build/release/tools/levelcheck --seeds " + std::to_string(o.seeds) +
+                      (o.model ? " --model" : "") + "`: the AI player (`bots/`) on " +
+                      (o.model ? "the bot's model of the well, without the game's timing"
+                               : "the game itself, headless at 60 frames a second, through the game's keys") +
+                      ", seeds 1 to " + std::to_string(o.seeds) +
+                      ". A run is lost at the first game over (no continue).";
+    std::string png = o.png.empty() ? "" : std::filesystem::path(o.png).filename().string();
+    std::string doc = readFile(o.doc);
+    std::ofstream out(o.doc, std::ios::binary);
+    out << levelcheck::replaceSection(doc, levelcheck::markdown(results, png, how), "validation");
+  }
+  return failed || !workersOk ? 1 : 0;
+}
