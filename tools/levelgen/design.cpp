@@ -392,6 +392,9 @@ LevelSpec designLevel(int n, History& h) {
     return g;
   };
   s.goal[0] = makeGoal(kind1, tGoal);
+  // The first levels are short lessons: 3 rows, then 4 and 5.
+  static const int lesson[] = {3, 4, 5, 5, 4};
+  if (n <= 5 && s.goal[0].type == Rows) s.goal[0].count = lesson[n - 1];
   s.goal[1] = makeGoal(kind2, tGoal * 6 / 10);
   // Second goals are lighter.
   if (s.goal[1].type == Rows || (s.goal[1].type > kColour && s.goal[1].type < GreyCells))
