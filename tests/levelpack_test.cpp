@@ -13,6 +13,9 @@
 
 #include "bots/model/goals.h"
 #include "bots/model/piece.h"
+#include "engine/world.h"
+#include "modes/level/levels.h"
+#include "support/fresh_world.h"
 #include "tools/levelgen/checks.h"
 #include "tools/levelgen/design.h"
 #include "tools/levelgen/pack.h"
@@ -127,6 +130,37 @@ TEST(LevelPack, EveryTextReadsAsALevelText) {
       EXPECT_EQ(n, 11);
     }
   }
+}
+
+// The game's own loader reads every packaged text as the design wrote it: the level mode's whole
+// codes, the arcade's looks, the speeds, events and goals through the loader's value readers.
+TEST(LevelPack, TheGamesLoaderReadsEveryText) {
+  platform::WorldOptions o;
+  auto w = support::freshWorld(o);
+  Levels::resetForNewWorld();
+  Levels* lv = Levels::Instance();
+  ASSERT_NE(lv, nullptr);
+  auto check = [&](const levelgen::LevelSpec& s, bool arcade) {
+    SCOPED_TRACE((arcade ? "stage " : "level ") + std::to_string(s.number));
+    ASSERT_TRUE(arcade ? lv->Load(s.number) : lv->LoadLevel(s.number));
+    for (int r = 0; r < levelgen::kRows; ++r)
+      for (int c = 0; c < levelgen::kCols; ++c)
+        ASSERT_EQ(lv->cubes[r][c], arcade ? s.layout.code[r][c] / 10 : s.layout.code[r][c]) << r << "," << c;
+    EXPECT_EQ(levelDecimal(lv->status, "startSpeed"), s.startSpeed);
+    EXPECT_EQ(levelDecimal(lv->status, "maxSpeed"), s.maxSpeed);
+    EXPECT_EQ(levelWhole(lv->status, "increaseSpeed"), s.increaseSpeed);
+    EXPECT_EQ(levelDecimal(lv->status, "upSpeed"), s.upSpeed);
+    EXPECT_EQ(levelWhole(lv->status, "lineUp"), s.lineUp);
+    EXPECT_EQ(levelWhole(lv->status, "makeBlock"), s.makeBlock);
+    auto g1 = levelGoal(lv->mission, "mission1"), g2 = levelGoal(lv->mission, "mission2");
+    ASSERT_TRUE(g1 && g2);
+    EXPECT_EQ(*g1, (std::pair<int, int>{s.goal[0].type, s.goal[0].count}));
+    EXPECT_EQ(*g2, (std::pair<int, int>{s.goal[1].type, s.goal[1].count}));
+  };
+  for (const levelgen::LevelSpec& s : levels()) check(s, false);
+  for (const levelgen::LevelSpec& s : levelgen::designStages()) check(s, true);
+  w.reset();
+  eng::setWorld(nullptr);
 }
 
 TEST(LevelPack, EveryLevelIsFairOnTheModel) {
