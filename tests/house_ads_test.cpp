@@ -5,6 +5,7 @@
 #include "engine/type_builder.h"
 #include "engine/ui/widget.h"
 #include "engine/world.h"
+#include "modes/classic/game_manager.h"
 #include "services/ad_mob_manager.h"
 #include "services/screens/house_ad_panels.h"
 #include "services/unavailable_services.h"
@@ -126,6 +127,26 @@ TEST_F(HouseAdverts, TheInterstitialIsAFullScreenPanelThatTheBackKeyCloses) {
   EXPECT_FALSE(w->Find("TitleManager")->GetComponent<TitleManager>()->isExit);
   frames(30);
   EXPECT_TRUE(hub->IsInterstisialsAdReady) << "the next one loads";
+}
+
+// The advert of a replay covers the app as on a phone: its two notices do not pause the new game, and
+// the app's notices pause it again afterwards.
+TEST_F(HouseAdverts, TheReplaysAdvertLeavesTheNewGameRunning) {
+  scene("Main2");
+  frames(40);
+  auto* gm = w->Find("GameManager")->GetComponent<GameManager>();
+  Vars::playTime = 3;
+  gm->replayGame();
+  ASSERT_NE(w->findPath("Panel_FullAd"), nullptr);
+  frames(5);
+  EXPECT_FALSE(gm->pause);
+  w->findPath("Panel_FullAd")->SendMessage("close");
+  frames(3);
+  EXPECT_EQ(w->findPath("Panel_FullAd"), nullptr);
+  EXPECT_FALSE(gm->pause) << "the advert's notices do not pause the new game";
+  w->notifyPause(true);
+  frames(1);
+  EXPECT_TRUE(gm->pause) << "later notices pause it";
 }
 
 TEST_F(HouseAdverts, TheRewardedVideoPaysOnlyWhenWatchedToTheEnd) {

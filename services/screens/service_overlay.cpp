@@ -15,13 +15,21 @@ void ServiceOverlay::Awake() {
   // A template is woken with its file but never shows.
   if (holding_ || gameObject->isTemplate()) return;
   holding_ = true;
-  eng::world().input.addOverlay();
+  eng::World& w = eng::world();
+  const bool first = !w.input.overlaid();
+  w.input.addOverlay();
+  // On a phone these screens are the system's own, in front of the app: it hears that it is paused
+  // when the first one comes up and resumed when the last one goes (a mode pauses its game; the
+  // replay's advert is told apart by the play core).
+  if (first) w.notifyPause(true);
 }
 
 void ServiceOverlay::OnDestroy() {
   if (!holding_) return;
   holding_ = false;
-  eng::world().input.removeOverlay();
+  eng::World& w = eng::world();
+  w.input.removeOverlay();
+  if (!w.input.overlaid()) w.notifyPause(false);
 }
 
 void ServiceOverlay::Update() {

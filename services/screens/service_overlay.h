@@ -2,7 +2,8 @@
 // The screens of the outside services (leaderboards, achievements, the saved-game chooser, full-screen
 // adverts, the store's dialog) are drawn by the game, over whatever scene is on: each is a copy of its
 // template, the last child of "UI Root", so it is drawn above everything and its dim takes the touches.
-// While one is up it holds the keys, as a phone's own screen would (see eng::Input::addOverlay).
+// While one is up it holds the keys, as a phone's own screen would (see eng::Input::addOverlay), and
+// the app hears the pause and resume notices a phone sends when such a screen covers it and goes.
 #include <string>
 
 #include "engine/component.h"
