@@ -3,6 +3,10 @@
 #include <cstdlib>
 #include <cstring>
 
+#ifdef QUARROW_HAS_X11
+#include <SDL_syswm.h>
+#endif
+
 #include "engine/log.h"
 
 namespace platform {
@@ -18,6 +22,50 @@ Presenter::~Presenter() {
 void Presenter::pixelSize(int& w, int& h) const {
   SDL_GetWindowSizeInPixels(win_, &w, &h);
   if (w <= 0 || h <= 0) SDL_GetWindowSize(win_, &w, &h);
+  // The X server's word wins over SDL's where they differ (a full-screen request no window manager
+  // carried out leaves SDL with a size the window never took).
+  if (realW_ > 0 && realH_ > 0) {
+    w = realW_;
+    h = realH_;
+  }
+}
+
+bool Presenter::windowManaged() const {
+#ifdef QUARROW_HAS_X11
+  SDL_SysWMinfo info;
+  SDL_VERSION(&info.version);
+  if (!SDL_GetWindowWMInfo(win_, &info) || info.subsystem != SDL_SYSWM_X11) return true;
+  Display* d = info.info.x11.display;
+  Atom check = XInternAtom(d, "_NET_SUPPORTING_WM_CHECK", True);
+  if (check == None) return false;
+  Atom type = None;
+  int format = 0;
+  unsigned long n = 0, left = 0;
+  unsigned char* data = nullptr;
+  const bool found = XGetWindowProperty(d, DefaultRootWindow(d), check, 0, 1, False, AnyPropertyType, &type,
+                                        &format, &n, &left, &data) == Success &&
+                     n > 0;
+  if (data) XFree(data);
+  return found;
+#else
+  return true;
+#endif
+}
+
+void Presenter::refreshSize() {
+  realW_ = realH_ = 0;
+#ifdef QUARROW_HAS_X11
+  SDL_SysWMinfo info;
+  SDL_VERSION(&info.version);
+  if (SDL_GetWindowWMInfo(win_, &info) && info.subsystem == SDL_SYSWM_X11) {
+    XWindowAttributes a;
+    if (XGetWindowAttributes(info.info.x11.display, info.info.x11.window, &a) && a.width > 0 &&
+        a.height > 0) {
+      realW_ = a.width;
+      realH_ = a.height;
+    }
+  }
+#endif
 }
 
 double Presenter::pixelsPerPoint() const {

@@ -21,8 +21,12 @@ class Presenter {
   Presenter(const Presenter&) = delete;
   Presenter& operator=(const Presenter&) = delete;
 
-  // The drawable's size in pixels, and pixels per window coordinate.
+  // The drawable's size in pixels, as the window really is (asked again by refreshSize), and pixels
+  // per window coordinate.
   void pixelSize(int& w, int& h) const;
+  void refreshSize();
+  // A window manager runs (one that carries out a full-screen request); true when it cannot be told.
+  bool windowManaged() const;
   double pixelsPerPoint() const;
   // The picture to draw the next frame into (the drawable's size); null when there is none.
   cairo_surface_t* begin();
@@ -47,6 +51,7 @@ class Presenter {
   bool triedRenderer_ = false;
   bool fresh_ = true;
   bool noSurface_ = false;
+  int realW_ = 0, realH_ = 0;  // 0: not known apart from SDL's own size
 };
 
 }  // namespace platform

@@ -53,6 +53,7 @@ class WindowedGame {
 
  private:
   bool openWindow();
+  void toggleFullscreen();
   void makeWorld();
   void afterFirstFrame();
   void handle(const SDL_Event& e);
@@ -79,6 +80,7 @@ class WindowedGame {
   bool hidden_ = false, focusLost_ = false, paused_ = false;
   bool quit_ = false, quitNoticed_ = false;
   bool fullscreen_ = false;
+  SDL_Rect windowedAt_{0, 0, 0, 0};  // the window before a full screen of our own
   long steps_ = 0;
   long draws_ = 0, statsSteps_ = 0;
   long quietFrames_ = 0;
@@ -112,8 +114,6 @@ bool WindowedGame::openWindow() {
     return false;
   }
   Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
-  if (opt_.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
-  fullscreen_ = opt_.fullscreen;
   win_ = SDL_CreateWindow("Quarrow", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, opt_.width, opt_.height,
                           flags);
   if (!win_) {
@@ -122,7 +122,33 @@ bool WindowedGame::openWindow() {
   }
   SDL_SetWindowMinimumSize(win_, 180, 320);
   presenter_ = std::make_unique<Presenter>(win_);
+  if (opt_.fullscreen) toggleFullscreen();
+  presenter_->refreshSize();
   return true;
+}
+
+// With a window manager, SDL's full screen; without one nobody would carry that out, so the window
+// itself is made as large as its display and put back afterwards.
+void WindowedGame::toggleFullscreen() {
+  fullscreen_ = !fullscreen_;
+  if (presenter_->windowManaged()) {
+    SDL_SetWindowFullscreen(win_, fullscreen_ ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+  } else if (fullscreen_) {
+    SDL_GetWindowPosition(win_, &windowedAt_.x, &windowedAt_.y);
+    SDL_GetWindowSize(win_, &windowedAt_.w, &windowedAt_.h);
+    SDL_Rect b{0, 0, 0, 0};
+    if (SDL_GetDisplayBounds(std::max(0, SDL_GetWindowDisplayIndex(win_)), &b) == 0 && b.w > 0 && b.h > 0) {
+      SDL_SetWindowBordered(win_, SDL_FALSE);
+      SDL_SetWindowPosition(win_, b.x, b.y);
+      SDL_SetWindowSize(win_, b.w, b.h);
+    }
+  } else if (windowedAt_.w > 0) {
+    SDL_SetWindowSize(win_, windowedAt_.w, windowedAt_.h);
+    SDL_SetWindowPosition(win_, windowedAt_.x, windowedAt_.y);
+    SDL_SetWindowBordered(win_, SDL_TRUE);
+  }
+  presenter_->refreshSize();
+  mustDraw_ = true;
 }
 
 void WindowedGame::makeWorld() {
@@ -196,9 +222,11 @@ bool WindowedGame::drawIfChanged() {
   if (!target) return false;
   cairo_t* cr = cairo_create(target);
   // Only what changed is drawn again, unless the window's picture may have been lost.
+  // The window as it really is, which may be smaller than the picture SDL gives to draw into.
+  const int pw = std::min(lastPw_, cairo_image_surface_get_width(target));
+  const int ph = std::min(lastPh_, cairo_image_surface_get_height(target));
   std::vector<render::PixelRect> changed =
-      renderer_.draw(cr, cairo_image_surface_get_width(target), cairo_image_surface_get_height(target),
-                     render::layoutOf(*world_), list_, !mustDraw_ && !presenter_->fresh());
+      renderer_.draw(cr, pw, ph, render::layoutOf(*world_), list_, !mustDraw_ && !presenter_->fresh());
   cairo_destroy(cr);
   if (!changed.empty()) presenter_->present(changed);
   lastHash_ = list_.hash;
@@ -221,6 +249,7 @@ void WindowedGame::handle(const SDL_Event& e) {
       quit_ = true;
       return;
     case SDL_WINDOWEVENT:
+      presenter_->refreshSize();
       switch (e.window.event) {
         case SDL_WINDOWEVENT_CLOSE:
           quit_ = true;
@@ -252,9 +281,7 @@ void WindowedGame::handle(const SDL_Event& e) {
       return;
     case SDL_KEYDOWN:
       if (input_->isFullscreenKey(e.key.keysym.sym) && !e.key.repeat) {
-        fullscreen_ = !fullscreen_;
-        SDL_SetWindowFullscreen(win_, fullscreen_ ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
-        mustDraw_ = true;
+        toggleFullscreen();
         return;
       }
       break;
@@ -340,6 +367,8 @@ int WindowedGame::run() {
       audio_->poll();
       acc -= w.deltaMicros();
       ++steps_;
+      // Now and then the window's size is asked again, whatever SDL has said about it.
+      if (steps_ % 60 == 0) presenter_->refreshSize();
       if (w.quitRequested()) quit_ = true;
     }
     if (steps_ > stepsBefore || mustDraw_) {

@@ -3,6 +3,7 @@
 
   png_compare.py stats A.png             -> {"width":W,"height":H,"colours":N}
   png_compare.py diff A.png B.png        -> {"differing":fraction of pixels off by more than 48}
+  png_compare.py pixel A.png X Y         -> [r,g,b] of the pixel X, Y from the top-left corner
 """
 import json
 import struct
@@ -65,6 +66,10 @@ def main():
         off = sum(1 for ra, rb in zip(a, b) for pa, pb in zip(ra, rb)
                   if max(abs(pa[0] - pb[0]), abs(pa[1] - pb[1]), abs(pa[2] - pb[2])) > 48)
         print(json.dumps({"differing": round(off / (wa * ha), 4)}))
+    elif len(sys.argv) == 5 and sys.argv[1] == "pixel":
+        w, h, rows = load(sys.argv[2])
+        x, y = int(sys.argv[3]), int(sys.argv[4])
+        print(json.dumps(list(rows[y][x]) if 0 <= x < w and 0 <= y < h else None))
     else:
         raise SystemExit(__doc__)
 
