@@ -3,6 +3,7 @@
 #include <cmath>
 #include <string>
 
+#include "art/draw_glyphs.h"
 #include "art/draw_kit.h"
 #include "art/palette.h"
 #include "art/sprite_registry.h"
@@ -169,9 +170,68 @@ void drawPopupPlate(cairo_t* cr, double w, double h, int) {
   cairo_stroke(cr);
 }
 
+// ---- The house adverts' pictures of this game's modes: a tile with a small scene of the mode ----
+
+void miniBlock(cairo_t* cr, double x, double y, double s, int kind) {
+  kit::roundedRect(cr, x, y, s, s, s * 0.18);
+  const Rgb c = pal::kBlock[kind];
+  kit::fillVertical(cr, shade(c, 0.3), shade(c, -0.2), y, y + s, 1.0, true);
+  setColor(cr, shade(c, -0.5));
+  cairo_set_line_width(cr, 1.2);
+  cairo_stroke(cr);
+}
+
+// 0 level mode (a well with a goal star), 1 arcade (rows rising under an arrow), 2 battle (two wells
+// and a bolt between).
+void drawModePromo(cairo_t* cr, double w, double h, int mode) {
+  static constexpr Rgb kTile[] = {pal::kGreen, pal::kOrange, pal::kRed};
+  const Rgb tile = kTile[mode];
+  kit::roundedRect(cr, 4, 4, w - 8, h - 8, w * 0.2);
+  kit::softShadow(cr, 0, 3, 4, 0.45);
+  kit::fillVertical(cr, shade(tile, 0.25), shade(tile, -0.35), 4, h - 4, 1.0, true);
+  setColor(cr, shade(tile, -0.6));
+  cairo_set_line_width(cr, 2.5);
+  cairo_stroke(cr);
+  const double s = w / 9;
+  if (mode == 0) {
+    kit::roundedRect(cr, w * 0.22, h * 0.2, w * 0.56, h * 0.64, 6);
+    setColor(cr, pal::kWell, 0.85);
+    cairo_fill(cr);
+    const int kinds[] = {1, 2, 3, 5, 6, 7, 4, 2};
+    for (int i = 0; i < 8; ++i)
+      miniBlock(cr, w * 0.25 + (i % 4) * s * 1.08, h * 0.58 + (i / 4) * s * 1.08, s, kinds[i]);
+    miniBlock(cr, w * 0.25 + s * 1.08, h * 0.3, s, 6);
+    kit::star(cr, w * 0.74, h * 0.26, w * 0.17, w * 0.075, 5);
+    kit::fillVertical(cr, hex(0xFFE27A), pal::kGoldDeep, h * 0.1, h * 0.42, 1.0, true);
+    setColor(cr, shade(pal::kGoldDeep, -0.4));
+    cairo_set_line_width(cr, 1.5);
+    cairo_stroke(cr);
+  } else if (mode == 1) {
+    for (int r = 0; r < 3; ++r)
+      for (int c = 0; c < 5; ++c)
+        if ((r * 5 + c) % 4 != 3) miniBlock(cr, w * 0.2 + c * s * 1.1, h * 0.72 - r * s * 1.1, s, 9);
+    miniBlock(cr, w * 0.31, h * 0.38, s, 4);
+    miniBlock(cr, w * 0.31 + s * 1.1, h * 0.38, s, 4);
+    drawGlyph(cr, Glyph::ArrowUp, w * 0.72, h * 0.36, w * 0.32, pal::kWhite);
+  } else {
+    for (int side = 0; side < 2; ++side) {
+      const double x = side ? w * 0.58 : w * 0.14;
+      kit::roundedRect(cr, x, h * 0.24, w * 0.28, h * 0.56, 5);
+      setColor(cr, pal::kWell, 0.85);
+      cairo_fill(cr);
+      for (int i = 0; i < 4; ++i)
+        miniBlock(cr, x + w * 0.02 + (i % 2) * s * 1.1, h * 0.56 + (i / 2) * s * 1.1, s,
+                  side ? 5 + i % 2 : 1 + i % 2);
+    }
+    drawGlyph(cr, Glyph::Bolt, w * 0.5, h * 0.46, w * 0.34, hex(0xFFE27A));
+  }
+}
+
 }  // namespace
 
 void addServiceScreenSprites(SpriteList& out) {
+  constexpr const char* kPromos[] = {"promo_level", "promo_arcade", "promo_battle"};
+  for (int i = 0; i < 3; ++i) out.push_back({kPromos[i], {128, 128}, drawModePromo, i});
   out.push_back({"svc_panel_top", {700, 280}, drawTallPanel, 0, true});
   out.push_back({"svc_panel_mid", {700, 400}, drawTallPanel, 1, true});
   out.push_back({"svc_panel_bottom", {700, 180}, drawTallPanel, 2, true});

@@ -59,7 +59,8 @@
 //   House adverts: ad_banner (s, 640x100), ad_tag
 //   Service screens: svc_panel_top, svc_panel_mid, svc_panel_bottom (s, 700 wide: a tall panel in
 //     three parts, the caps opaque so a list scrolls under them), svc_popup (s, the unlock pop-up's
-//     plate), achv_1 .. achv_24 (96, the achievements' pictures by the hub's index)
+//     plate), achv_1 .. achv_24 (96, the achievements' pictures by the hub's index), promo_level,
+//     promo_arcade, promo_battle (128, the house adverts' pictures of the modes)
 //
 // Forms the game's name rules make are accepted too: the pressed twin of any name ("bt_soundo2"
 // from "bt_soundon"), a language ending on any picture ("block_3_kr" shows block_3), numbers out

@@ -6,9 +6,9 @@
 
 std::vector<HousePromo> housePromos() {
   const std::vector<HousePromo> modes = {
-      {"class_1_35", "LEVEL MODE", "1,400 hand-made levels to clear", ""},
-      {"icon_trophy", "ARCADE", "Race through stages of rising rows", ""},
-      {"icon_vs", "BATTLE", "Beat a player online, row for row", ""},
+      {"promo_level", "LEVEL MODE", "1,400 hand-made levels to clear", ""},
+      {"promo_arcade", "ARCADE", "Race through stages of rising rows", ""},
+      {"promo_battle", "BATTLE", "Beat a player online, row for row", ""},
   };
   std::vector<HousePromo> apps;
   const AppLinks& links = appLinks();
