@@ -307,11 +307,10 @@ std::string cmdEvents(Context& c, const Args& a) {
 
 std::string cmdApp(Context& c, const Args& a) {
   if (a.size() != 1) return "app pause|resume|quit";
-  if (a[0] == "pause")
-    c.world.notifyPause(true);
-  else if (a[0] == "resume")
-    c.world.notifyPause(false);
-  else if (a[0] == "quit")
+  if (a[0] == "pause" || a[0] == "resume") {
+    c.world.appHidden = a[0] == "pause";
+    c.world.notifyPause(a[0] == "pause");
+  } else if (a[0] == "quit")
     c.world.notifyQuit();
   else
     return "app pause|resume|quit";

@@ -107,8 +107,13 @@ class PlayCore : public eng::Component {
   // ======== the steps a mode overrides ========
   // Whether a well value blocks a piece's move and the spawn (the turn always tests above 0).
   virtual bool occupied(int value) const { return value > 0; }
-  // The spawn test, on the piece where it stands after a spawn or a swap from hold.
+  // Whether squares above the top row count as free for a move (the turn always lets a piece reach
+  // one row above the well).
+  virtual bool aboveWellFree() const { return true; }
+  // The spawn test, on the piece where it stands after a spawn or a swap from hold; a blocked piece
+  // tops out.
   virtual void checkEnd();
+  virtual void topOut() { gameOver(); }
   // The piece cannot fall further: by default the lock routine starts.
   virtual void pieceLanded() { startParkBlock(); }
   // The lock routine, started through startParkBlock (the "parkBlock" message).
@@ -161,8 +166,16 @@ class PlayCore : public eng::Component {
   void fillCell(int r, int c, int look);
   void clearCell(int r, int c);
   // Writes the falling piece into the well where it stands (value 1, the piece's colour); squares
-  // above the well are dropped.
-  void writePiece();
+  // above the well are dropped. The squares written go to `written`, in the order of writing; the
+  // answer is how many were dropped.
+  struct Square {
+    int row, col, look;
+  };
+  int writePiece(std::vector<Square>* written = nullptr);
+  // A bomb row comes in: two holes at random, every row pushed up one with the falling piece lifted
+  // along, the bottom row filled with grey squares. A square of the top row cannot move up: it stays
+  // and `overflow` is set. The answer is the filled columns of the new row, ascending.
+  std::vector<int> pushBombRowUp(bool& overflow);
 
   // --- pieces, movement and gravity (play_core_pieces.cpp)
   int getRandom();

@@ -65,18 +65,56 @@ void PlayCore::clearCell(int r, int c) {
   if (Block_BG* b = cell(r, c)) b->hide();
 }
 
-void PlayCore::writePiece() {
-  if (!moveBlock) return;
+int PlayCore::writePiece(std::vector<Square>* written) {
+  if (!moveBlock) return 0;
   Block_BG* c = getGrid(origin());
-  if (!c) return;
+  if (!c) return 0;
+  int dropped = 0;
   const IntGrid& g = moveBlock->blockGrid;
   for (int i = 0; i < gridRows(g); ++i)
     for (int j = 0; j < gridCols(g); ++j) {
       if (g[i][j] != 1) continue;
       int r = c->x + i - moveBlock->dy(), col = c->y + j - moveBlock->dx();
       // Squares above the well are dropped.
-      if (r < h) fillCell(r, col, moveBlock->blockNum);
+      if (r >= h) {
+        ++dropped;
+        continue;
+      }
+      fillCell(r, col, moveBlock->blockNum);
+      if (written) written->push_back({r, col, moveBlock->blockNum});
     }
+  return dropped;
+}
+
+std::vector<int> PlayCore::pushBombRowUp(bool& overflow) {
+  std::vector<int> cols;
+  for (int c = 0; c < w; ++c) cols.push_back(c);
+  for (int k = 0; k < 2 && !cols.empty(); ++k)
+    cols.erase(cols.begin() + eng::random().Range(0, static_cast<int>(cols.size())));
+
+  overflow = false;
+  int above = h;
+  for (int r = h - 1; r >= 0; --r) {
+    // The falling piece is lifted with the stack, and falls again on the next tick.
+    if (!enableMove(origin())) {
+      setOrigin(origin() + eng::Vec3{0, static_cast<float>(GRID::size), 0});
+      timer = 0.01f;
+    }
+    for (int c = 0; c < w; ++c) {
+      if (gridAt(r, c) == 0) continue;
+      if (above < h) {
+        Block_BG* from = cell(r, c);
+        int look = from ? from->blockNum : 9;
+        clearCell(r, c);
+        fillCell(above, c, look);
+      } else {
+        overflow = true;  // a square pushed out of the top: it stays
+      }
+    }
+    above = r;
+  }
+  for (int c : cols) fillCell(0, c, 9);
+  return cols;
 }
 
 Block_BG* PlayCore::getGrid(eng::Vec3 point) const {

@@ -64,6 +64,7 @@ bool PlayCore::enableMove(eng::Vec3 point) const {
       int r = R + i - moveBlock->dy();
       // Rows above the well are free; a row below it cannot be stood on.
       if (r < 0) return false;
+      if (r >= h && !aboveWellFree()) return false;
       if (r < h && occupied(gridAt(r, left + j))) return false;
     }
   }
@@ -162,7 +163,7 @@ void PlayCore::checkEnd() {
       if (g[i][j] != 1) continue;
       int r = R + i - moveBlock->dy();
       if (r <= h - 1 && occupied(gridAt(r, C + j - moveBlock->dx()))) {
-        gameOver();
+        topOut();
         return;
       }
     }

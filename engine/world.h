@@ -130,6 +130,9 @@ class World {
   WebRequests web;
   int screenWidth = 720, screenHeight = 1280;
   bool devKeys = false;
+  // The app is out of sight (minimised or hidden; the harness's `app pause`), not merely without the
+  // focus. Set by the platform before it sends the pause notice.
+  bool appHidden = false;
   // Above 0 while a scene file is being built: nothing wakes until it is complete.
   int loading = 0;
   uint64_t newVoiceId() { return ++voiceIds_; }

@@ -19,6 +19,8 @@ class ScriptedGames : public GamesService {
  public:
   void configure(const ServiceCall& c) override { recordServiceCall(c); }
   bool isAuthenticated() const override { return authenticated; }
+  std::string localPlayerName() const override { return authenticated ? playerName : ""; }
+  std::string localPlayerImageUrl() const override { return authenticated ? playerImageUrl : ""; }
   void authenticate(const ServiceCall& c, std::function<void(bool)> done) override;
   void showPopupsAtTop(const ServiceCall& c) override { recordServiceCall(c); }
   void postScore(const ServiceCall& c, const std::string& boardId, int64_t value) override;
@@ -57,6 +59,7 @@ class ScriptedGames : public GamesService {
 
   bool authenticated = false;
   std::string playerName = "Player";
+  std::string playerImageUrl;
   // Steps to unlock each incremental achievement, by id; an id not here is one-shot.
   std::map<std::string, int> incrementTotals;
   // Whether the service answers at all (a test may make it fail every request).

@@ -3,9 +3,18 @@
 namespace card {
 
 namespace {
+// The card's child of that name at any depth (a card may group its widgets).
+eng::GameObject* named(eng::GameObject* o, std::string_view name) {
+  if (!o) return nullptr;
+  for (auto& c : o->children()) {
+    if (c->name == name) return c.get();
+    if (eng::GameObject* d = named(c.get(), name)) return d;
+  }
+  return nullptr;
+}
 template <class W>
 W* widget(eng::GameObject* card, const char* child) {
-  eng::GameObject* o = card ? card->FindChild(child) : nullptr;
+  eng::GameObject* o = named(card, child);
   return o ? o->GetComponent<W>() : nullptr;
 }
 }  // namespace

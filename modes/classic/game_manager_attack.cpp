@@ -55,33 +55,8 @@ void GameManager::boomBlock(Block_BG* target) {
   addEffect(tEffect, {-80, -330, 0});
   playSnd("snd_effect_boom", 0.4f);
 
-  std::vector<int> cols;
-  for (int c = 0; c < w; ++c) cols.push_back(c);
-  for (int k = 0; k < 2 && !cols.empty(); ++k)
-    cols.erase(cols.begin() + eng::random().Range(0, static_cast<int>(cols.size())));
-
   bool overflow = false;
-  int above = h;
-  for (int r = h - 1; r >= 0; --r) {
-    // The falling piece is lifted with the stack, and falls again on the next tick.
-    if (!enableMove(origin())) {
-      setOrigin(origin() + eng::Vec3{0, static_cast<float>(GRID::size), 0});
-      timer = 0.01f;
-    }
-    for (int c = 0; c < w; ++c) {
-      if (gridAt(r, c) == 0) continue;
-      if (above < h) {
-        Block_BG* from = cell(r, c);
-        int look = from ? from->blockNum : 9;
-        clearCell(r, c);
-        fillCell(above, c, look);
-      } else {
-        overflow = true;  // a square pushed out of the top: it stays, and the game ends
-      }
-    }
-    above = r;
-  }
-  for (int c : cols) fillCell(0, c, 9);
+  pushBombRowUp(overflow);
   // One landing ends the game once, however many squares it pushes out.
   if (overflow && !gameEnd) gameOver();
 }

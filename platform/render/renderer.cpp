@@ -54,15 +54,45 @@ double quantizeScale(double s) {
 }
 
 // Reads the size from a PNG header without decoding it.
+bool pngSizeOf(const unsigned char* b, int& w, int& h) {
+  static const unsigned char sig[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
+  if (!std::equal(sig, sig + 8, b) || std::string(reinterpret_cast<const char*>(b + 12), 4) != "IHDR")
+    return false;
+  w = (b[16] << 24) | (b[17] << 16) | (b[18] << 8) | b[19];
+  h = (b[20] << 24) | (b[21] << 16) | (b[22] << 8) | b[23];
+  return true;
+}
+
 bool pngSize(const std::string& path, int& w, int& h) {
   std::ifstream in(path, std::ios::binary);
   unsigned char b[24];
   if (!in.read(reinterpret_cast<char*>(b), sizeof b)) return false;
-  static const unsigned char sig[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
-  if (!std::equal(sig, sig + 8, b) || std::string(reinterpret_cast<char*>(b + 12), 4) != "IHDR") return false;
-  w = (b[16] << 24) | (b[17] << 16) | (b[18] << 8) | b[19];
-  h = (b[20] << 24) | (b[21] << 16) | (b[22] << 8) | b[23];
-  return true;
+  return pngSizeOf(b, w, h);
+}
+
+// A picture's PNG bytes to an image; empty when they are not a usable PNG.
+Image decodePng(const std::string& bytes) {
+  int w = 0, h = 0;
+  if (bytes.size() < 24 || !pngSizeOf(reinterpret_cast<const unsigned char*>(bytes.data()), w, h) || w <= 0 ||
+      h <= 0 || w > kMaxImageSide || h > kMaxImageSide)
+    return {};
+  struct Cursor {
+    const std::string* b;
+    size_t at;
+  } cur{&bytes, 0};
+  auto read = [](void* closure, unsigned char* data, unsigned int length) {
+    auto* c = static_cast<Cursor*>(closure);
+    if (c->at + length > c->b->size()) return CAIRO_STATUS_READ_ERROR;
+    std::copy_n(c->b->data() + c->at, length, data);
+    c->at += length;
+    return CAIRO_STATUS_SUCCESS;
+  };
+  cairo_surface_t* s = cairo_image_surface_create_from_png_stream(read, &cur);
+  if (cairo_surface_status(s) != CAIRO_STATUS_SUCCESS) {
+    cairo_surface_destroy(s);
+    return {};
+  }
+  return Image(s);
 }
 
 // The widget's box mapped to the device, with a pixel to spare for snapping and smoothing. A label's
@@ -327,6 +357,7 @@ namespace {
 Image memoryPicture(const std::string& name) {
   auto p = eng::findPicture(name);
   if (!p) return {};
+  if (!p->png.empty()) return decodePng(p->png);
   Image img = Image::blank(p->width, p->height);
   if (!img) return {};
   cairo_surface_t* s = img.surface();

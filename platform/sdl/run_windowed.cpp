@@ -236,8 +236,11 @@ bool WindowedGame::drawIfChanged() {
 
 void WindowedGame::setPaused() {
   bool p = hidden_ || focusLost_;
-  if (p == paused_) return;
+  // Going out of sight is told again even while already paused by a lost focus: a battle round
+  // counts only that as leaving.
+  if (p == paused_ && hidden_ == world_->appHidden) return;
   paused_ = p;
+  world_->appHidden = hidden_;
   if (p) router_->releaseAll();
   world_->notifyPause(p);
 }

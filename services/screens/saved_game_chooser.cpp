@@ -65,7 +65,7 @@ void SavedGameChooser::show(const std::vector<SavedGameInfo>& games) {
   if (cover) {
     std::string name;
     if (!g.cover.empty())
-      name = eng::putPicture("cover", eng::Picture{g.cover.width, g.cover.height, g.cover.rgb});
+      name = eng::putPicture("cover", eng::Picture{g.cover.width, g.cover.height, g.cover.rgb, {}});
     if (name.empty()) {
       // No picture with this save: the game's logo stands in.
       cover->texture = "title";

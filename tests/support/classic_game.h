@@ -17,6 +17,7 @@
 #include "services/ad_mob_manager.h"
 #include "services/scripted_services.h"
 #include "state/vars.h"
+#include "tests/support/fresh_world.h"
 #include "ui/btn_util.h"
 
 namespace classic {
@@ -34,16 +35,12 @@ struct Game : ::testing::Test {
   bool devKeys = false;
 
   void SetUp() override {
-    Vars::resetToStart();
-    AudioManager::resetForNewWorld();
-    AdMobManager::resetForNewWorld();
-    BtnUtil::resetForNewWorld();
     platform::WorldOptions o;
-    o.recordEvents = true;
     o.screenWidth = screenW;
     o.screenHeight = screenH;
     o.devKeys = devKeys;
-    w = platform::makeGameWorld(o);
+    o.recordEvents = true;
+    w = support::freshWorld(o);
     w->app.localeCountry = [] { return std::string("US"); };
     beforeScene();
     ASSERT_TRUE(w->loadSceneNow("Main2"));
@@ -65,11 +62,7 @@ struct Game : ::testing::Test {
   // Frames until the condition holds (at most max); the number run, or -1.
   template <class F>
   int until(F cond, int max = 2000) {
-    for (int i = 0; i <= max; ++i) {
-      if (cond()) return i;
-      w->step();
-    }
-    return -1;
+    return support::until(*w, cond, max);
   }
 
   void signIn() {

@@ -4,6 +4,7 @@
 #include <memory>
 
 #include "audio/audio_manager.h"
+#include "engine/world.h"
 #include "platform/game_world.h"
 #include "services/ad_mob_manager.h"
 #include "state/vars.h"
@@ -17,6 +18,16 @@ inline std::unique_ptr<eng::World> freshWorld(const platform::WorldOptions& o) {
   AdMobManager::resetForNewWorld();
   BtnUtil::resetForNewWorld();
   return platform::makeGameWorld(o);
+}
+
+// Runs frames until the condition holds, at most `max`; the frames run, or -1.
+template <class F>
+int until(eng::World& w, F cond, int max) {
+  for (int i = 0; i <= max; ++i) {
+    if (cond()) return i;
+    w.step();
+  }
+  return -1;
 }
 
 }  // namespace support

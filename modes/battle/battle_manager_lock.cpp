@@ -1,0 +1,139 @@
+// The battle's lock routine, which reports every locked piece and turns a clear of two rows or more
+// into an attack, and the bombs: sent at the own bottom row, landing as bomb rows.
+#include <string>
+#include <vector>
+
+#include "audio/play_snd.h"
+#include "core/block_bg.h"
+#include "core/move_block.h"
+#include "effects/effect_script1.h"
+#include "engine/log.h"
+#include "engine/world.h"
+#include "modes/battle/battle_manager.h"
+#include "modes/battle/match_message.h"
+#include "modes/battle/rtm_manager.h"
+#include "modes/battle/well_rows.h"
+#include "state/vars.h"
+
+namespace {
+constexpr eng::Vec3 kBombStart{272, -315, 0};
+}
+
+void BattleManager::pieceLanded() {
+  lockRoutine_ = StartCoroutine(parkBlock());
+}
+
+eng::Routine BattleManager::parkBlock() {
+  eng::Log("--------------------------- parkBlock ");
+  locking_ = true;
+  isPark = true;
+  std::vector<match::Square> squares;
+  std::vector<PlayCore::Square> written;
+  if (writePiece(&written) > 0) eng::Log("--------------------------- parkBlock = gameover");
+  for (const PlayCore::Square& s : written) squares.push_back({s.row, s.col, s.look});
+  co_await eng::wait(0.2);
+
+  setOrigin({0, 1000, 0});
+  playSnd("snd_park", 0.2f);
+  int fillLineCount = 0;
+  for (int i = 0; i < h;) {
+    int row = i - fillLineCount;
+    if (!wellrows::isFull(grid, row)) {
+      ++i;
+      continue;
+    }
+    for (int k = 0; k < w; ++k) addEffect(effect, cellPos(row, k));
+    if (eng::GameObject* pop = addEffect(scoreEffect, {-76, cellPos(row, 0).y, 0}))
+      if (Vars::level > 0)
+        if (auto* label = pop->GetComponentInChildren<eng::UILabel>(true))
+          label->text = "100 + " + std::to_string(Vars::level);
+    wellrows::removeRow(grid, blocks, row);
+    ++fillLineCount;
+    playSnd("snd_break", 0.5f);
+    co_await eng::wait(0.2);
+    ++i;
+  }
+
+  int n = fillLineCount;
+  if (n >= 2) {
+    showCombo(n);
+    eng::Vec3 badge = comboImg ? inEffectSpace(comboImg->gameObject) : eng::Vec3{};
+    if (eng::GameObject* bomb = addEffect(boomEffect, badge))
+      if (auto* fly = bomb->GetComponent<EffectScript1>()) fly->setTargetPos(221, -60, 0);
+    attack(n - 1);
+  }
+
+  co_await eng::wait(0.2);
+  makeMoveBlock();
+  sendParkBlock(match::parkText(squares).substr(5));
+  locking_ = false;
+  // What waited for this piece's report goes now, in the order the opponent must hear it.
+  while (deferredRows_ > 0) {
+    --deferredRows_;
+    pushBombRow();
+  }
+  if (replayAfterLock_) {
+    replayAfterLock_ = false;
+    replayGame();
+  }
+}
+
+void BattleManager::sendParkBlock(const std::string& data) {
+  if (keepWells) sentWells.push_back(wellText());
+  if (manager) manager->sendMessage("PARK$" + data);
+}
+
+void BattleManager::attack(int num) {
+  if (manager) manager->sendMessage(match::boomText(num));
+}
+
+void BattleManager::receiveBoom(const std::string& str) {
+  if (holdForNextRound(match::Kind::BOOM, str)) return;
+  match::Parsed<int> n = match::readCount(str);
+  if (!n) {
+    eng::Log("BOOM$ refused: " + n.error);
+    return;
+  }
+  attackRoutines_.push_back(StartCoroutine(attackUp(*n)));
+}
+
+eng::Routine BattleManager::attackUp(int num) {
+  for (int k = 0; k < num; ++k) {
+    // Bombs fall on the middle of the bottom row, columns 3 to w - 4.
+    Block_BG* target = cell(0, eng::random().Range(3, w - 3));
+    if (eng::GameObject* bomb = addEffect(boomEffect, kBombStart))
+      if (auto* fly = bomb->GetComponent<EffectScript1>()) fly->setTarget(target, gameObject);
+    playSnd("snd_effect", 0.4f);
+    co_await eng::wait(0.3);
+  }
+}
+
+void BattleManager::boomBlockMsg(eng::GameObject* o) {
+  boomBlock(o ? o->GetComponent<Block_BG>() : nullptr);
+}
+
+void BattleManager::boomBlock(Block_BG* block) {
+  // A bomb of a round that has ended, or that lands before any round, changes nothing.
+  if (gameEnd || !isStart) return;
+  if (block)
+    if (Block_BG* at = cell(block->x, block->y)) addEffect(boom, at->gameObject->localPosition);
+  addEffect(tEffect, {-80, -330, 0});
+  playSnd("snd_effect_boom", 0.4f);
+  // Under a running lock routine the row waits until the piece has been reported, so that the
+  // opponent's mirror hears of the two in the order they are applied here.
+  if (locking_) {
+    ++deferredRows_;
+    return;
+  }
+  pushBombRow();
+}
+
+void BattleManager::pushBombRow() {
+  if (gameEnd) return;
+  bool overflow = false;
+  std::vector<int> filled = pushBombRowUp(overflow);
+  // A square of the top row that cannot move up loses the round (once for the landing).
+  if (overflow) lose();
+  if (manager) manager->sendMessage(match::attackText(filled));
+  checkEnd();
+}

@@ -1,0 +1,38 @@
+// The mirror well: the opponent's well as its messages report it. Its pieces ("PARK$") with the rows
+// they fill removed at once, and its bomb rows ("ATTACK$").
+#include "core/block_bg.h"
+#include "engine/log.h"
+#include "modes/battle/battle_manager.h"
+#include "modes/battle/match_message.h"
+#include "modes/battle/well_rows.h"
+
+void BattleManager::receiveParkBlock(const std::string& r_data) {
+  if (holdForNextRound(match::Kind::PARK, r_data)) return;
+  match::Parsed<std::vector<match::Square>> squares = match::readSquares(r_data, h, w);
+  if (!squares) {
+    eng::Log("PARK$ refused: " + squares.error);
+    return;
+  }
+  for (const match::Square& s : *squares) wellrows::setCell(g_grid, g_blocks, s.row, s.col, s.colour);
+  wellrows::removeFullRows(g_grid, g_blocks);
+  if (keepWells) mirrorWells.push_back(mirrorText());
+}
+
+void BattleManager::receiveAttack(const std::string& str) {
+  if (holdForNextRound(match::Kind::ATTACK, str)) return;
+  match::Parsed<std::vector<int>> cols = match::readColumns(str, w);
+  if (!cols) {
+    eng::Log("ATTACK$ refused: " + cols.error);
+    return;
+  }
+  // Every row moves up one; what stood in the top row has nowhere to go and is dropped (the
+  // opponent's own well lost its round on it).
+  for (int r = h - 1; r >= 0; --r)
+    for (int c = 0; c < w; ++c) {
+      int look = wellrows::lookAt(g_grid, g_blocks, r, c);
+      if (g_grid[r][c] == 0) continue;
+      wellrows::setCell(g_grid, g_blocks, r, c, 0);
+      if (r + 1 < h) wellrows::setCell(g_grid, g_blocks, r + 1, c, look == 0 ? 9 : look);
+    }
+  for (int c : *cols) wellrows::setCell(g_grid, g_blocks, 0, c, 9);
+}

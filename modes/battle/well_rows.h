@@ -1,0 +1,25 @@
+#pragma once
+// Row work shared by the own well and the mirror well: both keep values in a grid and looks in their
+// drawn cells, and must change the two together.
+#include <vector>
+
+#include "core/grid.h"
+#include "engine/life.h"
+
+class Block_BG;
+
+namespace wellrows {
+
+using Cells = std::vector<std::vector<eng::Ref<Block_BG>>>;
+
+bool isFull(const IntGrid& g, int row);
+// Empties the row and moves every filled cell above it down one row with its look; rows move as
+// whole rows, nothing falls further into gaps.
+void removeRow(IntGrid& g, Cells& cells, int row);
+// Removes the full rows at once, bottom up; the answer is how many went.
+int removeFullRows(IntGrid& g, Cells& cells);
+// Sets a cell's value and look together (look 0 empties it); nothing outside the grid.
+void setCell(IntGrid& g, Cells& cells, int r, int c, int look);
+int lookAt(const IntGrid& g, const Cells& cells, int r, int c);
+
+}  // namespace wellrows
