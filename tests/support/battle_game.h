@@ -40,6 +40,8 @@ struct Game : ::testing::Test {
     o.recordEvents = true;
     w = support::freshWorld(o);
     w->app.localeCountry = [] { return std::string("KR"); };
+    // Signed in before: the first sign-in's saved-game chooser is not offered again.
+    w->prefs->SetInt("loadGame", 1);
     beforeScene();
     ASSERT_TRUE(w->loadSceneNow("Multi"));
     w->step();
