@@ -5,12 +5,12 @@
 #include <cctype>
 
 #include "core/block_bg.h"
-#include "core/counter.h"
 #include "core/move_block.h"
 #include "engine/type_builder.h"
 #include "engine/world.h"
 #include "modes/battle/player_card.h"
 #include "modes/battle/rtm_manager.h"
+#include "state/counter.h"
 #include "state/vars.h"
 
 const eng::TypeInfo& BattleManager::Type() {

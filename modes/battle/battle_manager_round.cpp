@@ -2,7 +2,6 @@
 // replay handshake, the opponent leaving, pause, and the ways out.
 #include "audio/play_snd.h"
 #include "core/block_bg.h"
-#include "core/counter.h"
 #include "core/move_block.h"
 #include "engine/log.h"
 #include "engine/ui/touch_area.h"
@@ -12,6 +11,7 @@
 #include "modes/battle/rtm_manager.h"
 #include "modes/battle/well_rows.h"
 #include "services/ad_mob_manager.h"
+#include "state/counter.h"
 #include "state/vars.h"
 
 using namespace play;
