@@ -34,6 +34,9 @@ int main(int argc, char** argv) {
   app.add_option("--data-dir", dataDir, "folder of the database");
   app.add_option("--config", configFile, "JSON file of the leaderboards and achievements");
   app.add_option("--max-connections", maxConnections, "connections served at once");
+  double botWait = -1;
+  app.add_option("--bot-wait", botWait, "seconds a battle player waits for a person before a bot (default 8)")
+      ->check(CLI::Range(0.0, 600.0));
   CLI11_PARSE(app, argc, argv);
 
   qsrv::HostPort at;
@@ -54,6 +57,7 @@ int main(int argc, char** argv) {
       return 2;
     }
   }
+  if (botWait >= 0) config.botWaitSeconds = botWait;
   mkdir(dataDir.c_str(), 0700);
   raiseDescriptorLimit();
 

@@ -2,6 +2,7 @@
 // its message types go into their own range (see docs/PROTOCOL.md).
 #include "server/games/modules.h"
 #include "server/core/server.h"
+#include "server/rooms/rooms.h"
 
 namespace qsrv {
 
@@ -10,6 +11,9 @@ void installModules(Server& s) {
   installLeaderboards(s);
   installAchievements(s);
   installSavedGames(s);
+  RoomLimits rooms;
+  rooms.botWait = std::chrono::milliseconds(static_cast<long long>(s.config().botWaitSeconds * 1000));
+  installRooms(s, rooms);
 }
 
 }  // namespace qsrv

@@ -48,6 +48,11 @@ GamesConfig gamesConfigFromJsonText(const std::string& text) {
       throw std::runtime_error("achievement id of wrong length");
     c.achievements.push_back(d);
   }
+  if (j.contains("botWaitSeconds")) {
+    c.botWaitSeconds = j.at("botWaitSeconds").get<double>();
+    if (!(c.botWaitSeconds >= 0 && c.botWaitSeconds <= 600))
+      throw std::runtime_error("botWaitSeconds not in 0..600");
+  }
   return c;
 }
 

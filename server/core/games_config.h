@@ -15,6 +15,8 @@ struct AchievementDef {
 struct GamesConfig {
   std::vector<std::string> boards;
   std::vector<AchievementDef> achievements;
+  // The battle's quick match: how long a player waits for a person before a bot may be the opponent.
+  double botWaitSeconds = 8;
 
   bool hasBoard(const std::string& id) const;
   const AchievementDef* achievement(const std::string& id) const;
@@ -22,7 +24,8 @@ struct GamesConfig {
 
 // The game's own ids: four boards, twelve one-shot and twelve incremental achievements.
 GamesConfig defaultGamesConfig();
-// Reads {"boards": [...], "achievements": [{"id": "...", "total": N}, ...]}; throws on a wrong file.
+// Reads {"boards": [...], "achievements": [{"id": "...", "total": N}, ...], "botWaitSeconds": S} (the
+// last optional, 0 to 600); throws on a wrong file.
 GamesConfig gamesConfigFromJsonText(const std::string& text);
 
 }  // namespace qsrv

@@ -1,0 +1,284 @@
+// The battle's real-time rooms: a quick-match queue that pairs two players (a bot only after a player
+// has waited for a person), rooms that relay each message's bytes in order to the other participant,
+// and heartbeats, so that a connection that dies without a word is reported as a peer disconnect
+// within a few seconds.
+#include "server/rooms/rooms.h"
+
+#include <algorithm>
+#include <chrono>
+#include <deque>
+#include <memory>
+#include <unordered_map>
+#include <vector>
+
+#include "server/core/server.h"
+#include "server/protocol/room_messages.h"
+
+namespace qsrv {
+namespace {
+
+using Clock = std::chrono::steady_clock;
+using qproto::Status;
+namespace msg = qproto::msg;
+
+// What a connection holds of the rooms: the queue entry or the room it sits in.
+struct RoomSeat {
+  uint64_t room = 0;
+  bool queued = false;
+  bool holds = false;  // counted against its account's seats
+  bool bot = false;
+  uint32_t variant = 0;
+  std::string participant;
+  Clock::time_point queuedAt{}, lastHeard{};
+  double tokens = 0;
+  Clock::time_point refilled{};
+};
+
+struct Member {
+  std::weak_ptr<Session> session;
+  std::string id;
+  std::string name;
+};
+
+struct Room {
+  std::vector<Member> members;  // those still in it
+};
+
+struct Rooms {
+  Server& server;
+  RoomLimits limits;
+  std::unordered_map<uint64_t, Room> rooms;
+  std::deque<std::weak_ptr<Session>> queue;
+  std::unordered_map<int64_t, int> seatsOfAccount;
+  uint64_t nextRoom = 1;
+  asio::steady_timer sweep;
+
+  Rooms(Server& s, RoomLimits l) : server(s), limits(l), sweep(s.io()) {}
+
+  static RoomSeat& seat(Session& s) { return s.state<RoomSeat>(); }
+
+  void release(Session& s) {
+    RoomSeat& st = seat(s);
+    if (st.holds && s.account()) {
+      auto it = seatsOfAccount.find(s.account()->id);
+      if (it != seatsOfAccount.end() && --it->second <= 0) seatsOfAccount.erase(it);
+    }
+    st.holds = st.queued = false;
+    st.room = 0;
+  }
+
+  static qproto::Writer ids(const std::vector<std::string>& list) {
+    qproto::Writer w;
+    w.u16(static_cast<uint16_t>(list.size()));
+    for (const auto& id : list) w.str(id);
+    return w;
+  }
+
+  // Whether these two may play each other now: a bot only once the people in the pair have waited
+  // for a person long enough (and, for two bots, the earlier of them).
+  bool pairable(const RoomSeat& a, const RoomSeat& b, Clock::time_point now) const {
+    if (a.variant != b.variant) return false;
+    auto waited = [&](const RoomSeat& x) { return now - x.queuedAt >= limits.botWait; };
+    if (!a.bot && !b.bot) return true;
+    if (a.bot && b.bot) return waited(a);
+    return waited(a.bot ? b : a);
+  }
+
+  void pairQueue() {
+    Clock::time_point now = Clock::now();
+    queue.erase(std::remove_if(queue.begin(), queue.end(),
+                               [](const std::weak_ptr<Session>& w) {
+                                 auto s = w.lock();
+                                 return !s || !s->isOpen() || !seat(*s).queued;
+                               }),
+                queue.end());
+    for (size_t i = 0; i < queue.size(); ++i) {
+      auto a = queue[i].lock();
+      if (!a) continue;
+      for (size_t j = i + 1; j < queue.size(); ++j) {
+        auto b = queue[j].lock();
+        if (!b || a->account()->id == b->account()->id || !pairable(seat(*a), seat(*b), now)) continue;
+        queue.erase(queue.begin() + static_cast<std::ptrdiff_t>(j));
+        queue.erase(queue.begin() + static_cast<std::ptrdiff_t>(i));
+        open(*a, *b);
+        pairQueue();
+        return;
+      }
+    }
+  }
+
+  void open(Session& a, Session& b) {
+    uint64_t id = nextRoom++;
+    Room& room = rooms[id];
+    Session* both[] = {&a, &b};
+    for (int k = 0; k < 2; ++k) {
+      RoomSeat& st = seat(*both[k]);
+      st.queued = false;
+      st.room = id;
+      st.participant = "p" + std::to_string(k + 1);
+      st.lastHeard = Clock::now();
+      room.members.push_back({both[k]->shared_from_this(), st.participant, both[k]->account()->name});
+    }
+    for (int k = 0; k < 2; ++k) {
+      const Member& other = room.members[static_cast<size_t>(1 - k)];
+      qproto::Writer w;
+      w.boolean(true).u64(id).str(seat(*both[k]).participant).u16(1).str(other.id).str(other.name);
+      both[k]->notify(msg::RoomConnected, w);
+      both[k]->notify(msg::PeersConnected, ids({other.id}));
+    }
+  }
+
+  // A seat goes: it left (the others hear ParticipantLeft) or its connection is gone (they hear
+  // PeersDisconnected). A room nobody is left in is closed.
+  void leave(Session& s, bool leftOnPurpose) {
+    RoomSeat& st = seat(s);
+    uint64_t id = st.room;
+    std::string who = st.participant;
+    release(s);
+    auto it = rooms.find(id);
+    if (it == rooms.end()) return;
+    Room& room = it->second;
+    std::string name;
+    room.members.erase(std::remove_if(room.members.begin(), room.members.end(),
+                                      [&](const Member& m) {
+                                        if (m.id != who) return false;
+                                        name = m.name;
+                                        return true;
+                                      }),
+                       room.members.end());
+    for (const Member& m : room.members)
+      if (auto other = m.session.lock()) {
+        if (leftOnPurpose) {
+          qproto::Writer w;
+          w.str(who).str(name);
+          other->notify(msg::ParticipantLeft, w);
+        } else {
+          other->notify(msg::PeersDisconnected, ids({who}));
+        }
+      }
+    if (room.members.empty()) rooms.erase(it);
+  }
+
+  // A room message costs a token; a connection that sends more than a game can is closed.
+  bool spend(Session& s) {
+    RoomSeat& st = seat(s);
+    Clock::time_point now = Clock::now();
+    if (st.refilled == Clock::time_point{}) {
+      st.tokens = limits.messageBurst;
+    } else {
+      double secs = std::chrono::duration<double>(now - st.refilled).count();
+      st.tokens = std::min(limits.messageBurst, st.tokens + secs * limits.messagesPerSecond);
+    }
+    st.refilled = now;
+    if (st.tokens < 1) {
+      s.close(qproto::ByeReason::RateLimit, "too many room messages");
+      return false;
+    }
+    st.tokens -= 1;
+    return true;
+  }
+
+  void relay(Session& s, const std::string& data) {
+    RoomSeat& st = seat(s);
+    st.lastHeard = Clock::now();
+    auto it = rooms.find(st.room);
+    if (it == rooms.end()) return;
+    qproto::Writer w;
+    w.str(st.participant).bytes(data);
+    for (const Member& m : it->second.members)
+      if (m.id != st.participant)
+        if (auto other = m.session.lock()) other->notify(msg::RoomMessage, w);
+  }
+
+  // Seats not heard for the silence limit are dead connections: both sides are told the other has
+  // gone, and the silent one loses its seat. The queue is paired again (bots after their wait).
+  void sweepOnce() {
+    Clock::time_point now = Clock::now();
+    std::vector<std::shared_ptr<Session>> silent;
+    for (auto& [id, room] : rooms)
+      for (const Member& m : room.members)
+        if (auto s = m.session.lock())
+          if (now - seat(*s).lastHeard > limits.silence) silent.push_back(s);
+    for (auto& s : silent) {
+      RoomSeat& st = seat(*s);
+      std::vector<std::string> others;
+      if (auto it = rooms.find(st.room); it != rooms.end())
+        for (const Member& m : it->second.members)
+          if (m.id != st.participant) others.push_back(m.id);
+      serverLog("room " + std::to_string(st.room) + ": " + st.participant + " not heard for " +
+                std::to_string(limits.silence.count()) + " ms; its peer is told it is gone");
+      leave(*s, false);
+      s->notify(msg::PeersDisconnected, ids(others));
+    }
+    pairQueue();
+  }
+
+  void armSweep() {
+    sweep.expires_after(limits.sweep);
+    sweep.async_wait([this](const asio::error_code& e) {
+      if (e) return;
+      sweepOnce();
+      armSweep();
+    });
+  }
+};
+
+}  // namespace
+
+void installRooms(Server& server, RoomLimits limits) {
+  auto rooms = std::make_shared<Rooms>(server, limits);
+
+  server.handle(msg::QuickMatch, {"QuickMatch", true, [rooms](Session& s, Request& r) {
+                                    int minOpponents = r.body.u8(), maxOpponents = r.body.u8();
+                                    uint32_t variant = r.body.u32();
+                                    bool bot = r.body.boolean();
+                                    if (!s.bodyOk(r)) return;
+                                    if (minOpponents != 1 || maxOpponents != 1)
+                                      return s.refuse(r, Status::BadRequest, "a match is for one opponent");
+                                    RoomSeat& st = Rooms::seat(s);
+                                    if (st.queued || st.room)
+                                      return s.refuse(r, Status::Busy, "already matching or in a room");
+                                    int& held = rooms->seatsOfAccount[s.account()->id];
+                                    if (held >= rooms->limits.seatsPerAccount)
+                                      return s.refuse(r, Status::Busy, "this account is in enough rooms");
+                                    ++held;
+                                    st.holds = st.queued = true;
+                                    st.bot = bot;
+                                    st.variant = variant;
+                                    st.queuedAt = Clock::now();
+                                    rooms->queue.push_back(s.shared_from_this());
+                                    s.reply(r, Status::Ok);
+                                    qproto::Writer w;
+                                    w.u8(20);
+                                    s.notify(msg::RoomProgress, w);
+                                    rooms->pairQueue();
+                                  }});
+
+  server.handle(msg::LeaveRoom, {"LeaveRoom", true, [rooms](Session& s, Request& r) {
+                                   if (!s.bodyOk(r)) return;
+                                   rooms->leave(s, true);
+                                   s.reply(r, Status::Ok);
+                                 }});
+
+  server.handle(msg::RoomSend, {"RoomSend", true, [rooms](Session& s, Request& r) {
+                                  std::string data = r.body.bytes(qproto::kRoomMessageBytes);
+                                  if (!s.bodyOk(r) || !rooms->spend(s)) return;
+                                  rooms->relay(s, data);
+                                }});
+
+  server.handle(msg::RoomBeat, {"RoomBeat", true, [rooms](Session& s, Request& r) {
+                                  if (!s.bodyOk(r)) return;
+                                  Rooms::seat(s).lastHeard = Clock::now();
+                                }});
+
+  server.onSessionClosed([rooms](Session& s) {
+    RoomSeat& st = Rooms::seat(s);
+    if (st.room)
+      rooms->leave(s, false);
+    else
+      rooms->release(s);
+  });
+  rooms->armSweep();
+}
+
+}  // namespace qsrv

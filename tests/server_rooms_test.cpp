@@ -1,0 +1,199 @@
+// The battle's rooms on the real quarrow-server on a free loopback port: quick match for one
+// opponent, relay in order, leaving, heartbeats reporting a dead connection within 5 seconds, bots
+// only after a wait, and the bounds of message size, rate and seats per account.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <thread>
+
+#include "server/protocol/room_messages.h"
+#include "tests/support/server_process.h"
+#include "tests/support/wire_client.h"
+
+namespace {
+
+using namespace testing_support;
+using Clock = std::chrono::steady_clock;
+using qproto::Status;
+namespace msg = qproto::msg;
+
+struct Player {
+  std::unique_ptr<WireClient> c;
+  std::string token;
+  explicit Player(uint16_t port, const std::string& name) : c(std::make_unique<WireClient>(port)) {
+    c->hello();
+    qproto::Writer w;
+    w.str(name);
+    Reply r = c->call(msg::CreateAccount, w);
+    if (r.status != Status::Ok) throw std::runtime_error("no account for " + name);
+    token = r.reader().bytes(64);
+  }
+  Status quickMatch(bool bot = false, int opponents = 1) {
+    qproto::Writer w;
+    w.u8(static_cast<uint8_t>(opponents)).u8(static_cast<uint8_t>(opponents)).u32(2).boolean(bot);
+    return c->call(msg::QuickMatch, w).status;
+  }
+  void send(const std::string& data) {
+    qproto::Writer w;
+    w.bytes(data);
+    c->send(msg::RoomSend, w);
+  }
+  void beat() { c->send(msg::RoomBeat, {}); }
+  // The next notice of this type (others are skipped), or none within the time.
+  std::optional<std::string> notice(uint16_t type,
+                                    std::chrono::milliseconds within = std::chrono::seconds(5)) {
+    auto end = Clock::now() + within;
+    while (Clock::now() < end) {
+      auto left = std::chrono::duration_cast<std::chrono::milliseconds>(end - Clock::now());
+      auto f = c->readFrame(std::max(left, std::chrono::milliseconds(1)));
+      if (!f) return std::nullopt;
+      if (f->seq == 0 && f->type == type) return f->body;
+    }
+    return std::nullopt;
+  }
+};
+
+struct Connected {
+  bool ok = false;
+  std::string self, other, otherName;
+};
+
+Connected connected(Player& p) {
+  Connected out;
+  auto body = p.notice(msg::RoomConnected);
+  if (!body) return out;
+  qproto::Reader r(*body);
+  out.ok = r.boolean();
+  r.u64();
+  out.self = r.str(16);
+  if (r.u16() == 1) {
+    out.other = r.str(16);
+    out.otherName = r.str(64);
+  }
+  return out;
+}
+
+struct Rooms : ::testing::Test {
+  TempDir dir;
+  std::unique_ptr<ServerProcess> server;
+  void start(std::vector<std::string> extra = {}) {
+    server = std::make_unique<ServerProcess>(dir.path(), 0, extra);
+  }
+  void SetUp() override { start(); }
+};
+
+TEST_F(Rooms, TwoPlayersAreMatchedAndTheirMessagesArriveWholeAndInOrder) {
+  Player a(server->port(), "Alice"), b(server->port(), "Bob");
+  EXPECT_EQ(a.quickMatch(), Status::Ok);
+  EXPECT_TRUE(a.notice(msg::RoomProgress));
+  EXPECT_EQ(b.quickMatch(), Status::Ok);
+  Connected ca = connected(a), cb = connected(b);
+  ASSERT_TRUE(ca.ok && cb.ok);
+  EXPECT_EQ(ca.otherName, "Bob");
+  EXPECT_EQ(cb.otherName, "Alice");
+  EXPECT_EQ(ca.other, cb.self);
+  for (int i = 0; i < 60; ++i)
+    a.send("PARK$" + std::to_string(i) + ",4,3|" + std::string(static_cast<size_t>(i), '\xFF'));
+  for (int i = 0; i < 60; ++i) {
+    auto body = b.notice(msg::RoomMessage);
+    ASSERT_TRUE(body) << i;
+    qproto::Reader r(*body);
+    EXPECT_EQ(r.str(16), ca.self);
+    EXPECT_EQ(r.bytes(4096),
+              "PARK$" + std::to_string(i) + ",4,3|" + std::string(static_cast<size_t>(i), '\xFF'));
+  }
+  // Leaving tells the other by name.
+  EXPECT_EQ(a.c->call(msg::LeaveRoom).status, Status::Ok);
+  auto left = b.notice(msg::ParticipantLeft);
+  ASSERT_TRUE(left);
+  qproto::Reader r(*left);
+  EXPECT_EQ(r.str(16), ca.self);
+  EXPECT_EQ(r.str(64), "Alice");
+}
+
+TEST_F(Rooms, ADeadConnectionIsReportedAsAPeerDisconnectWithinFiveSeconds) {
+  Player a(server->port(), "Alice"), b(server->port(), "Bob");
+  a.quickMatch();
+  b.quickMatch();
+  ASSERT_TRUE(connected(a).ok && connected(b).ok);
+  // Alice's game goes silent without closing its connection; Bob keeps beating.
+  auto start = Clock::now();
+  std::optional<std::string> gone;
+  while (!gone && Clock::now() - start < std::chrono::seconds(6)) {
+    b.beat();
+    gone = b.notice(msg::PeersDisconnected, std::chrono::milliseconds(500));
+  }
+  ASSERT_TRUE(gone);
+  EXPECT_LT(Clock::now() - start, std::chrono::seconds(5));
+  // A closed connection is told at once.
+  Player c(server->port(), "Carol"), d(server->port(), "Dan");
+  c.quickMatch();
+  d.quickMatch();
+  ASSERT_TRUE(connected(c).ok && connected(d).ok);
+  c.c.reset();
+  start = Clock::now();
+  EXPECT_TRUE(d.notice(msg::PeersDisconnected, std::chrono::seconds(2)));
+  EXPECT_LT(Clock::now() - start, std::chrono::seconds(1));
+}
+
+TEST_F(Rooms, OneOpponentOneSeatAndNeverOneself) {
+  Player a(server->port(), "Alice");
+  EXPECT_EQ(a.quickMatch(false, 2), Status::BadRequest);
+  EXPECT_EQ(a.quickMatch(), Status::Ok);
+  EXPECT_EQ(a.quickMatch(), Status::Busy);
+  // The same account on a second device is not paired with itself, and holds one more seat at most.
+  WireClient second(server->port());
+  second.hello();
+  qproto::Writer t;
+  t.bytes(a.token);
+  ASSERT_EQ(second.call(msg::SignIn, t).status, Status::Ok);
+  qproto::Writer q;
+  q.u8(1).u8(1).u32(2).boolean(false);
+  EXPECT_EQ(second.call(msg::QuickMatch, q).status, Status::Ok);
+  WireClient third(server->port());
+  third.hello();
+  ASSERT_EQ(third.call(msg::SignIn, t).status, Status::Ok);
+  EXPECT_EQ(third.call(msg::QuickMatch, q).status, Status::Busy);
+  EXPECT_FALSE(a.notice(msg::RoomConnected, std::chrono::milliseconds(600)));
+  // Leaving the queue frees the seat.
+  EXPECT_EQ(a.c->call(msg::LeaveRoom).status, Status::Ok);
+  EXPECT_EQ(third.call(msg::QuickMatch, q).status, Status::Ok);
+}
+
+TEST_F(Rooms, OverLongMessagesAndFloodsCloseOnlyTheirConnection) {
+  Player a(server->port(), "Alice"), b(server->port(), "Bob");
+  a.quickMatch();
+  b.quickMatch();
+  ASSERT_TRUE(connected(a).ok && connected(b).ok);
+  a.send(std::string(4097, 'x'));
+  EXPECT_EQ(a.c->waitForBye(), qproto::ByeReason::ProtocolError);
+  EXPECT_TRUE(b.notice(msg::PeersDisconnected));
+
+  Player c(server->port(), "Carol"), d(server->port(), "Dan");
+  c.quickMatch();
+  d.quickMatch();
+  ASSERT_TRUE(connected(c).ok && connected(d).ok);
+  for (int i = 0; i < 120; ++i) c.send("BOOM$1");
+  EXPECT_EQ(c.c->waitForBye(), qproto::ByeReason::RateLimit);
+  EXPECT_TRUE(d.notice(msg::PeersDisconnected));
+  EXPECT_EQ(d.c->call(msg::Ping).status, Status::Ok);
+}
+
+TEST_F(Rooms, ABotIsAnOpponentOnlyAfterThePlayerHasWaitedForAPerson) {
+  server.reset();
+  start({"--bot-wait", "1"});
+  Player bot(server->port(), "Bot"), a(server->port(), "Alice"), b(server->port(), "Bob");
+  EXPECT_EQ(bot.quickMatch(true), Status::Ok);
+  EXPECT_EQ(a.quickMatch(), Status::Ok);
+  EXPECT_EQ(b.quickMatch(), Status::Ok);
+  // Two people are paired at once, though the bot asked first.
+  EXPECT_EQ(connected(a).otherName, "Bob");
+  Player c(server->port(), "Carol");
+  auto asked = Clock::now();
+  c.quickMatch();
+  Connected cc = connected(c);
+  EXPECT_EQ(cc.otherName, "Bot");
+  EXPECT_GE(Clock::now() - asked, std::chrono::milliseconds(900));
+}
+
+}  // namespace
