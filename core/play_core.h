@@ -192,6 +192,14 @@ class PlayCore : public eng::Component {
   // Where a new piece stands: the spawn cell [17, 5], one row lower for an upright I piece.
   void placeAtSpawn();
 
+  // --- board events of the level and arcade modes (play_core_events.cpp)
+  // Every cell moves up one row (the top row's cells stay, those from below are written over them)
+  // and row 0 fills with grey cells but one gap.
+  void riseRow();
+  // One grey cell on top of a random column, never in the top three rows and never completing a
+  // row; false when that column had no room for it this time.
+  bool addCell();
+
   // --- lock helpers (play_core_lock.cpp)
   void startParkBlock();
   void showScore();

@@ -6,10 +6,12 @@ namespace eng {
 
 Key keyFromName(std::string_view n) {
   static constexpr std::pair<std::string_view, Key> names[] = {
-      {"Left", Key::Left},   {"Right", Key::Right},   {"Up", Key::Up},    {"Down", Key::Down},
-      {"Space", Key::Space}, {"Escape", Key::Escape}, {"1", Key::Alpha1}, {"2", Key::Alpha2},
-      {"3", Key::Alpha3},    {"4", Key::Alpha4},      {"A", Key::A},      {"C", Key::Hold},
-      {"Shift", Key::Hold},
+      {"Left", Key::Left},  {"Right", Key::Right},   {"Up", Key::Up},
+      {"Down", Key::Down},  {"Space", Key::Space},   {"Escape", Key::Escape},
+      {"1", Key::Alpha1},   {"2", Key::Alpha2},      {"3", Key::Alpha3},
+      {"4", Key::Alpha4},   {"A", Key::A},           {"C", Key::Hold},
+      {"Shift", Key::Hold}, {"PageUp", Key::PageUp}, {"PageDown", Key::PageDown},
+      {"Home", Key::Home},
   };
   for (auto& [name, k] : names)
     if (name == n) return k;

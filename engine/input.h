@@ -11,8 +11,26 @@
 namespace eng {
 
 // The game's keys. Hold is the hold key (C or Shift on a keyboard, a shoulder button on a gamepad).
-enum class Key { Left, Right, Up, Down, Space, Escape, Alpha1, Alpha2, Alpha3, Alpha4, A, Hold, Count };
-// The harness's key names (Left Right Up Down Space Escape 1 2 3 4 A, and C or Shift for Hold);
+enum class Key {
+  Left,
+  Right,
+  Up,
+  Down,
+  Space,
+  Escape,
+  Alpha1,
+  Alpha2,
+  Alpha3,
+  Alpha4,
+  A,
+  Hold,
+  PageUp,
+  PageDown,
+  Home,
+  Count
+};
+// The harness's key names (Left Right Up Down Space Escape 1 2 3 4 A PageUp PageDown Home, and C or
+// Shift for Hold);
 // Count when unknown.
 Key keyFromName(std::string_view name);
 

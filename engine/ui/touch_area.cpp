@@ -109,4 +109,12 @@ void dispatchTouches(World& w) {
   }
 }
 
+void cancelTouch(World& w, int fingerId) {
+  auto it = w.heldAreas.find(fingerId);
+  if (it == w.heldAreas.end()) return;
+  auto* a = static_cast<TouchArea*>(it->second.get());
+  w.heldAreas.erase(it);
+  if (a) a->release(false);
+}
+
 }  // namespace eng

@@ -38,5 +38,7 @@ float uiUnitsPerPixel(const World& w);
 TouchArea* touchAreaAt(const World& w, const Vec3& uiPoint);
 // Called by the world after the input snapshot: presses and releases the areas under touches.
 void dispatchTouches(World& w);
+// The touch area a finger pressed lets go without a click (the finger turned out to scroll a list).
+void cancelTouch(World& w, int fingerId);
 
 }  // namespace eng

@@ -51,6 +51,10 @@ SdlInput::SdlInput(InputRouter& r, const std::vector<KeyAction>& actions, eng::I
                                                   {SDLK_4, eng::Key::Alpha4},
                                                   {SDLK_a, eng::Key::A}};
   for (auto [k, key] : dev) keys_[k] = key;
+  // A list's page keys (stage select).
+  const std::pair<SDL_Keycode, eng::Key> paging[] = {
+      {SDLK_PAGEUP, eng::Key::PageUp}, {SDLK_PAGEDOWN, eng::Key::PageDown}, {SDLK_HOME, eng::Key::Home}};
+  for (auto [k, key] : paging) keys_[k] = key;
   const std::vector<KeyAction> defaults = defaultKeyActions();
   for (const KeyAction& a : actions) {
     std::vector<SDL_Keycode> codes;

@@ -1,0 +1,141 @@
+// The end of a cleared level: the bonus for the empty rows above the stack, the result panel, going
+// on to the next level (through the review prompt on the 5th and 10th time) and the advert spacing.
+#include <string>
+
+#include "audio/play_snd.h"
+#include "core/counter.h"
+#include "engine/log.h"
+#include "engine/world.h"
+#include "modes/level/level_manager.h"
+#include "services/ad_mob_manager.h"
+#include "services/app_links.h"
+#include "state/vars.h"
+
+using namespace play;
+
+void LevelManager::startLevelClear() {
+  StartCoroutine(levelClear());
+}
+
+eng::Routine LevelManager::levelClear() {
+  holdDisable();
+  Vars::selectLevel = stageNum;
+  Vars::saveLevel(stageNum);
+  isFirstStage = false;
+  stopMusic();
+  setOrigin({0, 1000, 0});
+  gameEnd = true;
+  playSnd("snd_levelclear", 0.5f);
+  co_await eng::wait(2);
+
+  // The bonus: the rows above the stack, counted down from the top; with no empty row there is none.
+  lastLine = -1;
+  for (int r = 0; r < h && lastLine < 0; ++r) {
+    checkLine = 0;
+    for (int c = 0; c < w; ++c) checkLine += gridAt(r, c) == 0;
+    if (checkLine == w) lastLine = r;
+  }
+  int n = lastLine < 0 ? 0 : h - lastLine;
+  for (int i = 0; i < n; ++i) {
+    if (i < static_cast<int>(clearImgArr.size()))
+      if (eng::UISprite* mark = clearImgArr[static_cast<size_t>(i)].get()) mark->gameObject->SetActive(true);
+    addToCounter(score, 10 * (i + 1));
+    showScore();
+    co_await eng::wait(0.05);
+  }
+  co_await eng::wait(1);
+
+  setText(resultTxt, "CLEAR!!");
+  move(pausePanel, 0, 0);
+  setActive(pauseObj, false);
+  setActive(resultObj, true);
+  if (resultObj) {
+    showSprite(resultObj->GetComponent<eng::UISprite>(), "clear_" + Vars::countryCode);
+    if (eng::GameObject* cur = resultObj->FindChild("curScore"))
+      if (auto* l = cur->GetComponent<eng::UILabel>()) l->text = std::to_string(score);
+  }
+  // The resume button would share the next button's place and lead back to a finished well.
+  setActive(resumeBtn, false);
+  bool last = stageNum >= Vars::maxStage;
+  setActive(nextBtn, !last);
+  setActive(homeBtn, true);
+  setActive(replayBtn, true);
+  move(homeBtn, -150, -370);
+  move(nextBtn, 0, -370);
+  move(replayBtn, 150, -370);
+  if (AdMobManager* ad = AdMobManager::Instance()) ad->bannerShow_2();
+  if (handBtn) handBtn->gameObject->SetActive(false);
+  continueTime = 0;
+}
+
+void LevelManager::nextStage() {
+  if (isFirstStage || nextRunning || isReview || stageNum >= Vars::maxStage) return;
+  int t = eng::prefs().GetInt("nextTime");
+  int after = t;
+  addToCounter(after, 1);
+  eng::prefs().SetInt("nextTime", after);
+  if (eng::prefs().GetInt("review") <= 0 && (t == 4 || t == 9)) {
+    showReview();
+    return;
+  }
+  adSpacing();
+  startNext();
+}
+
+void LevelManager::adSpacing() {
+  if ((Vars::playTime > 1 && stageNum < 50) || (Vars::playTime > 0 && stageNum >= 50)) askInterstitial();
+}
+
+void LevelManager::startNext() {
+  if (nextRunning) return;
+  nextRunning = true;
+  StartCoroutine(next());
+}
+
+eng::Routine LevelManager::next() {
+  playSnd("snd_btn", 1);
+  co_await eng::wait(0.05);
+  for (auto& m : clearImgArr)
+    if (m) m->gameObject->SetActive(false);
+  int before = stageNum;
+  stageNum += 1;
+  Vars::selectLevel = stageNum;
+  if (!loadLevel(stageNum)) {
+    // The result panel of the level before stays, without a way on to a level that cannot start.
+    eng::Log("LevelManager: level " + std::to_string(stageNum) + " cannot start; staying on level " +
+             std::to_string(before));
+    stageNum = before;
+    Vars::selectLevel = before;
+    setActive(nextBtn, false);
+  }
+  nextRunning = false;
+}
+
+void LevelManager::showReview() {
+  move(pausePanel, -1500, 0);
+  setActive(reviewPanel, true);
+  isReview = true;
+}
+
+void LevelManager::reviewYes() {
+  // One answer: a second press while the prompt closes does nothing.
+  if (!isReview || IsInvoking("closeReview")) return;
+  playSnd("snd_btn", 1);
+  eng::prefs().SetInt("review", 1);
+  Invoke("closeReview", 0.3);
+  eng::world().OpenURL(storeLink(appLinks().gamePackage));
+}
+
+void LevelManager::reviewNo() {
+  if (!isReview || IsInvoking("closeReview")) return;
+  playSnd("snd_btn", 1);
+  Invoke("closeReview", 0.3);
+}
+
+void LevelManager::closeReview() {
+  if (!isReview) return;
+  CancelInvoke("closeReview");
+  setActive(reviewPanel, false);
+  isReview = false;
+  startNext();
+}

@@ -1,0 +1,169 @@
+// The level mode's lock routine: the piece is written into the well, full rows are found and
+// cleared with their chains taken into account, the cells above settle, the clear is scored and
+// reported to the goals panel, and another pass, the level clear or the board events follow.
+#include <algorithm>
+#include <string>
+
+#include "audio/play_snd.h"
+#include "core/block_bg.h"
+#include "core/counter.h"
+#include "engine/world.h"
+#include "modes/level/level_manager.h"
+#include "modes/level/mission_manager.h"
+#include "state/vars.h"
+
+eng::Routine LevelManager::parkBlock() {
+  // 1. Input and the fall timer stop for every pass of this lock.
+  lockHold();
+  isPark = true;
+  Vars::isCrash = false;
+  co_await eng::wait(0.1);
+
+  // 2. A pass after another finds the piece out of view and writes nothing.
+  writePiece();
+  addToCounter(score, 8);
+  showScore();
+  co_await eng::wait(0.1);
+
+  // 3, 4. Full rows, bottom up.
+  setOrigin({0, 1500, 0});
+  getScore = 0;
+  fillLine = 0;
+  startFillLine = -1;
+  lineNumArr.clear();
+  for (int i = 0; i < h; ++i) {
+    bool full = true;
+    for (int c = 0; c < w && full; ++c) full = gridAt(i, c) > 0;
+    if (!full) continue;
+    lineNumArr.push_back(i);
+    if (startFillLine == -1) startFillLine = i;
+    ++fillLine;
+    co_await eng::wait(0.1);
+    playSnd("snd_break", 0.5f);
+    for (int c = 0; c < w; ++c) {
+      Block_BG* b = cell(i, c);
+      if (b && b->lockNum > 0) {
+        addEffect(breakEffect, cellPos(i, c));
+      } else {
+        addEffect(effect, cellPos(i, c));
+        // Only its look goes now; its value and colour stay until the cells settle.
+        if (b && b->img) b->img->spriteName = "block_back01";
+      }
+    }
+    getScore += 100;
+    co_await eng::wait(0.1);
+  }
+
+  // 5, 6. Settle and score.
+  float py = 0;
+  if (fillLine > 0) {
+    co_await eng::wait(0.2);
+    int down = 0;
+    for (int x = startFillLine; x < h; ++x) {
+      bool removed = std::find(lineNumArr.begin(), lineNumArr.end(), x) != lineNumArr.end();
+      for (int y = 0; y < w; ++y) {
+        if (removed) py = cellPos(x, y).y;
+        getPosotion(cell(x, y), x, y, down, removed);
+      }
+      if (removed) ++down;
+    }
+    if (missionManager* mm = mManager.get()) mm->checkLine(fillLine);
+    if (fillLine > 1) showCombo(fillLine);
+    int points = fillLine * getScore;
+    addToCounter(score, points);
+    showScore();
+    if (eng::GameObject* pop = addEffect(scoreEffect, {-76, py, 0}))
+      if (auto* label = pop->GetComponentInChildren<eng::UILabel>(true))
+        label->text = "+" + std::to_string(points);
+  }
+
+  // 7, 8. The goals after this pass.
+  missionManager* mm = mManager.get();
+  if (mm) mm->checkScore(score);
+  if (mm && mm->missionClear_1 && mm->missionClear_2) {
+    co_await eng::wait(0.2);
+    startLevelClear();
+    co_return;
+  }
+  // 9. A clear can leave a row full again.
+  if (fillLine > 0) {
+    startParkBlock();
+    co_return;
+  }
+  // 10. The board events of this lock, then the next piece.
+  tickEvents();
+  co_await eng::wait(0.2);
+  makeMoveBlock();
+}
+
+void LevelManager::removeCell(Block_BG* block, int x, int y) {
+  if (missionManager* mm = mManager.get()) mm->checkBlock(block ? block->blockNum : 0);
+  clearCell(x, y);
+}
+
+void LevelManager::getPosotion(Block_BG* block, int x, int y, int down, bool isRemove) {
+  if (!block || !inWell(x, y)) return;
+  if (down == 0) {
+    // The lowest cleared row: chained cells lose a chain and stay where they are.
+    if (block->lockNum > 0)
+      block->unlock();
+    else
+      removeCell(block, x, y);
+    return;
+  }
+  if (isRemove) {
+    if (block->lockNum == 0) {
+      removeCell(block, x, y);
+      return;
+    }
+    block->unlock();
+  }
+  if (gridAt(x, y) == 0) return;
+  // Falling: down rows, or as far as the column is free when a cell below stayed.
+  int a = x - down;
+  if (gridAt(a, y) > 0) {
+    if (down == 1) return;
+    int target = -1;
+    for (int r = x - (down - 1); r <= x - 1; ++r)
+      if (gridAt(r, y) == 0) {
+        target = r;
+        break;
+      }
+    if (target < 0) return;
+    a = target;
+  }
+  int look = block->blockNum;
+  int locks = block->lockNum;
+  grid[a][y] = look > 0 ? look : grid[x][y];
+  if (Block_BG* to = cell(a, y)) {
+    to->hide();
+    to->show(look);
+    if (locks > 0) to->setLock(locks);
+  }
+  clearCell(x, y);
+}
+
+void LevelManager::tickEvents() {
+  if (upCount > 0) {
+    int v = upCount--;
+    if (v == 2) {
+      lineUp();
+      upCount = rule.lineUp + 1;
+    }
+  }
+  if (createCount > 1) {
+    int v = createCount--;
+    if (v == 2) {
+      createCount = rule.makeBlock + 1;
+      makeBlock();
+    }
+  }
+}
+
+void LevelManager::lineUp() {
+  riseRow();
+}
+
+void LevelManager::makeBlock() {
+  addCell();
+}

@@ -1,0 +1,212 @@
+#include "modes/level/select_stage_panel.h"
+
+#include <algorithm>
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "audio/play_snd.h"
+#include "core/counter.h"
+#include "core/play_core.h"
+#include "engine/log.h"
+#include "engine/type_builder.h"
+#include "engine/ui/touch_area.h"
+#include "engine/world.h"
+#include "services/ad_mob_manager.h"
+#include "services/app_links.h"
+#include "state/vars.h"
+
+const eng::TypeInfo& SelectStagePanel::Type() {
+  using S = SelectStagePanel;
+  static const eng::TypeInfo t = eng::TypeBuilder<S>("SelectStagePanel")
+                                     .field("bgObj", &S::bgObj)
+                                     .field("btns", &S::btns)
+                                     .field("btnPrefab", &S::btnPrefab)
+                                     .field("spring", &S::spring)
+                                     .field("dragBg", &S::dragBg)
+                                     .readOnly("stagebtns", [](const S& s) { return s.stagebtns.size(); })
+                                     .field("starCountTxt", &S::starCountTxt)
+                                     .field("adBtn", &S::adBtn)
+                                     .readOnly("homeTarget", [](const S& s) { return s.homeTarget; })
+                                     .readOnly("maxScroll", [](const S& s) { return s.maxScroll; })
+                                     .message("setStage", &S::setStage)
+                                     .message("backMenu", &S::backMenu)
+                                     .message("getOmbra", &S::getOmbra)
+                                     .message("showAd", &S::showAd)
+                                     .message("enableAdBtn", &S::enableAdBtn)
+                                     .message("disableAdBtn", &S::disableAdBtn)
+                                     .message("adWatchComplete", &S::adWatchComplete)
+                                     .message("scrollTo", &S::scrollTo);
+  return t;
+}
+QUARROW_COMPONENT(SelectStagePanel)
+
+namespace {
+
+constexpr float kRow = 160;
+// The visible part of the list, in UI units: one page.
+constexpr float kPage = 960;
+// How far a finger moves before a touch becomes a scroll instead of a press.
+constexpr float kDragSlop = 14;
+constexpr float kSpringStrength = 12;
+
+}  // namespace
+
+void SelectStagePanel::Awake() {
+  play::fitScreenOnce();
+}
+
+void SelectStagePanel::Start() {
+  buildList();
+}
+
+void SelectStagePanel::buildList() {
+  if (btns) {
+    std::vector<eng::GameObject*> old;
+    for (auto& c : btns->children()) old.push_back(c.get());
+    for (eng::GameObject* c : old) eng::Destroy(c);
+  }
+  if (bgObj) bgObj->localScale = {Vars::screenWid, 1, 1};
+  int n = std::max(0, Vars::maxStage);
+  stagebtns.assign(static_cast<size_t>(n), {});
+  // Levels open to a developer in test mode; a player's game never has it.
+  bool test = Vars::isTest && eng::world().devKeys;
+  for (int i = 0; i < n && btnPrefab && btns; ++i) {
+    eng::GameObject* o = eng::Instantiate(btnPrefab.get(), btns.get());
+    if (!o) break;
+    o->name = "STAGE " + std::to_string(i + 1);
+    o->SetActive(true);
+    StageBtn* b = o->GetComponent<StageBtn>();
+    stagebtns[static_cast<size_t>(i)] = b;
+    bool cur = i == Vars::curLevel;
+    bool isLock = !cur && !(i < Vars::curLevel || test);
+    if (b) b->stageSet(i + 1, isLock, cur);
+    o->localPosition = {-230.f + 155.f * static_cast<float>(i % 4), 320.f - kRow * static_cast<float>(i / 4),
+                        0};
+  }
+  float listHeight = static_cast<float>(n / 4) * kRow;
+  if (dragBg) dragBg->height = static_cast<int>(listHeight);
+  maxScroll = std::max(0.f, listHeight - kPage);
+  float t = std::min(static_cast<float>(Vars::curLevel / 4) * kRow, listHeight - kPage);
+  if (t > 0) t -= 40;
+  homeTarget = std::max(0.f, t);
+  scrollTo(homeTarget);
+  AdMobManager* ad = AdMobManager::Instance();
+  if (ad && ad->isRewardAdsReady())
+    enableAdBtn();
+  else
+    disableAdBtn();
+}
+
+float SelectStagePanel::scrollY() const {
+  return btns ? btns->localPosition.y : 0;
+}
+
+void SelectStagePanel::setScrollY(float y) {
+  if (btns)
+    btns->localPosition = {btns->localPosition.x, std::clamp(y, 0.f, maxScroll), btns->localPosition.z};
+}
+
+void SelectStagePanel::scrollTo(float y) {
+  if (!btns) return;
+  y = std::clamp(y, 0.f, maxScroll);
+  if (spring && spring->gameObject == btns.get()) {
+    eng::SpringPanel::Begin(btns.get(), {btns->localPosition.x, y, 0}, kSpringStrength);
+  } else {
+    setScrollY(y);
+  }
+}
+
+void SelectStagePanel::Update() {
+  const eng::Input& in = eng::world().input;
+  if (in.GetKeyDown(eng::Key::Escape)) {
+    backMenu();
+    return;
+  }
+  float target = spring && spring->enabled ? spring->target.y : scrollY();
+  if (in.GetKeyDown(eng::Key::PageDown)) scrollTo(target + kPage);
+  if (in.GetKeyDown(eng::Key::PageUp)) scrollTo(target - kPage);
+  if (in.GetKeyDown(eng::Key::Home)) scrollTo(homeTarget);
+  if (in.GetKeyDown(eng::Key::Down)) scrollTo(target + kRow);
+  if (in.GetKeyDown(eng::Key::Up)) scrollTo(target - kRow);
+  // A turn away from the player scrolls toward the first levels, as in any list.
+  if (float notches = in.wheel(); notches != 0) scrollTo(target - notches * kRow);
+  readDrag();
+}
+
+void SelectStagePanel::readDrag() {
+  eng::World& w = eng::world();
+  const eng::Touch* t = dragFinger >= 0 ? w.input.touchById(dragFinger) : nullptr;
+  if (!t) {
+    dragFinger = -1;
+    dragging = false;
+    for (const eng::Touch& b : w.input.touches())
+      if (b.phase == eng::TouchPhase::Began) {
+        dragFinger = b.fingerId;
+        dragStartFinger = eng::screenToUI(w, b.position).y;
+        dragStartList = scrollY();
+        break;
+      }
+    return;
+  }
+  float dy = eng::screenToUI(w, t->position).y - dragStartFinger;
+  if (!dragging && std::fabs(dy) > kDragSlop) {
+    dragging = true;
+    // The button under the finger is not pressed after all.
+    eng::cancelTouch(w, dragFinger);
+    if (spring) spring->enabled = false;
+  }
+  if (dragging) setScrollY(dragStartList + dy);
+  if (t->phase == eng::TouchPhase::Ended) {
+    dragFinger = -1;
+    dragging = false;
+  }
+}
+
+void SelectStagePanel::setStage(int stageNum) {
+  if (dragging) return;
+  if (stageNum < 1 || stageNum > Vars::maxStage) {
+    eng::Log("SelectStagePanel: there is no level " + std::to_string(stageNum));
+    return;
+  }
+  playSnd("snd_rot", 0.5f);
+  Vars::selectLevel = stageNum;
+  eng::world().LoadScene("Level2");
+}
+
+void SelectStagePanel::backMenu() {
+  playSnd("snd_rot", 0.5f);
+  eng::world().LoadScene("Title");
+}
+
+void SelectStagePanel::getOmbra() {
+  playSnd("snd_rot", 0.5f);
+  eng::world().OpenURL(storeLink(appLinks().siblingPackage));
+}
+
+void SelectStagePanel::showAd() {
+  disableAdBtn();
+  playSnd("snd_btn", 1);
+  if (AdMobManager* ad = AdMobManager::Instance()) ad->rewardAdsShow();
+}
+
+void SelectStagePanel::setAdBtn(bool on) {
+  if (starCountTxt) starCountTxt->text = std::to_string(Vars::starCount);
+  if (!adBtn) return;
+  if (auto* area = adBtn->GetComponent<eng::TouchArea>()) area->isEnabled = on;
+  if (auto* s = adBtn->GetComponent<eng::UISprite>()) s->setAlpha(on ? 1.f : 0.5f);
+}
+
+void SelectStagePanel::enableAdBtn() {
+  setAdBtn(true);
+}
+
+void SelectStagePanel::disableAdBtn() {
+  setAdBtn(false);
+}
+
+void SelectStagePanel::adWatchComplete() {
+  addToCounter(Vars::starCount, 30);
+  if (starCountTxt) starCountTxt->text = std::to_string(Vars::starCount);
+  eng::prefs().SetInt("star", Vars::starCount);
+}

@@ -1,0 +1,31 @@
+#include <string>
+
+#include "engine/type_builder.h"
+#include "engine/ui/touch_area.h"
+#include "engine/world.h"
+#include "modes/level/select_stage_panel.h"
+
+const eng::TypeInfo& StageBtn::Type() {
+  static const eng::TypeInfo t = eng::TypeBuilder<StageBtn>("StageBtn")
+                                     .field("stageImg", &StageBtn::stageImg)
+                                     .field("stageTxt", &StageBtn::stageTxt)
+                                     .field("stageNum", &StageBtn::stageNum)
+                                     .message("btnClick", &StageBtn::btnClick);
+  return t;
+}
+QUARROW_COMPONENT(StageBtn)
+
+void StageBtn::btnClick() {
+  if (eng::GameObject* panel = eng::Find("SelectStagePanel"))
+    panel->SendMessage("setStage", stageNum, eng::SendOptions::DontRequireReceiver);
+}
+
+void StageBtn::stageSet(int num, bool isLock, bool cur) {
+  stageNum = num;
+  if (stageTxt) stageTxt->text = std::to_string(num);
+  const char* look = isLock ? "levelselect_03" : cur ? "levelselect_02" : "levelselect_01";
+  if (stageImg) stageImg->spriteName = look;
+  if (stageTxt) stageTxt->gameObject->SetActive(!isLock);
+  // A locked level cannot be touched at all.
+  if (eng::TouchArea* area = GetComponent<eng::TouchArea>()) area->isEnabled = !isLock;
+}
