@@ -244,6 +244,8 @@ class PlayCore : public eng::Component {
   void hideHold();
 
   // --- round flow (play_core_round.cpp)
+  // The end of a reset: score and row counts 0, play on, a new next piece and the first spawn.
+  void startRound();
   void pauseClick();
   void resumeClick();
   void resumeGame();

@@ -24,6 +24,20 @@ AdMobManager* hub() {
 
 }  // namespace
 
+void PlayCore::startRound() {
+  score = lines = line_2_count = line_3_count = line_4_count = 0;
+  showScore();
+  gameEnd = false;
+  isStart = true;
+  pause = false;
+  timer = downTime;
+  if (nextBlock) {
+    int kind = getRandom();
+    nextBlock->makeMoveBlock(kind, getRot());
+  }
+  makeMoveBlock();
+}
+
 void PlayCore::pauseClick() {
   playSnd("snd_rot", 0.5f);
   Invoke("pauseGame", 0.3);

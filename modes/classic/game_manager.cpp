@@ -92,17 +92,7 @@ void GameManager::gameReset() {
   move(pausePanel, -1500, 0);
   for (int r = 0; r < h; ++r)
     for (int c = 0; c < w; ++c) clearCell(r, c);
-  score = lines = line_2_count = line_3_count = line_4_count = 0;
-  showScore();
-  gameEnd = false;
-  isStart = true;
-  pause = false;
-  timer = downTime;
-  if (nextBlock) {
-    int kind = getRandom();
-    nextBlock->makeMoveBlock(kind, getRot());
-  }
-  makeMoveBlock();
+  startRound();
   if (Vars::playTime == 3)
     if (AdMobManager* ad = AdMobManager::Instance()) ad->ShowInterstitialAd();
   addToCounter(Vars::playTime, 1);

@@ -157,18 +157,8 @@ void LevelManager::gameReset() {
         if (code % 10 > 0) b->setLock(code % 10);
       }
     }
-  score = lines = line_2_count = line_3_count = line_4_count = 0;
-  showScore();
   setText(stageTxt, std::to_string(stageNum));
-  gameEnd = false;
-  isStart = true;
-  pause = false;
-  timer = downTime;
-  if (nextBlock) {
-    int kind = getRandom();
-    nextBlock->makeMoveBlock(kind, getRot());
-  }
-  makeMoveBlock();
+  startRound();
   addToCounter(Vars::playTime, 1);
   eng::prefs().SetInt("playTime", Vars::playTime);
 }
@@ -232,6 +222,7 @@ void LevelManager::showGameOver() {
   playSnd("snd_gameover", 0.5f);
   pause = true;
   setText(resultTxt, "FAIL");
+  if (resultTxt) move(eng::Ref<eng::GameObject>(resultTxt->gameObject), 0, -110);
   move(pausePanel, 0, 0);
   setActive(nextBtn, false);
   setActive(resumeBtn, false);
@@ -284,6 +275,8 @@ void LevelManager::backKey() {
 
 void LevelManager::pauseGame() {
   PlayCore::pauseGame();
+  // The word is the pause panel's headline; on a result it stands under the result's picture.
+  if (resultTxt) move(eng::Ref<eng::GameObject>(resultTxt->gameObject), 0, 270);
   setActive(pauseObj, true);
   setActive(nextBtn, false);
 }

@@ -46,6 +46,7 @@ eng::Routine LevelManager::levelClear() {
   co_await eng::wait(1);
 
   setText(resultTxt, "CLEAR!!");
+  if (resultTxt) move(eng::Ref<eng::GameObject>(resultTxt->gameObject), 0, -110);
   move(pausePanel, 0, 0);
   setActive(pauseObj, false);
   setActive(resultObj, true);
