@@ -70,7 +70,8 @@ void Vars::loadVars() {
 }
 
 void Vars::saveLevel(int lv) {
-  if (isTest) return;
+  // Test mode (every level open) saves nothing, and exists only with the developer keys on.
+  if (isTest && eng::world().devKeys) return;
   if (lv < 1 || lv > maxStage) {
     eng::Log("saveLevel: no stage " + std::to_string(lv));
     return;
