@@ -5,7 +5,6 @@
 
 #include "audio/play_snd.h"
 #include "core/block_bg.h"
-#include "core/counter.h"
 #include "core/move_block.h"
 #include "engine/log.h"
 #include "engine/type_builder.h"
@@ -13,6 +12,7 @@
 #include "modes/level/levels.h"
 #include "modes/level/mission_manager.h"
 #include "services/ad_mob_manager.h"
+#include "state/counter.h"
 #include "state/vars.h"
 
 using namespace play;

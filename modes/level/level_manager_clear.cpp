@@ -3,12 +3,12 @@
 #include <string>
 
 #include "audio/play_snd.h"
-#include "core/counter.h"
 #include "engine/log.h"
 #include "engine/world.h"
 #include "modes/level/level_manager.h"
 #include "services/ad_mob_manager.h"
 #include "services/app_links.h"
+#include "state/counter.h"
 #include "state/vars.h"
 
 using namespace play;

@@ -6,10 +6,10 @@
 
 #include "audio/play_snd.h"
 #include "core/block_bg.h"
-#include "core/counter.h"
 #include "engine/world.h"
 #include "modes/level/level_manager.h"
 #include "modes/level/mission_manager.h"
+#include "state/counter.h"
 #include "state/vars.h"
 
 eng::Routine LevelManager::parkBlock() {

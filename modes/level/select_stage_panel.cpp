@@ -6,7 +6,6 @@
 #include <vector>
 
 #include "audio/play_snd.h"
-#include "core/counter.h"
 #include "core/play_core.h"
 #include "engine/log.h"
 #include "engine/type_builder.h"
@@ -14,6 +13,7 @@
 #include "engine/world.h"
 #include "services/ad_mob_manager.h"
 #include "services/app_links.h"
+#include "state/counter.h"
 #include "state/vars.h"
 
 const eng::TypeInfo& SelectStagePanel::Type() {
