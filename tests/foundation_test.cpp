@@ -122,10 +122,15 @@ TEST_F(Foundation, SaveLevelWritesTheWholeRecord) {
   Vars::saveLevel(1401);  // no such stage: refused
   Vars::saveLevel(0);
   EXPECT_EQ(w->prefs->GetString("clearLevel"), text);
+  // Test mode saves nothing, but only a developer has it.
   Vars::isTest = true;
+  w->devKeys = true;
   Vars::saveLevel(5);
   EXPECT_EQ(w->prefs->GetString("clearLevel"), text);
   EXPECT_EQ(Vars::curLevel, 3);
+  w->devKeys = false;
+  Vars::saveLevel(5);
+  EXPECT_EQ(Vars::curLevel, 5);
 }
 
 TEST_F(Foundation, TextConversions) {
