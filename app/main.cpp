@@ -96,6 +96,9 @@ int main(int argc, char** argv) {
       app.add_option("--seed", seed, "random seed (windowed default: a new one each start)");
   app.add_option("--screen", screen, "headless screen size in pixels, WxH");
   app.add_flag("--dev-keys", devKeys, "switch on the developer shortcuts");
+  bool testMode = false;
+  app.add_flag("--test-mode", testMode,
+               "with --dev-keys: every level open in stage select, and no level progress saved");
   app.add_option("--script", script, "harness script file, or - for standard input");
   app.add_flag("--verbose", verbose, "print every line of the game's log (the harness always does)");
 #ifdef QUARROW_WINDOWED
@@ -103,6 +106,7 @@ int main(int argc, char** argv) {
   platform::addWindowOptions(app, wo);
 #endif
   CLI11_PARSE(app, argc, argv);
+  Vars::isTest = testMode;
 
   if (headless) return runHeadless(dataDir, seed, screen, devKeys, script);
 #ifdef QUARROW_WINDOWED

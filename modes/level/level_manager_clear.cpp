@@ -61,9 +61,10 @@ eng::Routine LevelManager::levelClear() {
   setActive(nextBtn, !last);
   setActive(homeBtn, true);
   setActive(replayBtn, true);
-  move(homeBtn, -150, -370);
+  // The last level has no way on: its two buttons close up.
+  move(homeBtn, last ? -100 : -150, -370);
   move(nextBtn, 0, -370);
-  move(replayBtn, 150, -370);
+  move(replayBtn, last ? 100 : 150, -370);
   if (AdMobManager* ad = AdMobManager::Instance()) ad->bannerShow_2();
   if (handBtn) handBtn->gameObject->SetActive(false);
   continueTime = 0;

@@ -86,7 +86,8 @@ void SelectStagePanel::buildList() {
   }
   float listHeight = static_cast<float>(n / 4) * kRow;
   if (dragBg) dragBg->height = static_cast<int>(listHeight);
-  maxScroll = std::max(0.f, listHeight - kPage);
+  // Far enough for the last row to stand clear of the footer.
+  maxScroll = std::max(0.f, listHeight - kPage + 40);
   float t = std::min(static_cast<float>(Vars::curLevel / 4) * kRow, listHeight - kPage);
   if (t > 0) t -= 40;
   homeTarget = std::max(0.f, t);
