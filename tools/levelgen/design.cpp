@@ -137,7 +137,8 @@ int pickGoalKind(int n, History& h, Rng& rng, int avoid) {
   return best < 0 ? Rows : best;
 }
 
-const Motif& pickMotif(int n, int goalKind, History& h, Rng& rng) {
+// `bigClears`: a triple or quadruple goal; `rising`: rows will rise under the layout.
+const Motif& pickMotif(int n, int goalKind, bool bigClears, bool rising, History& h, Rng& rng) {
   // A motif is shown on the level it first appears.
   for (const Motif& m : motifs())
     if (m.firstLevel == n && !h.motifLastUsed.count(m.name)) return m;
@@ -153,6 +154,9 @@ const Motif& pickMotif(int n, int goalKind, History& h, Rng& rng) {
     if ((goalKind == Quadruple || goalKind == Triple) && std::string(m.name) == "well") w *= 4;
     if (goalKind == GoldCells && (m.family == Family::Picture || std::string(m.name) == "skyline")) w *= 3;
     if (goalKind == GreyCells && (m.family == Family::Dig || m.family == Family::Picture)) w *= 2;
+    // Shelves hide their well under a slab, and a tall picture leaves rising rows little room.
+    if (bigClears && std::string(m.name) == "shelves") w = 0;
+    if (rising && m.family == Family::Picture) w /= 4;
     int last = h.motifLastUsed.count(m.name) ? h.motifLastUsed[m.name] : 0;
     long s = w * std::min(n - last, 40) * 10 + rng.below(80);
     if (n - last < 3) s = 0;
@@ -295,11 +299,10 @@ LevelSpec designLevel(int n, History& h) {
   if (n == kAddedCells || n == kSpeedUps) rising = false;
   if (n == kSpeedUps) added = false;
   if (rising && added && speedUps && !milestone(n)) speedUps = false;
-  // Rising rows fight the well a triple or quadruple goal needs: such levels have none, but for
-  // the milestones, where they come less often.
+  // Rising rows fight the well a triple or quadruple goal needs: such levels have none.
   bool bigClears = kind1 == Triple || kind1 == Quadruple || kind2 == Triple || kind2 == Quadruple;
-  if (bigClears && !milestone(n)) rising = false;
-  s.lineUp = rising ? knob(16, 8, tEvents) + (added ? 3 : 0) + (bigClears ? 4 : 0) : 0;
+  if (bigClears) rising = false;
+  s.lineUp = rising ? knob(16, 8, tEvents) + (added ? 3 : 0) : 0;
   s.makeBlock = added ? knob(14, 5, tEvents) + (rising ? 3 : 0) : 0;
 
   // Speeds: from a second a row at level 1 to about a third of a second at the end.
@@ -344,7 +347,7 @@ LevelSpec designLevel(int n, History& h) {
         p.gold = true;
         p.background = Grey;
       } else {
-        motif = &pickMotif(n, kind1, h, lr);
+        motif = &pickMotif(n, kind1, bigClears, rising, h, lr);
       }
       int maxH = 3 + tLayout * 7 / 1000;
       if (motif->family == Family::Dig) maxH = 2 + tLayout * 6 / 1000;
