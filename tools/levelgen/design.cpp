@@ -252,11 +252,12 @@ int goalCount(int kind, int t, const Canvas& k, const LevelSpec& s, Rng& rng, in
     case Double:
       return knob(2, 5, t);
     case Triple:
-      return knob(1, 3, t);
+      return knob(1, 2, t) + (t > 850 ? 1 : 0);
     case Quadruple:
       return knob(1, 2, t);
     case Score:
-      return roundTo(knob(1000, 8000, t) + rng.below(600), 100);
+      // Rising rows make every point dearer.
+      return roundTo((knob(1000, 8000, t) + rng.below(600)) * (s.lineUp > 0 ? 6 : 10) / 10, 100);
     case GoldCells: {
       int have = k.count(Gold);
       return std::max(1, std::min(have, std::max(knob(3, 14, t), have * share / 1000)));
