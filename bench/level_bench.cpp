@@ -7,7 +7,6 @@
 #include <string>
 #include <vector>
 
-#include "audio/audio_manager.h"
 #include "bots/level_view.h"
 #include "bots/player.h"
 #include "engine/log.h"
@@ -15,30 +14,24 @@
 #include "modes/level/levels.h"
 #include "platform/game_world.h"
 #include "platform/render/renderer.h"
-#include "services/ad_mob_manager.h"
 #include "state/vars.h"
-#include "ui/btn_util.h"
+#include "tests/support/fresh_world.h"
 
 namespace {
 
 constexpr int kW = 540, kH = 960;
 
-// A fresh game world at the window's default size, with the single components of earlier worlds
-// forgotten.
+// A fresh game world at the window's default size (the level loader forgotten too).
 struct Fresh {
   std::unique_ptr<eng::World> w;
   explicit Fresh(uint64_t seed = 1) {
     eng::setVerboseLog(false);
-    Vars::resetToStart();
-    AudioManager::resetForNewWorld();
-    AdMobManager::resetForNewWorld();
-    BtnUtil::resetForNewWorld();
-    Levels::resetForNewWorld();
     platform::WorldOptions o;
     o.seed = seed;
     o.screenWidth = kW;
     o.screenHeight = kH;
-    w = platform::makeGameWorld(o);
+    w = support::freshWorld(o);
+    Levels::resetForNewWorld();
   }
   ~Fresh() {
     w.reset();
@@ -50,13 +43,11 @@ struct Pack : Fresh {
   Levels* lv = Levels::Instance();
 };
 
+// An offscreen picture the size of the window.
 struct Target {
-  cairo_surface_t* s = cairo_image_surface_create(CAIRO_FORMAT_RGB24, kW, kH);  // as the window's
-  cairo_t* cr = cairo_create(s);
-  ~Target() {
-    cairo_destroy(cr);
-    cairo_surface_destroy(s);
-  }
+  std::unique_ptr<cairo_surface_t, decltype(&cairo_surface_destroy)> s{
+      cairo_image_surface_create(CAIRO_FORMAT_RGB24, kW, kH), cairo_surface_destroy};
+  std::unique_ptr<cairo_t, decltype(&cairo_destroy)> cr{cairo_create(s.get()), cairo_destroy};
 };
 
 // Each iteration loads all 1,400 levels and 30 stages from their files, as the modes do.
@@ -122,7 +113,7 @@ void BM_StageSelectStartDrawn(benchmark::State& state) {
       return;
     }
     f.w->step();
-    r.drawWorld(t.cr, kW, kH, *f.w);
+    r.drawWorld(t.cr.get(), kW, kH, *f.w);
   }
 }
 BENCHMARK(BM_StageSelectStartDrawn)->Unit(benchmark::kMillisecond);
@@ -138,7 +129,7 @@ void BM_StageSelectScrollFrame(benchmark::State& state) {
   f.w->step();
   render::Renderer r;
   Target t;
-  r.drawWorld(t.cr, kW, kH, *f.w);
+  r.drawWorld(t.cr.get(), kW, kH, *f.w);
   long frame = 0;
   for (auto _ : state) {
     // A page every half second, down and up in turn, so the list is always on its way.
@@ -146,7 +137,7 @@ void BM_StageSelectScrollFrame(benchmark::State& state) {
     if (frame % 30 == 1) f.w->input.keyEvent((frame / 30) % 2 ? eng::Key::PageUp : eng::Key::PageDown, false);
     ++frame;
     f.w->step();
-    r.drawWorld(t.cr, kW, kH, *f.w);
+    r.drawWorld(t.cr.get(), kW, kH, *f.w);
   }
 }
 BENCHMARK(BM_StageSelectScrollFrame)->Unit(benchmark::kMillisecond);

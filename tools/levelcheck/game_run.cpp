@@ -1,14 +1,12 @@
-#include "audio/audio_manager.h"
 #include "bots/level_view.h"
 #include "bots/player.h"
 #include "engine/log.h"
 #include "engine/world.h"
 #include "modes/level/levels.h"
 #include "platform/game_world.h"
-#include "services/ad_mob_manager.h"
 #include "state/vars.h"
+#include "tests/support/fresh_world.h"
 #include "tools/levelcheck/runs.h"
-#include "ui/btn_util.h"
 
 namespace levelcheck {
 
@@ -23,14 +21,10 @@ Run playInGame(int level, uint64_t seed) {
   Run run;
   // The game's own lines would drown the table; warnings still show.
   eng::setVerboseLog(false);
-  Vars::resetToStart();
-  AudioManager::resetForNewWorld();
-  AdMobManager::resetForNewWorld();
-  BtnUtil::resetForNewWorld();
-  Levels::resetForNewWorld();
   platform::WorldOptions o;
   o.seed = seed;
-  std::unique_ptr<eng::World> w = platform::makeGameWorld(o);
+  std::unique_ptr<eng::World> w = support::freshWorld(o);
+  Levels::resetForNewWorld();
   // As stage select leaves it for the level scene.
   Vars::selectLevel = level;
   if (!w->loadSceneNow("Level2")) {
