@@ -7,6 +7,7 @@
 #include "engine/type_builder.h"
 #include "engine/world.h"
 #include "modes/level/fast_string_reader.h"
+#include "modes/level/level_server.h"
 
 const eng::TypeInfo& Levels::Type() {
   using L = Levels;
@@ -105,6 +106,8 @@ std::optional<std::pair<int, int>> levelGoal(const nlohmann::json& obj, const ch
 
 void Levels::Awake() {
   eng::world().DontDestroyOnLoad(gameObject);
+  // Fetched stages only where the settings file asks for them.
+  isTest = levelServerConfig().fetchStages;
 }
 
 void Levels::emptyCubes() {
@@ -119,9 +122,10 @@ bool Levels::LoadLevel(int stage) {
 bool Levels::Load(int stage) {
   emptyCubes();
   if (!isTest) return LoadLocal("Arcade/", stage);
-  // Fetching from the level server is the arcade's (GetData); without it nothing is loaded.
-  eng::Log("Levels: stage " + std::to_string(stage) + " would be fetched, but this build fetches none");
-  return false;
+  dataURL = levelServerConfig().dataURL();
+  if (fetch_) StopCoroutine(fetch_);
+  fetch_ = StartCoroutine(GetData(dataURL + std::to_string(stage) + ".txt"));
+  return true;
 }
 
 bool Levels::LoadLocal(const std::string& path, int stage) {

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "core/grid.h"
+#include "engine/routine.h"
 #include "state/singleton.h"
 
 class Levels : public Singleton<Levels> {
@@ -26,7 +27,8 @@ class Levels : public Singleton<Levels> {
   // The level mode's level `stage` (resource map/LEVEL/<stage>). False, with a log line, when it is
   // missing or cannot be parsed; then no "gameReset" is sent.
   bool LoadLevel(int stage);
-  // The arcade's stage `stage`: the packaged map/Arcade/<stage>, or fetched when isTest is set.
+  // The arcade's stage `stage`: the packaged map/Arcade/<stage>, or fetched when isTest is set (then
+  // true once the request is under way; a stage asked for later replaces one still on its way).
   bool Load(int stage);
   bool LoadLocal(const std::string& path, int stage);
 
@@ -38,8 +40,13 @@ class Levels : public Singleton<Levels> {
   // "gameReset" to "AcadeManager", then to "LevelManager", each only if it is in the scene.
   static void sendReset(bool toLevelManager = true);
 
+  // Fetches the text at `filename` from the level server and parses it on the frame its answer comes
+  // (levels_fetch.cpp); every failure logs the error line and sends nothing.
+  eng::Routine GetData(std::string filename);
+
  private:
   void emptyCubes();
+  eng::RoutineId fetch_;
 };
 
 // The status and goal values, read through their text form as the level texts give them: a JSON

@@ -1,0 +1,123 @@
+// The arcade's lock routine: every locked piece scores by the stage, full rows go in two timed steps
+// and count the goal down, and between a lock and the next spawn the stage's rising row and added
+// cell come when their counts run out.
+#include <string>
+#include <vector>
+
+#include "audio/play_snd.h"
+#include "core/block_bg.h"
+#include "core/counter.h"
+#include "engine/world.h"
+#include "modes/arcade/acade_manager.h"
+
+using namespace play;
+
+void AcadeManager::updateBest() {
+  if (score <= bestScore) return;
+  bestScore = score;
+  setText(bestTxt, std::to_string(bestScore));
+  eng::prefs().SetInt("bestScore_arcade", bestScore);
+}
+
+eng::Routine AcadeManager::parkBlock() {
+  // 1. Lock, and 2. the points every piece earns.
+  lockHold();
+  isPark = true;
+  writePiece();
+  addToCounter(score, 8LL * stageNum);
+  updateBest();
+
+  // 3. The piece leaves; its squares show only as board cells now.
+  co_await eng::wait(0.2);
+  setOrigin({0, 1000, 0});
+  playSnd("snd_park", 0.2f);
+  int n = 0, s = 0;
+
+  // 4. Full rows, bottom up, counted in rows as they were at the lock.
+  for (int i = 0; i < h; ++i) {
+    int r = i - n;
+    int count = 0;
+    for (int c = 0; c < w; ++c)
+      if (gridAt(r, c) == 1) ++count;
+    if (count != w) continue;
+    std::vector<std::vector<int>> looks(static_cast<size_t>(h), std::vector<int>(static_cast<size_t>(w), 0));
+    for (int y = 0; y < h; ++y)
+      for (int c = 0; c < w; ++c)
+        if (Block_BG* b = cell(y, c)) looks[y][c] = b->blockNum;
+    for (int c = 0; c < w; ++c) addEffect(effect, cellPos(r, c));
+    if (eng::GameObject* pop = addEffect(scoreEffect, {-76, cellPos(r, 0).y, 0}))
+      if (auto* label = pop->GetComponentInChildren<eng::UILabel>(true)) label->text = "100";
+    ++lines;
+    s += 100;
+    if (lines % 5 == 0) speedUp();
+    co_await eng::wait(0.1);
+    for (int c = 0; c < w; ++c) clearCell(r, c);
+    for (int y = r; y < h; ++y)
+      for (int c = 0; c < w; ++c)
+        if (grid[y][c] == 1) {
+          clearCell(y, c);
+          fillCell(y - 1, c, looks[y][c]);
+        }
+    ++n;
+    playSnd("snd_break", 0.5f);
+    co_await eng::wait(0.2);
+    if (missionCount > 0) --missionCount;
+    setText(missionCountTxt, std::to_string(missionCount));
+  }
+
+  // 5. Achievements and the score of the rows removed at once.
+  rowAchievements(n);
+  if (n > 1) showCombo(n);
+  addToCounter(score, static_cast<long long>(n) * s);
+  showScore();
+  updateBest();
+  co_await eng::wait(0.2);
+
+  // 6. A reached goal ends the stage here: no event, no new piece.
+  if (checkClearMission()) co_return;
+
+  // 7, 8. The board events, the rising row first.
+  if (upCount > 1 && --upCount == 1) {
+    upCount = stage.lineUp + 1;
+    lineUp();
+  }
+  if (createCount > 1 && --createCount == 1) {
+    createCount = stage.makeBlock + 1;
+    makeBlock();
+  }
+
+  // 9. The next piece.
+  makeMoveBlock();
+}
+
+void AcadeManager::lineUp() {
+  int gap = eng::random().Range(0, w);
+  // Everything moves up a row; what stands on the top row stays, and the row from below joins it.
+  for (int i = h - 1; i >= 0; --i)
+    for (int j = 0; j < w; ++j)
+      if (grid[i][j] != 0 && i < h - 1) {
+        Block_BG* b = cell(i, j);
+        fillCell(i + 1, j, b ? b->blockNum : 9);
+        clearCell(i, j);
+      }
+  for (int j = 0; j < w; ++j)
+    if (j != gap) fillCell(0, j, 9);
+  playSnd("snd_move", 0.5f);
+}
+
+void AcadeManager::makeBlock() {
+  int a = eng::random().Range(0, w);
+  int b = 0;
+  for (int r = h - 1; r >= 0; --r)
+    if (grid[r][a] == 1) {
+      b = r + 1;
+      break;
+    }
+  // Never within the top three rows, and never the cell that would complete its row.
+  if (b >= h - 3) return;
+  int filled = 0;
+  for (int c = 0; c < w; ++c) filled += grid[b][c] == 1;
+  if (filled == w - 1) return;
+  fillCell(b, a, 9);
+  playSnd("snd_move", 0.5f);
+}
