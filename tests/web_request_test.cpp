@@ -9,7 +9,7 @@
 #include "engine/type_builder.h"
 #include "engine/world.h"
 #include "platform/web/curl_transport.h"
-#include "support/stage_server.h"
+#include "tests/support/stage_server.h"
 
 namespace {
 

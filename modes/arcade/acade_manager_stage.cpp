@@ -70,6 +70,8 @@ eng::Routine AcadeManager::levelClear() {
 }
 
 void AcadeManager::showNextPanel() {
+  // The panel says it now; the headline over the well would only peek out from behind it.
+  if (clearTxt) clearTxt->gameObject->SetActive(false);
   setText(roundTxt2, std::to_string(stageNum));
   placeRound(roundimg2, roundTxt2, 83, 102);
   setActive(nextPanel, true);
