@@ -3,6 +3,7 @@
 #include <benchmark/benchmark.h>
 
 #include "audio/audio_manager.h"
+#include "bench/scripted_feed.h"
 #include "engine/world.h"
 #include "modes/classic/game_manager.h"
 #include "platform/game_world.h"
@@ -11,21 +12,6 @@
 #include "ui/btn_util.h"
 
 namespace {
-
-// The input of one frame, from the frame's number: a cycle of 48 frames that turns, moves one way
-// or the other and drops.
-void feed(eng::Input& in, uint64_t f) {
-  using eng::Key;
-  uint64_t t = f % 48;
-  uint64_t cycle = f / 48;
-  if (t == 0) in.keyEvent(Key::Space, true);
-  if (t == 1) in.keyEvent(Key::Space, false);
-  Key side = cycle % 2 ? Key::Left : Key::Right;
-  if (t == 4 || t == 10) in.keyEvent(side, true);
-  if (t == 6 || t == 16) in.keyEvent(side, false);
-  if (t == 20) in.keyEvent(Key::Down, true);
-  if (t == 47) in.keyEvent(Key::Down, false);
-}
 
 void BM_ClassicGame(benchmark::State& state) {
   Vars::resetToStart();
@@ -43,7 +29,7 @@ void BM_ClassicGame(benchmark::State& state) {
   uint64_t frame = 0, locks = 0, games = 0;
   bool wasParked = false;
   for (auto _ : state) {
-    feed(w->input, frame++);
+    bench::feed(w->input, frame++);
     w->step();
     if (gm->isPark && !wasParked) ++locks;
     wasParked = gm->isPark;

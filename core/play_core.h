@@ -191,6 +191,9 @@ class PlayCore : public eng::Component {
   void setOrigin(eng::Vec3 p);
   // Where a new piece stands: the spawn cell [17, 5], one row lower for an upright I piece.
   void placeAtSpawn();
+  // The end of a round's reset: the round is on (not ended, not paused), the fall timer full and a new
+  // next piece drawn, ready for the first spawn.
+  void beginRound();
 
   // --- board events of the level and arcade modes (play_core_events.cpp)
   // Every cell moves up one row (the top row's cells stay, those from below are written over them)
@@ -208,6 +211,10 @@ class PlayCore : public eng::Component {
   void lockHold();
   // The achievements of a lock that removed n rows at once, with the several-rows counters.
   void rowAchievements(int n);
+  // The look of every drawn cell, before a row goes; and every occupied cell above `row` one row
+  // down, drawn with its look from such a picture (whole rows fall; nothing falls into gaps).
+  IntGrid looksNow() const;
+  void dropRowsAbove(int row, const IntGrid& looks);
 
   // --- input (play_core_input.cpp)
   void LEFT();

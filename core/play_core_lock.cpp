@@ -1,7 +1,9 @@
 // What every mode's lock routine shares: starting it, the score label, the several-rows badge, the
-// hold button switched off while it runs, and the achievements by rows removed at once.
+// hold button switched off while it runs, the achievements by rows removed at once, and whole rows
+// falling after a row went.
 #include <string>
 
+#include "core/block_bg.h"
 #include "core/play_core.h"
 #include "engine/ui/animation.h"
 #include "engine/ui/touch_area.h"
@@ -46,4 +48,21 @@ void PlayCore::rowAchievements(int n) {
     if (before == 4) achieve(kAt5[n - 2]);
     if (before == 9) achieve(kAt10[n - 2]);
   }
+}
+
+IntGrid PlayCore::looksNow() const {
+  IntGrid out(static_cast<size_t>(h), std::vector<int>(static_cast<size_t>(w), 0));
+  for (int r = 0; r < h; ++r)
+    for (int c = 0; c < w; ++c)
+      if (Block_BG* b = cell(r, c)) out[r][c] = b->blockNum;
+  return out;
+}
+
+void PlayCore::dropRowsAbove(int row, const IntGrid& looks) {
+  for (int b = row + 1; b < h; ++b)
+    for (int c = 0; c < w; ++c)
+      if (gridAt(b, c) == 1) {
+        clearCell(b, c);
+        fillCell(b - 1, c, looks[b][c]);
+      }
 }

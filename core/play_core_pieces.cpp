@@ -43,6 +43,17 @@ void PlayCore::makeMoveBlock() {
   checkEnd();
 }
 
+void PlayCore::beginRound() {
+  gameEnd = false;
+  isStart = true;
+  pause = false;
+  timer = downTime;
+  if (nextBlock) {
+    int kind = getRandom();
+    nextBlock->makeMoveBlock(kind, getRot());
+  }
+}
+
 void PlayCore::placeAtSpawn() {
   setOrigin({static_cast<float>(startx + 5 * GRID::size), static_cast<float>((h - 2) * GRID::size - 337), 0});
   // The upright I piece would reach above the well from the spawn cell.

@@ -27,14 +27,7 @@ AdMobManager* hub() {
 void PlayCore::startRound() {
   score = lines = line_2_count = line_3_count = line_4_count = 0;
   showScore();
-  gameEnd = false;
-  isStart = true;
-  pause = false;
-  timer = downTime;
-  if (nextBlock) {
-    int kind = getRandom();
-    nextBlock->makeMoveBlock(kind, getRot());
-  }
+  beginRound();
   makeMoveBlock();
 }
 

@@ -82,11 +82,7 @@ TEST_P(ArcadeFetchFailure, LogsTheErrorLineAndStartsNothing) {
   EXPECT_FALSE(am->isStart);
   EXPECT_TRUE(am->waitingStage);
   EXPECT_TRUE(logged(logLines(), kErrorLine)) << GetParam();
-  w->input.keyEvent(eng::Key::Escape, true);
-  frames(1);
-  auto scenes = events("scene");
-  ASSERT_EQ(scenes.size(), 1u);
-  EXPECT_EQ(scenes[0]["scene"], "Title");
+  expectBackKeyLeadsToTitle();
 }
 
 INSTANTIATE_TEST_SUITE_P(Fetch, ArcadeFetchFailure,

@@ -201,11 +201,7 @@ TEST_F(ArcadeStages, AStageThatCannotBeReadStartsNothingAndTheBackKeyLeadsOut) {
   bool logged = false;
   for (auto& l : logLines()) logged |= l.find("\"startSpeed\"") != std::string::npos;
   EXPECT_TRUE(logged);
-  w->input.keyEvent(eng::Key::Escape, true);
-  frames(1);
-  auto scenes = events("scene");
-  ASSERT_EQ(scenes.size(), 1u);
-  EXPECT_EQ(scenes[0]["scene"], "Title");
+  expectBackKeyLeadsToTitle();
 }
 
 }  // namespace

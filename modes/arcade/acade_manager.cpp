@@ -4,12 +4,12 @@
 #include <string>
 
 #include "core/block_bg.h"
-#include "core/counter.h"
 #include "core/move_block.h"
 #include "engine/log.h"
 #include "engine/type_builder.h"
 #include "engine/world.h"
 #include "modes/level/levels.h"
+#include "state/counter.h"
 #include "state/vars.h"
 
 using namespace play;
@@ -18,15 +18,9 @@ const eng::TypeInfo& AcadeManager::Type() {
   using A = AcadeManager;
   static const eng::TypeInfo t = eng::TypeBuilder<A>("AcadeManager")
                                      .inherit(PlayCore::Type())
-                                     .readOnly("m",
-                                               [](const A& a) {
-                                                 return nlohmann::json{{"renderQueue", a.m.renderQueue}};
-                                               })
                                      .field("bestScore", &A::bestScore)
                                      .field("bestTxt", &A::bestTxt)
                                      .field("missionCountTxt", &A::missionCountTxt)
-                                     .field("missionEffect", &A::missionEffect)
-                                     .field("levelupEffect", &A::levelupEffect)
                                      .field("stageTxt", &A::stageTxt)
                                      .field("clearTxt", &A::clearTxt)
                                      .field("missionCount", &A::missionCount)
@@ -154,14 +148,7 @@ void AcadeManager::resetStage() {
   lines = line_2_count = line_3_count = line_4_count = 0;
   showScore();
   setText(stageTxt, std::to_string(stageNum));
-  gameEnd = false;
-  isStart = true;
-  pause = false;
-  timer = downTime;
-  if (nextBlock) {
-    int kind = getRandom();
-    nextBlock->makeMoveBlock(kind, getRot());
-  }
+  beginRound();
 }
 
 bool AcadeManager::readStage() {

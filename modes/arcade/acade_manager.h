@@ -5,7 +5,6 @@
 // until the game is over. Its operations live in a few files, one concern each (acade_manager_*.cpp).
 #include <vector>
 
-#include "core/material.h"
 #include "core/play_core.h"
 #include "modes/arcade/arcade_stage.h"
 
@@ -14,12 +13,9 @@ class AcadeManager : public eng::ComponentT<AcadeManager, PlayCore> {
   static const eng::TypeInfo& Type();
 
   // --- fields the classic controller has too
-  Material m;
   int bestScore = 0;
   eng::Ref<eng::UILabel> bestTxt;
   eng::Ref<eng::UILabel> missionCountTxt;
-  eng::Ref<eng::GameObject> missionEffect;
-  eng::Ref<eng::GameObject> levelupEffect;
   // --- stages
   eng::Ref<eng::UILabel> stageTxt;
   eng::Ref<eng::UILabel> clearTxt;

@@ -6,9 +6,9 @@
 
 #include "audio/play_snd.h"
 #include "core/block_bg.h"
-#include "core/counter.h"
 #include "engine/world.h"
 #include "modes/arcade/acade_manager.h"
+#include "state/counter.h"
 
 using namespace play;
 
@@ -40,10 +40,7 @@ eng::Routine AcadeManager::parkBlock() {
     for (int c = 0; c < w; ++c)
       if (gridAt(r, c) == 1) ++count;
     if (count != w) continue;
-    std::vector<std::vector<int>> looks(static_cast<size_t>(h), std::vector<int>(static_cast<size_t>(w), 0));
-    for (int y = 0; y < h; ++y)
-      for (int c = 0; c < w; ++c)
-        if (Block_BG* b = cell(y, c)) looks[y][c] = b->blockNum;
+    IntGrid looks = looksNow();
     for (int c = 0; c < w; ++c) addEffect(effect, cellPos(r, c));
     if (eng::GameObject* pop = addEffect(scoreEffect, {-76, cellPos(r, 0).y, 0}))
       if (auto* label = pop->GetComponentInChildren<eng::UILabel>(true)) label->text = "100";
@@ -52,12 +49,7 @@ eng::Routine AcadeManager::parkBlock() {
     if (lines % 5 == 0) speedUp();
     co_await eng::wait(0.1);
     for (int c = 0; c < w; ++c) clearCell(r, c);
-    for (int y = r; y < h; ++y)
-      for (int c = 0; c < w; ++c)
-        if (grid[y][c] == 1) {
-          clearCell(y, c);
-          fillCell(y - 1, c, looks[y][c]);
-        }
+    dropRowsAbove(r, looks);
     ++n;
     playSnd("snd_break", 0.5f);
     co_await eng::wait(0.2);

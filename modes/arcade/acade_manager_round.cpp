@@ -5,10 +5,10 @@
 #include <string>
 
 #include "audio/play_snd.h"
-#include "core/counter.h"
 #include "engine/world.h"
 #include "modes/arcade/acade_manager.h"
 #include "services/ad_mob_manager.h"
+#include "state/counter.h"
 #include "state/vars.h"
 
 using namespace play;

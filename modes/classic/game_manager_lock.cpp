@@ -66,10 +66,7 @@ eng::Routine GameManager::parkBlock() {
       ++i;
       continue;
     }
-    std::vector<std::vector<int>> looks(static_cast<size_t>(h), std::vector<int>(static_cast<size_t>(w), 0));
-    for (int r = 0; r < h; ++r)
-      for (int k = 0; k < w; ++k)
-        if (Block_BG* b = cell(r, k)) looks[r][k] = b->blockNum;
+    IntGrid looks = looksNow();
     for (int k = 0; k < w; ++k) {
       grid[row][k] = 0;
       Block_BG* b = cell(row, k);
@@ -84,12 +81,7 @@ eng::Routine GameManager::parkBlock() {
     ++lines;
     getScore += 100 + Vars::level;
     if (lines % 5 == 0) speedUp();
-    for (int b = row + 1; b < h; ++b)
-      for (int k = 0; k < w; ++k)
-        if (grid[b][k] == 1) {
-          clearCell(b, k);
-          fillCell(b - 1, k, looks[b][k]);
-        }
+    dropRowsAbove(row, looks);
     ++fillLineCount;
     playSnd("snd_break", 0.5f);
     co_await eng::wait(0.2);

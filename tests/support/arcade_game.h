@@ -21,6 +21,7 @@
 #include "services/scripted_services.h"
 #include "state/vars.h"
 #include "tests/support/fresh_world.h"
+#include "tests/support/world_events.h"
 
 namespace arcade {
 
@@ -89,7 +90,9 @@ struct Game : ::testing::Test {
     ASSERT_NE(controller, nullptr);
     am = controller->GetComponent<AcadeManager>();
     ASSERT_NE(am, nullptr);
-    // Signed in, so that the arcade board is posted.
+    // Signed in, so that the arcade board is posted (the saved-game chooser of a first sign-in has
+    // been offered before).
+    w->prefs->SetInt("loadGame", 1);
     auto* g = dynamic_cast<ScriptedGames*>(AdMobManager::Instance()->games());
     ASSERT_NE(g, nullptr);
     g->answerSignIn(true);
@@ -170,27 +173,23 @@ struct Game : ::testing::Test {
   }
 
   // --- what the game told the outside
-  std::vector<json> events(const char* kind) {
-    std::vector<json> out;
-    for (auto& e : w->takeEvents())
-      if (e.contains(kind)) out.push_back(e);
-    return out;
-  }
-  std::vector<json> serviceCalls(const std::string& op) {
-    std::vector<json> out;
-    for (auto& e : w->takeEvents())
-      if (e.contains("service") && e["service"] == op) out.push_back(e["args"]);
-    return out;
-  }
-  std::vector<std::string> soundNames() {
-    std::vector<std::string> out;
-    for (auto& e : events("sound")) out.push_back(e["sound"]);
-    return out;
-  }
+  std::vector<json> events(const char* kind) { return support::events(*w, kind); }
+  // The argument lists of the service calls by that operation since the last read.
+  std::vector<json> serviceCalls(const std::string& op) { return support::serviceCalls(*w, op); }
+  std::vector<std::string> soundNames() { return support::soundNames(*w); }
   std::vector<std::string> logLines() {
     std::vector<std::string> out;
     for (auto& e : events("log")) out.push_back(e["log"]);
     return out;
+  }
+  // The back key is pressed; the way out asks for the title.
+  void expectBackKeyLeadsToTitle() {
+    w->input.keyEvent(eng::Key::Escape, true);
+    frames(1);
+    w->input.keyEvent(eng::Key::Escape, false);
+    auto scenes = events("scene");
+    ASSERT_EQ(scenes.size(), 1u);
+    EXPECT_EQ(scenes[0]["scene"], "Title");
   }
   std::string labelOf(const char* path) {
     eng::GameObject* o = w->findPath(path);

@@ -18,6 +18,7 @@
 #include "services/scripted_services.h"
 #include "state/vars.h"
 #include "tests/support/fresh_world.h"
+#include "tests/support/world_events.h"
 #include "ui/btn_util.h"
 
 namespace classic {
@@ -118,24 +119,10 @@ struct Game : ::testing::Test {
   void holdGravity() { gm->timer = 1e9f; }
 
   // --- what the game told the outside
-  std::vector<json> events(const char* kind) {
-    std::vector<json> out;
-    for (auto& e : w->takeEvents())
-      if (e.contains(kind)) out.push_back(e);
-    return out;
-  }
+  std::vector<json> events(const char* kind) { return support::events(*w, kind); }
   // The argument lists of the service calls by that operation since the last read.
-  std::vector<json> serviceCalls(const std::string& op) {
-    std::vector<json> out;
-    for (auto& e : w->takeEvents())
-      if (e.contains("service") && e["service"] == op) out.push_back(e["args"]);
-    return out;
-  }
-  std::vector<std::string> soundNames() {
-    std::vector<std::string> out;
-    for (auto& e : events("sound")) out.push_back(e["sound"]);
-    return out;
-  }
+  std::vector<json> serviceCalls(const std::string& op) { return support::serviceCalls(*w, op); }
+  std::vector<std::string> soundNames() { return support::soundNames(*w); }
 
   eng::GameObject* find(const char* path) { return w->findPath(path); }
   eng::Vec3 posOf(const char* path) { return find(path)->localPosition; }

@@ -124,8 +124,11 @@ Run playRun(uint64_t seed, const bots::Strength& strength, double maxMinutes, co
   }
   w->step();
   rec.line("scene Arcade2");
-  // Signed in, so that the arcade board is posted.
+  // Signed in, so that the arcade board is posted (the saved-game chooser of a first sign-in has
+  // been offered before).
   if (auto* g = dynamic_cast<ScriptedGames*>(AdMobManager::Instance()->games())) {
+    w->prefs->SetInt("loadGame", 1);
+    rec.line("pref loadGame 1");
     g->answerSignIn(true, "");
     rec.line("signin ok");
   }
