@@ -25,6 +25,8 @@ std::unique_ptr<eng::World> arcadeWorld(benchmark::State& state, AcadeManager*& 
   BtnUtil::resetForNewWorld();
   Levels::resetForNewWorld();
   platform::WorldOptions o;
+  // The scripted services: no advert ever loads, so every stage change goes on at once.
+  o.recordEvents = true;
   auto w = platform::makeGameWorld(o);
   if (!w->loadSceneNow("Arcade2")) {
     state.SkipWithError("scene Arcade2 did not load");
@@ -62,6 +64,7 @@ void runArcade(benchmark::State& state, Drive drive) {
     wasParked = am->isPark;
     stages += am->stageNum > stage;
     answerPanels(*am, runs);
+    if ((frame & 255) == 0) w->takeEvents();
   }
   state.counters["frames/s"] =
       benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);

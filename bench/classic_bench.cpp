@@ -19,6 +19,8 @@ void BM_ClassicGame(benchmark::State& state) {
   AdMobManager::resetForNewWorld();
   BtnUtil::resetForNewWorld();
   platform::WorldOptions o;
+  // The scripted services: no advert stands over the game at a reset.
+  o.recordEvents = true;
   auto w = platform::makeGameWorld(o);
   if (!w->loadSceneNow("Main2")) {
     state.SkipWithError("scene Main2 did not load");
@@ -38,6 +40,7 @@ void BM_ClassicGame(benchmark::State& state) {
       gm->gameReset();
       ++games;
     }
+    if ((frame & 255) == 0) w->takeEvents();
   }
   state.counters["frames/s"] =
       benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);

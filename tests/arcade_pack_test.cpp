@@ -13,6 +13,7 @@ namespace {
 TEST(ArcadePack, TheBotPlaysThroughTheFirstPackagedStages) {
   platform::WorldOptions o;
   o.seed = 2;
+  o.recordEvents = true;  // the scripted services: no advert stands between stages
   auto w = support::freshWorld(o);
   Levels::resetForNewWorld();
   ASSERT_TRUE(w->loadSceneNow("Arcade2"));
