@@ -42,6 +42,13 @@ struct ArcadeFetch : Game {
     ASSERT_TRUE(w->web.waitAnswered(10));
     frames(1);
   }
+  // The scene's own first fetch may have come during the set-up's frames; a new run asks again, with
+  // no frame in between, so what follows is the same whatever the timing.
+  void newRun() {
+    answer();
+    w->takeEvents();
+    am->gameInit();
+  }
   bool logged(const std::vector<std::string>& lines, const std::string& what) {
     return std::find(lines.begin(), lines.end(), what) != lines.end();
   }
@@ -49,8 +56,10 @@ struct ArcadeFetch : Game {
 
 TEST_F(ArcadeFetch, FetchedStagesStartOnTheFrameTheirTextArrives) {
   EXPECT_TRUE(w->findPath("Levels")->GetComponent<Levels>()->isTest);
-  EXPECT_FALSE(am->isStart) << "the text is still on its way";
+  newRun();
+  EXPECT_TRUE(am->waitingStage) << "the text is still on its way";
   answer();
+  EXPECT_FALSE(am->waitingStage);
   EXPECT_TRUE(am->isStart);
   EXPECT_EQ(am->missionCount, 10);
   EXPECT_EQ(rowCount(0), 10);
@@ -63,7 +72,7 @@ TEST_F(ArcadeFetch, FetchedStagesStartOnTheFrameTheirTextArrives) {
   // The next stage is fetched under the cover and revealed once it came.
   am->startLevelClear();
   until([&] { return am->waitingStage; });
-  frames(30);
+  // The request is out: whenever it comes, it is taken at the start of a frame.
   EXPECT_EQ(am->stageNum, 2);
   EXPECT_EQ(marksShown(), 19);
   answer();
@@ -77,6 +86,7 @@ struct ArcadeFetchFailure : ArcadeFetch, ::testing::WithParamInterface<const cha
 };
 
 TEST_P(ArcadeFetchFailure, LogsTheErrorLineAndStartsNothing) {
+  newRun();
   answer();
   frames(5);
   EXPECT_FALSE(am->isStart);
@@ -96,6 +106,7 @@ INSTANTIATE_TEST_SUITE_P(Fetch, ArcadeFetchFailure,
 
 // A stage that cannot be fetched after the first leaves the well covered; the home button still works.
 TEST_F(ArcadeFetch, ALaterStageThatCannotBeFetchedLeavesTheWellCovered) {
+  newRun();
   answer();
   fs::remove(root / "QUARROW2" / "2.txt");
   am->startLevelClear();
