@@ -1,6 +1,6 @@
 // The arcade's lock routine: every locked piece scores by the stage, full rows go in two timed steps
 // and count the goal down, and between a lock and the next spawn the stage's rising row and added
-// cell come when their counts run out.
+// cell (the play core's board events, as the level mode has them) come when their counts run out.
 #include <string>
 #include <vector>
 
@@ -83,33 +83,9 @@ eng::Routine AcadeManager::parkBlock() {
 }
 
 void AcadeManager::lineUp() {
-  int gap = eng::random().Range(0, w);
-  // Everything moves up a row; what stands on the top row stays, and the row from below joins it.
-  for (int i = h - 1; i >= 0; --i)
-    for (int j = 0; j < w; ++j)
-      if (grid[i][j] != 0 && i < h - 1) {
-        Block_BG* b = cell(i, j);
-        fillCell(i + 1, j, b ? b->blockNum : 9);
-        clearCell(i, j);
-      }
-  for (int j = 0; j < w; ++j)
-    if (j != gap) fillCell(0, j, 9);
-  playSnd("snd_move", 0.5f);
+  riseRow();
 }
 
 void AcadeManager::makeBlock() {
-  int a = eng::random().Range(0, w);
-  int b = 0;
-  for (int r = h - 1; r >= 0; --r)
-    if (grid[r][a] == 1) {
-      b = r + 1;
-      break;
-    }
-  // Never within the top three rows, and never the cell that would complete its row.
-  if (b >= h - 3) return;
-  int filled = 0;
-  for (int c = 0; c < w; ++c) filled += grid[b][c] == 1;
-  if (filled == w - 1) return;
-  fillCell(b, a, 9);
-  playSnd("snd_move", 0.5f);
+  addCell();
 }
