@@ -3,31 +3,20 @@
 // AI player (stages cleared, covers, reveals and next-round panels; the bot's own thinking counted too).
 #include <benchmark/benchmark.h>
 
-#include "audio/audio_manager.h"
 #include "bench/scripted_feed.h"
 #include "bots/core_view.h"
 #include "bots/player.h"
-#include "engine/ui/touch_area.h"
 #include "engine/world.h"
 #include "modes/arcade/acade_manager.h"
-#include "modes/level/levels.h"
 #include "platform/game_world.h"
-#include "services/ad_mob_manager.h"
-#include "state/vars.h"
-#include "ui/btn_util.h"
 
 namespace {
 
 std::unique_ptr<eng::World> arcadeWorld(benchmark::State& state, AcadeManager*& am) {
-  Vars::resetToStart();
-  AudioManager::resetForNewWorld();
-  AdMobManager::resetForNewWorld();
-  BtnUtil::resetForNewWorld();
-  Levels::resetForNewWorld();
   platform::WorldOptions o;
   // The scripted services: no advert ever loads, so every stage change goes on at once.
   o.recordEvents = true;
-  auto w = platform::makeGameWorld(o);
+  auto w = platform::makeFreshGameWorld(o);
   if (!w->loadSceneNow("Arcade2")) {
     state.SkipWithError("scene Arcade2 did not load");
     return nullptr;

@@ -6,12 +6,17 @@
 #include <fstream>
 
 #include "art/sound/clip_synth.h"
+#include "audio/audio_manager.h"
 #include "engine/audio_clip.h"
 #include "engine/log.h"
 #include "engine/scene_loader.h"
 #include "engine/ui/widget.h"
+#include "modes/level/levels.h"
 #include "platform/web/curl_transport.h"
+#include "services/ad_mob_manager.h"
 #include "state/pref_keys.h"
+#include "state/vars.h"
+#include "ui/btn_util.h"
 
 #include "ui/toast.h"
 
@@ -118,6 +123,15 @@ std::unique_ptr<eng::World> makeGameWorld(const WorldOptions& o) {
     }
   }
   return w;
+}
+
+std::unique_ptr<eng::World> makeFreshGameWorld(const WorldOptions& o) {
+  Vars::resetToStart();
+  AudioManager::resetForNewWorld();
+  AdMobManager::resetForNewWorld();
+  BtnUtil::resetForNewWorld();
+  Levels::resetForNewWorld();
+  return makeGameWorld(o);
 }
 
 }  // namespace platform

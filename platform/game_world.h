@@ -26,5 +26,8 @@ std::string localeCountry();
 std::string defaultDataDir();
 
 std::unique_ptr<eng::World> makeGameWorld(const WorldOptions& o);
+// The same in a process that has had a world before (tests, benchmarks, tools that play many runs):
+// the persistent single components of the earlier world forgotten and the shared state as at a start.
+std::unique_ptr<eng::World> makeFreshGameWorld(const WorldOptions& o);
 
 }  // namespace platform

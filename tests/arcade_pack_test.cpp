@@ -15,7 +15,6 @@ TEST(ArcadePack, TheBotPlaysThroughTheFirstPackagedStages) {
   o.seed = 2;
   o.recordEvents = true;  // the scripted services: no advert stands between stages
   auto w = support::freshWorld(o);
-  Levels::resetForNewWorld();
   ASSERT_TRUE(w->loadSceneNow("Arcade2"));
   w->step();
   auto* am = w->Find("AcadeManager")->GetComponent<AcadeManager>();

@@ -74,7 +74,6 @@ struct Game : ::testing::Test {
     o.recordEvents = true;
     o.devKeys = devKeys;
     w = support::freshWorld(o);
-    Levels::resetForNewWorld();
     w->app.localeCountry = [] { return std::string("US"); };
     dir = fs::temp_directory_path() / ("quarrow-arcade-" + std::to_string(::getpid()) + "-" +
                                        ::testing::UnitTest::GetInstance()->current_test_info()->name());

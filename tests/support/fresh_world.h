@@ -13,11 +13,7 @@
 namespace support {
 
 inline std::unique_ptr<eng::World> freshWorld(const platform::WorldOptions& o) {
-  Vars::resetToStart();
-  AudioManager::resetForNewWorld();
-  AdMobManager::resetForNewWorld();
-  BtnUtil::resetForNewWorld();
-  return platform::makeGameWorld(o);
+  return platform::makeFreshGameWorld(o);
 }
 
 // Runs frames until the condition holds, at most `max`; the frames run, or -1.

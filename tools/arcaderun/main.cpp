@@ -12,18 +12,15 @@
 #include <string>
 #include <vector>
 
-#include "audio/audio_manager.h"
 #include "bots/core_view.h"
 #include "bots/player.h"
 #include "engine/ui/touch_area.h"
 #include "engine/world.h"
 #include "modes/arcade/acade_manager.h"
-#include "modes/level/levels.h"
 #include "platform/game_world.h"
 #include "services/ad_mob_manager.h"
 #include "services/scripted_services.h"
 #include "state/vars.h"
-#include "ui/btn_util.h"
 
 namespace {
 
@@ -91,15 +88,10 @@ void click(eng::World& w, Recorder& rec, const std::string& path) {
 
 Run playRun(uint64_t seed, const bots::Strength& strength, double maxMinutes, const std::string& texts,
             int stars, int continues, std::ostream* script) {
-  Vars::resetToStart();
-  AudioManager::resetForNewWorld();
-  AdMobManager::resetForNewWorld();
-  BtnUtil::resetForNewWorld();
-  Levels::resetForNewWorld();
   platform::WorldOptions o;
   o.seed = seed;
   o.recordEvents = true;
-  auto w = platform::makeGameWorld(o);
+  auto w = platform::makeFreshGameWorld(o);
   w->app.localeCountry = [] { return std::string("US"); };
   Recorder rec(script);
   rec.line("# The arcade played by the AI player, recorded by tools/arcaderun --record FILE --seed " +
