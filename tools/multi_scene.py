@@ -126,8 +126,8 @@ def rank_row(name, pos, path, me=False):
         obj("levelImg", (-126, 0), [sprite("class_1_1", 36, 36)], active=False),
         obj("levelTxt", (-126, -26), [label("", 14, GOLD)], active=False),
         obj("nameTxt", (-20, 0), [label("Player", 26, WHITE, "left", 200)]),
-        obj("scoreTxt", (200, 0), [label("0", 28, WHITE, "right", 160)]),
-        obj("pointIcon", (262, 0), [sprite("icon_point", 30, 30)]),
+        obj("scoreTxt", (190, 0), [label("0", 28, WHITE, "right", 120)]),
+        obj("pointIcon", (268, 0), [sprite("icon_point", 30, 30)]),
     ])
     return o
 

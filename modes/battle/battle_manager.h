@@ -128,9 +128,12 @@ class BattleManager : public eng::ComponentT<BattleManager, PlayCore> {
 
   // --- mirror checks: when set, every "PARK$" sent keeps the own well as it was sent and every
   // "PARK$" applied keeps the mirror, as texts of the cells' looks (row 0 first), for this round.
+  // The round start puts the last round's lists aside in lastSentWells and lastMirrorWells.
   bool keepWells = false;
   std::vector<std::string> sentWells;
   std::vector<std::string> mirrorWells;
+  std::vector<std::string> lastSentWells;
+  std::vector<std::string> lastMirrorWells;
   std::string wellText() const;
   std::string mirrorText() const;
 

@@ -114,6 +114,8 @@ void BattleManager::sendMyData() {
   CancelInvoke();
   move(connectPanel, 0, 0);
   resetGuest();
+  // The in-game card was filled when the scene started, perhaps before the player had signed in.
+  fillOwnCard(myObj.get(), false);
   // A new room: nothing held from an earlier one belongs to it.
   guestRoundAhead_ = false;
   heldMessages_.clear();

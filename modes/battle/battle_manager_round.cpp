@@ -49,6 +49,8 @@ void BattleManager::gameReset() {
       wellrows::setCell(g_grid, g_blocks, r, c, 0);
     }
   score = guestScore = lines = 0;
+  lastSentWells = std::move(sentWells);
+  lastMirrorWells = std::move(mirrorWells);
   sentWells.clear();
   mirrorWells.clear();
   gameEnd = false;

@@ -1,0 +1,291 @@
+// The battle's rooms on a real quarrow-server process on loopback: many rooms of two players, each
+// player sending a message of a lock's size ten times a second and beating once a second, as a game
+// does. Reports the relay latency (from one player's send to the other's receipt) at p50 and p99,
+// and the server's own CPU time, from which the rooms one server core carries at that rate follow.
+//
+//   room_bench [--benchmark_filter=...]     (QUARROW_ROOM_BENCH_ROOMS overrides the room counts)
+#include <benchmark/benchmark.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <asio.hpp>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <deque>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <sstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "server/protocol/frame.h"
+#include "server/protocol/messages.h"
+#include "server/protocol/room_messages.h"
+#include "server/protocol/wire.h"
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+namespace msg = qproto::msg;
+
+// quarrow-server in its own process, so that its CPU time is its own.
+struct ServerProc {
+  pid_t pid = -1;
+  uint16_t port = 0;
+  std::string dir;
+  explicit ServerProc(size_t maxConnections) {
+    char tmpl[] = "/tmp/quarrow-roombench-XXXXXX";
+    dir = mkdtemp(tmpl);
+    int out[2];
+    if (pipe(out) != 0) return;
+    pid = fork();
+    if (pid == 0) {
+      dup2(out[1], 1);
+      close(out[0]);
+      close(out[1]);
+      std::string conns = std::to_string(maxConnections);
+      execl(QUARROW_SERVER_BIN, QUARROW_SERVER_BIN, "--listen", "127.0.0.1:0", "--data-dir", dir.c_str(),
+            "--max-connections", conns.c_str(), static_cast<char*>(nullptr));
+      _exit(127);
+    }
+    close(out[1]);
+    FILE* f = fdopen(out[0], "r");
+    char line[256] = {0};
+    if (f && fgets(line, sizeof line, f))
+      port = static_cast<uint16_t>(std::atoi(std::strrchr(line, ':') + 1));
+    if (f) fclose(f);
+  }
+  ~ServerProc() {
+    if (pid > 0) {
+      kill(pid, SIGTERM);
+      waitpid(pid, nullptr, 0);
+    }
+    std::filesystem::remove_all(dir);
+  }
+  // User and system CPU seconds the server has used so far (`userOnly`: its own code alone).
+  double cpuSeconds(bool userOnly = false) const {
+    std::ifstream in("/proc/" + std::to_string(pid) + "/stat");
+    std::string s((std::istreambuf_iterator<char>(in)), {});
+    std::istringstream fields(s.substr(s.rfind(')') + 2));
+    std::string x;
+    long utime = 0, stime = 0;
+    for (int i = 3; i <= 15; ++i) {
+      fields >> x;
+      if (i == 14) utime = std::stol(x);
+      if (i == 15) stime = std::stol(x);
+    }
+    return static_cast<double>(utime + (userOnly ? 0 : stime)) / static_cast<double>(sysconf(_SC_CLK_TCK));
+  }
+};
+
+// One player: a connection that signs in, joins the queue and, once in a room, sends and beats.
+struct Player : std::enable_shared_from_this<Player> {
+  asio::ip::tcp::socket sock;
+  std::string in;
+  std::array<char, 16384> chunk{};
+  std::deque<std::string> out;
+  bool writing = false;
+  uint32_t seq = 0;
+  int stage = 0;  // 0 hello, 1 account, 2 queued, 3 in a room
+  std::vector<double>* latencies = nullptr;
+  bool measuring = false;
+  explicit Player(asio::io_context& io) : sock(io) {}
+
+  void send(uint16_t type, const qproto::Writer& w) {
+    out.push_back(qproto::encodeFrame(type, ++seq, w.data()));
+    if (!writing) writeNext();
+  }
+  void writeNext() {
+    if (out.empty()) {
+      writing = false;
+      return;
+    }
+    writing = true;
+    asio::async_write(sock, asio::buffer(out.front()),
+                      [self = shared_from_this()](const asio::error_code& e, size_t) {
+                        if (e) return;
+                        self->out.pop_front();
+                        self->writeNext();
+                      });
+  }
+  void start(uint16_t port, int index) {
+    sock.connect({asio::ip::make_address("127.0.0.1"), port});
+    sock.set_option(asio::ip::tcp::no_delay(true));
+    read();
+    qproto::Writer h;
+    h.u16(qproto::kProtocolVersion).str("room_bench");
+    send(msg::Hello, h);
+    qproto::Writer a;
+    a.str("bench " + std::to_string(index));
+    send(msg::CreateAccount, a);
+    qproto::Writer q;
+    q.u8(1).u8(1).u32(2).boolean(false);
+    send(msg::QuickMatch, q);
+  }
+  void read() {
+    sock.async_read_some(asio::buffer(chunk),
+                         [self = shared_from_this()](const asio::error_code& e, size_t n) {
+                           if (e) return;
+                           self->in.append(self->chunk.data(), n);
+                           self->frames();
+                           self->read();
+                         });
+  }
+  void frames() {
+    size_t pos = 0;
+    auto now = Clock::now();
+    while (in.size() - pos >= 4) {
+      uint32_t len = qproto::decodeLength(reinterpret_cast<const uint8_t*>(in.data() + pos));
+      if (in.size() - pos < 4 + len) break;
+      qproto::Frame f = qproto::decodeFrame(std::string_view(in).substr(pos + 4, len));
+      pos += 4 + len;
+      if (f.type == msg::RoomConnected) stage = 3;
+      if (f.type == msg::RoomMessage && measuring && latencies) {
+        qproto::Reader r(f.body);
+        r.str(16);
+        std::string data = r.bytes(4096);
+        int64_t sent = 0;
+        std::memcpy(&sent, data.data() + 5, sizeof sent);
+        latencies->push_back(std::chrono::duration<double, std::micro>(now.time_since_epoch()).count() -
+                             static_cast<double>(sent) / 1000.0);
+      }
+    }
+    in.erase(0, pos);
+  }
+  void sendPark() {
+    // A report of a locked piece, stamped with the time it leaves.
+    std::string data = "PARK$";
+    int64_t t = std::chrono::duration_cast<std::chrono::nanoseconds>(Clock::now().time_since_epoch()).count();
+    data.append(reinterpret_cast<const char*>(&t), sizeof t);
+    data += "|0,5,3|1,5,3|2,5,3|";
+    qproto::Writer w;
+    w.bytes(data);
+    send(msg::RoomSend, w);
+  }
+};
+
+// The players' side runs on a few threads of its own, each with its share of the connections.
+struct Load {
+  asio::io_context io;
+  std::vector<std::shared_ptr<Player>> players;
+  std::vector<double> latencies;
+  std::thread thread;
+};
+constexpr int kClientThreads = 6;
+
+double percentile(std::vector<double>& v, double p) {
+  if (v.empty()) return 0;
+  std::sort(v.begin(), v.end());
+  return v[std::min(v.size() - 1, static_cast<size_t>(p * static_cast<double>(v.size())))];
+}
+
+// Rooms at ten messages a second a player, for `seconds`; latency of every message and the server's
+// CPU share.
+void BM_RoomRelay(benchmark::State& state) {
+  const int rooms = static_cast<int>(state.range(0));
+  const double seconds = 10;
+  for (auto _ : state) {
+    ServerProc server(static_cast<size_t>(rooms) * 2 + 64);
+    if (!server.port) {
+      state.SkipWithError("quarrow-server did not start");
+      return;
+    }
+    std::vector<std::unique_ptr<Load>> loads;
+    for (int k = 0; k < kClientThreads; ++k) loads.push_back(std::make_unique<Load>());
+    for (int i = 0; i < rooms * 2; ++i) {
+      Load& l = *loads[static_cast<size_t>(i % kClientThreads)];
+      auto p = std::make_shared<Player>(l.io);
+      p->latencies = &l.latencies;
+      l.players.push_back(p);
+    }
+    std::vector<asio::executor_work_guard<asio::io_context::executor_type>> guards;
+    for (auto& l : loads) {
+      guards.push_back(asio::make_work_guard(l->io));
+      l->thread = std::thread([&io = l->io] { io.run(); });
+    }
+    auto each = [&](auto f) {
+      for (auto& l : loads) asio::post(l->io, [&l = *l, f] { f(l); });
+    };
+    // Connections come in at a pace the server's backlog allows.
+    for (int i = 0; i < rooms * 2; ++i) {
+      Load& l = *loads[static_cast<size_t>(i % kClientThreads)];
+      asio::post(l.io, [p = l.players[static_cast<size_t>(i / kClientThreads)], port = server.port, i] {
+        p->start(port, i);
+      });
+      if (i % 200 == 199) std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    auto allIn = Clock::now() + std::chrono::seconds(60);
+    while (Clock::now() < allIn) {
+      int in = 0;
+      for (auto& l : loads)
+        for (auto& p : l->players) in += p->stage == 3;
+      if (in == rooms * 2) break;
+      std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+    each([](Load& l) {
+      for (auto& p : l.players) p->measuring = true;
+    });
+    double cpu0 = server.cpuSeconds(), user0 = server.cpuSeconds(true);
+    auto t0 = Clock::now();
+    // Ten reports a second a player, each player at its own moment of every tenth of a second (slots
+    // of a millisecond), and a beat a second.
+    const int slots = static_cast<int>(seconds * 1000);
+    for (int slot = 0; slot < slots; ++slot) {
+      std::this_thread::sleep_until(t0 + std::chrono::milliseconds(slot));
+      each([slot](Load& l) {
+        for (size_t k = static_cast<size_t>(slot % 100); k < l.players.size(); k += 100) {
+          auto& p = l.players[k];
+          if (p->stage != 3) continue;
+          p->sendPark();
+          if ((slot / 100) % 10 == static_cast<int>(k / 100 % 10)) p->send(msg::RoomBeat, {});
+        }
+      });
+    }
+    std::this_thread::sleep_until(t0 + std::chrono::milliseconds(static_cast<int>(seconds * 1000) + 500));
+    double cpu = server.cpuSeconds() - cpu0, user = server.cpuSeconds(true) - user0;
+    double wall = std::chrono::duration<double>(Clock::now() - t0).count();
+    guards.clear();
+    std::vector<double> lat;
+    for (auto& l : loads) {
+      l->io.stop();
+      l->thread.join();
+      lat.insert(lat.end(), l->latencies.begin(), l->latencies.end());
+    }
+    state.SetIterationTime(wall);
+    double expected = seconds * 10 * rooms * 2;
+    state.counters["p50_us"] = percentile(lat, 0.50);
+    state.counters["p99_us"] = percentile(lat, 0.99);
+    state.counters["relayed_share"] = static_cast<double>(lat.size()) / expected;
+    state.counters["server_core_share"] = cpu / wall;
+    state.counters["rooms_per_core"] = cpu > 0 ? rooms / (cpu / wall) : 0;
+    // On loopback the kernel runs the receiving side's TCP work in the sender's thread too, so the
+    // server's system time holds its clients' share; its own code's time alone:
+    state.counters["server_user_share"] = user / wall;
+  }
+}
+
+std::vector<int64_t> roomCounts() {
+  std::vector<int64_t> v = {1000, 4000};
+  if (const char* e = std::getenv("QUARROW_ROOM_BENCH_ROOMS")) {
+    v.clear();
+    std::stringstream s(e);
+    std::string x;
+    while (std::getline(s, x, ',')) v.push_back(std::stoll(x));
+  }
+  return v;
+}
+
+const bool registered = [] {
+  auto* b = benchmark::RegisterBenchmark("BM_RoomRelay", BM_RoomRelay);
+  for (int64_t n : roomCounts()) b->Arg(n);
+  b->Iterations(1)->UseManualTime()->Unit(benchmark::kSecond);
+  return true;
+}();
+
+}  // namespace
