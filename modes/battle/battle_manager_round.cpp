@@ -48,17 +48,12 @@ void BattleManager::gameReset() {
       clearCell(r, c);
       wellrows::setCell(g_grid, g_blocks, r, c, 0);
     }
-  score = guestScore = lines = 0;
+  guestScore = 0;
   lastSentWells = std::move(sentWells);
   lastMirrorWells = std::move(mirrorWells);
   sentWells.clear();
   mirrorWells.clear();
-  gameEnd = false;
-  pause = false;
-  isStart = true;
-  timer = downTime;
-  if (nextBlock) nextBlock->makeMoveBlock(getRandom(), getRot());
-  makeMoveBlock();
+  startRound();
   addToCounter(Vars::playTime, 1);
   playMusic("snd_bgm", 0.2f);
   applyHeld();
