@@ -1,0 +1,144 @@
+#include "bots/battle/battle_bot.h"
+
+#include "bots/core_view.h"
+#include "engine/ui/touch_area.h"
+#include "modes/battle/battle_manager.h"
+
+namespace bots {
+
+Strength battleStrength(int level) {
+  Strength s;
+  switch (level < 1 ? 1 : level > 5 ? 5 : level) {
+    case 1:
+      s = {1, 1, 0.7, 30, 6};
+      break;
+    case 2:
+      s = {1, 1, 1.1, 20, 4};
+      break;
+    case 3:
+      s = {2, 6, 1.6, 12, 3};
+      break;
+    case 4:
+      s = {2, 8, 2.5, 6, 2};
+      break;
+    default:
+      s = {2, 10, 0, 0, 1};
+      break;
+  }
+  return s;
+}
+
+namespace {
+// Taps a button as a finger would: its touch area pressed and released.
+bool tap(eng::World& w, const char* path) {
+  eng::GameObject* o = w.findPath(path);
+  auto* a = o ? o->GetComponent<eng::TouchArea>() : nullptr;
+  if (!a || !a->isEnabled || !o->activeInHierarchy()) return false;
+  a->press();
+  a->release(true);
+  return true;
+}
+bool shownAt0(eng::World& w, const char* path) {
+  eng::GameObject* o = w.findPath(path);
+  return o && o->localPosition.x == 0;
+}
+}  // namespace
+
+BattleBot::BattleBot(eng::World& w, BattleBotOptions o) : w_(w), o_(o), player_(battleStrength(o.strength)) {}
+
+BattleManager* BattleBot::manager() const {
+  eng::GameObject* o = w_.Find("BattleManager");
+  return o ? o->GetComponent<BattleManager>() : nullptr;
+}
+
+std::vector<RoundRecord> BattleBot::takeFinished() {
+  size_t whole = rounds_.size() - (recordOpen_ ? 1 : 0);
+  std::vector<RoundRecord> out(rounds_.begin() + static_cast<std::ptrdiff_t>(taken_),
+                               rounds_.begin() + static_cast<std::ptrdiff_t>(std::max(whole, taken_)));
+  taken_ = std::max(whole, taken_);
+  return out;
+}
+
+void BattleBot::closeRecord(BattleManager& b) {
+  if (!recordOpen_) return;
+  RoundRecord& r = rounds_.back();
+  // Started again: the last round's wells were put aside; otherwise they are still the current ones.
+  bool again = b.isStart && !b.gameEnd;
+  r.sent = again ? b.lastSentWells : b.sentWells;
+  r.mirror = again ? b.lastMirrorWells : b.mirrorWells;
+  recordOpen_ = false;
+}
+
+void BattleBot::frame() {
+  ++frame_;
+  BattleManager* b = manager();
+  if (!b || done_) return;
+  bool playing = b->isStart && !b->gameEnd;
+  if (playing && !inRound_) {
+    closeRecord(*b);
+    inRound_ = true;
+    rounds_.push_back({});
+    rounds_.back().winCount = b->winCount;
+  }
+  if (!playing && inRound_) {
+    inRound_ = false;
+    player_.releaseAll(w_.input);
+    RoundRecord& r = rounds_.back();
+    r.won = b->winCount > r.winCount;
+    r.winCount = b->winCount;
+    r.loseCount = b->loseCount;
+    r.pointCount = b->pointCount;
+    recordOpen_ = true;
+    asked_ = false;
+    endedAt_ = frame_;
+    if (o_.rounds > 0 && static_cast<int>(rounds_.size()) >= o_.rounds) {
+      // The opponent's last report may still be on its way: give it a moment.
+      menuSince_ = frame_;
+    }
+  }
+  if (playing)
+    playRound(*b);
+  else
+    betweenRounds(*b);
+}
+
+void BattleBot::playRound(BattleManager& b) {
+  if (b.pause) return;
+  CoreView<BattleManager> view(b, Rules::Classic);
+  player_.frame(view, w_.input);
+}
+
+void BattleBot::betweenRounds(BattleManager& b) {
+  const long second = 60;
+  if (o_.rounds > 0 && static_cast<int>(rounds_.size()) >= o_.rounds && !inRound_) {
+    if (frame_ - menuSince_ > second) {
+      closeRecord(b);
+      done_ = true;
+    }
+    return;
+  }
+  if (!b.isStart) {
+    // The battle menu: start matching; the lobby: wait for the opponent.
+    if (shownAt0(w_, "UI Root/menuPanel")) {
+      if (menuSince_ < 0) menuSince_ = frame_;
+      if (frame_ - menuSince_ > second / 2 && tap(w_, "UI Root/menuPanel/matchBtn")) menuSince_ = -1;
+    }
+    return;
+  }
+  // The result screen: ask for another round, or go back to the menu once the opponent has gone.
+  long waited = frame_ - endedAt_;
+  bool replayOpen = false;
+  if (eng::GameObject* r = w_.findPath("UI Root/pausePanel/replayBtn"))
+    if (auto* a = r->GetComponent<eng::TouchArea>()) replayOpen = a->isEnabled;
+  if (!replayOpen || waited > static_cast<long>(o_.giveUpAfter * second)) {
+    if (waited > second) {
+      closeRecord(b);
+      tap(w_, "UI Root/pausePanel/homeBtn");
+    }
+    return;
+  }
+  if (!asked_ && waited > static_cast<long>(o_.replayDelay * second))
+    asked_ = tap(w_, "UI Root/pausePanel/replayBtn");
+}
+
+}  // namespace bots
