@@ -175,6 +175,14 @@ std::string cmdKey(Context& c, const Args& a) {
   return "";
 }
 
+// `text "…"`: typed text, as the keyboard would give it (a JSON string).
+std::string cmdText(Context& c, const Args& a) {
+  nlohmann::json j = nlohmann::json::parse(rest(a, 0), nullptr, false);
+  if (!j.is_string()) return "text \"TEXT\" (a JSON string)";
+  c.world.input.textEvent(j.get<std::string>());
+  return "";
+}
+
 std::string cmdTouch(Context& c, const Args& a) {
   int id;
   if (a.size() < 2 || !parseInt(a[1], id)) return "touch down|move ID X Y, touch up ID";
@@ -328,6 +336,7 @@ const bool registered = [] {
   registerCommand("until", cmdUntil);
   registerCommand("dt", cmdDt);
   registerCommand("key", cmdKey);
+  registerCommand("text", cmdText);
   registerCommand("touch", cmdTouch);
   registerCommand("press", cmdPress);
   registerCommand("release", cmdRelease);

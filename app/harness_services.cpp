@@ -5,6 +5,7 @@
 #include "app/harness.h"
 #include "engine/world.h"
 #include "services/ad_mob_manager.h"
+#include "services/network_games.h"
 #include "services/screens/saved_game_chooser.h"
 #include "services/scripted_services.h"
 
@@ -47,6 +48,17 @@ std::string cmdSignin(Context&, const Args& a) {
     return usage;
   bool ok = a[0] == "ok";
   std::string name = a.size() > 1 ? a[1] : "";
+  // A name with blanks comes as a JSON string.
+  if (!name.empty() && name[0] == '"') {
+    nlohmann::json j = nlohmann::json::parse(name, nullptr, false);
+    if (!j.is_string()) return usage;
+    name = j.get<std::string>();
+  }
+  AdMobManager* hub = AdMobManager::Instance();
+  if (auto* net = hub ? dynamic_cast<NetworkGames*>(hub->games()) : nullptr) {
+    std::string why = net->answerSignIn(ok, name);
+    return why.empty() ? "" : "signin: " + why;
+  }
   std::string error;
   ScriptedGames* g = scriptedGames(error);
   if (!g) return error;
@@ -148,10 +160,9 @@ std::string cmdWheel(Context& c, const Args& a) {
 
 std::string cmdSignout(Context&, const Args& a) {
   if (!a.empty()) return "signout takes no argument";
-  std::string error;
-  ScriptedGames* g = scriptedGames(error);
-  if (!g) return error;
-  g->signOut();
+  AdMobManager* hub = AdMobManager::Instance();
+  if (!hub) return "no services hub";
+  hub->games()->signOut();
   return "";
 }
 

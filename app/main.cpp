@@ -13,6 +13,8 @@
 #include "engine/log.h"
 #include "platform/game_world.h"
 #include "platform/render/offscreen.h"
+#include "server/core/address.h"
+#include "services/service_backends.h"
 #include "state/vars.h"
 
 #if __has_include("platform/run_windowed.h") && defined(QUARROW_HAS_SDL)
@@ -33,8 +35,19 @@ bool parseScreen(const std::string& s, int& w, int& h) {
   return true;
 }
 
+// --services: the scripted stand-ins (the default), the game's own server ("local"), or a running
+// quarrow-server at HOST:PORT. False for anything else.
+bool chooseHarnessServices(const std::string& services, const std::string& dataDir) {
+  if (services == "scripted") return true;
+  qsrv::HostPort hp;
+  if (services != "local" && (!qsrv::parseHostPort(services, hp) || hp.port == 0)) return false;
+  std::string server = services == "local" ? "" : services;
+  setServiceBackendsFactory([dataDir, server] { return networkServiceBackends(dataDir, server, false); });
+  return true;
+}
+
 int runHeadless(const std::string& dataDirArg, uint64_t seed, const std::string& screen, bool devKeys,
-                const std::string& script) {
+                const std::string& services, const std::string& script) {
   platform::WorldOptions o;
   o.seed = seed;
   o.devKeys = devKeys;
@@ -67,11 +80,18 @@ int runHeadless(const std::string& dataDirArg, uint64_t seed, const std::string&
   } else {
     o.dataDir = dataDirArg;
   }
+  if (!chooseHarnessServices(services, o.dataDir)) {
+    std::cerr << "quarrow: --services wants scripted, local or HOST:PORT\n";
+    return 2;
+  }
   int rc;
   {
     auto world = platform::makeGameWorld(o);
     // The saved game's cover is read from the frame as drawn offscreen.
     render::installFrameReader(*world);
+    // Real services answer from other threads: each frame waits for what they owe, so a script
+    // runs the same however fast the network is.
+    world->settleInboxEachFrame = services != "scripted";
     // The shared state as the game holds it from its start.
     Vars::loadVars();
     rc = harness::run(*world, in, std::cout);
@@ -88,7 +108,7 @@ int runHeadless(const std::string& dataDirArg, uint64_t seed, const std::string&
 int main(int argc, char** argv) {
   CLI::App app{"Quarrow, a falling-block puzzle game"};
   bool headless = false, devKeys = false, verbose = false;
-  std::string dataDir, screen = "720x1280", script = "-";
+  std::string dataDir, screen = "720x1280", script = "-", services = "scripted", server;
   uint64_t seed = 1;
   app.add_flag("--headless", headless, "run the scripted harness instead of the window");
   app.add_option("--data-dir", dataDir, "where preferences and saved data live");
@@ -101,6 +121,9 @@ int main(int argc, char** argv) {
                "with --dev-keys: every level open in stage select, and no level progress saved");
   app.add_option("--script", script, "harness script file, or - for standard input");
   app.add_flag("--verbose", verbose, "print every line of the game's log (the harness always does)");
+  app.add_option("--services", services, "harness services: scripted, local or HOST:PORT")
+      ->capture_default_str();
+  app.add_option("--server", server, "the games server to use, HOST:PORT (default: the game's own)");
 #ifdef QUARROW_WINDOWED
   platform::WindowOptions wo;
   platform::addWindowOptions(app, wo);
@@ -108,10 +131,19 @@ int main(int argc, char** argv) {
   CLI11_PARSE(app, argc, argv);
   Vars::isTest = testMode;
 
-  if (headless) return runHeadless(dataDir, seed, screen, devKeys, script);
+  if (headless) return runHeadless(dataDir, seed, screen, devKeys, services, script);
 #ifdef QUARROW_WINDOWED
   // A player's console shows warnings only.
   eng::setVerboseLog(verbose);
+  {
+    qsrv::HostPort hp;
+    if (!server.empty() && (!qsrv::parseHostPort(server, hp) || hp.port == 0)) {
+      std::cerr << "quarrow: --server wants HOST:PORT\n";
+      return 2;
+    }
+    const std::string dir = dataDir.empty() ? platform::defaultDataDir() : dataDir;
+    setServiceBackendsFactory([dir, server] { return networkServiceBackends(dir, server, true); });
+  }
   wo.dataDir = dataDir;
   // A player gets a new shuffle every start; a given seed repeats a game exactly.
   wo.seed = seedOpt->count() ? seed

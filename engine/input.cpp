@@ -11,7 +11,7 @@ Key keyFromName(std::string_view n) {
       {"1", Key::Alpha1},   {"2", Key::Alpha2},      {"3", Key::Alpha3},
       {"4", Key::Alpha4},   {"A", Key::A},           {"C", Key::Hold},
       {"Shift", Key::Hold}, {"PageUp", Key::PageUp}, {"PageDown", Key::PageDown},
-      {"Home", Key::Home},
+      {"Home", Key::Home},  {"Return", Key::Return}, {"Backspace", Key::Backspace},
   };
   for (auto& [name, k] : names)
     if (name == n) return k;
@@ -47,9 +47,16 @@ void Input::touchEvent(int id, TouchPhase phase, Vec2 pos) {
   touchQueue_.push_back({id, phase, pos});
 }
 
+void Input::textEvent(const std::string& utf8) {
+  // A runaway input method cannot flood a frame.
+  if (textQueue_.size() + utf8.size() <= 4096) textQueue_ += utf8;
+}
+
 void Input::snapshot() {
   wheel_ = wheelQueue_;
   wheelQueue_ = 0;
+  text_.clear();
+  text_.swap(textQueue_);
   down_.fill(false);
   up_.fill(false);
   // Each key changes at most once a frame, so every press and release is seen, in order, whatever

@@ -10,7 +10,8 @@
 
 namespace eng {
 
-// The game's keys. Hold is the hold key (C or Shift on a keyboard, a shoulder button on a gamepad).
+// The game's keys. Hold is the hold key (C or Shift on a keyboard, a shoulder button on a gamepad);
+// Return and Backspace edit a text field.
 enum class Key {
   Left,
   Right,
@@ -27,11 +28,12 @@ enum class Key {
   PageUp,
   PageDown,
   Home,
+  Return,
+  Backspace,
   Count
 };
-// The harness's key names (Left Right Up Down Space Escape 1 2 3 4 A PageUp PageDown Home, and C or
-// Shift for Hold);
-// Count when unknown.
+// The harness's key names (Left Right Up Down Space Escape 1 2 3 4 A PageUp PageDown Home Return
+// Backspace, and C or Shift for Hold); Count when unknown.
 Key keyFromName(std::string_view name);
 
 enum class TouchPhase { Began, Moved, Stationary, Ended };
@@ -49,6 +51,8 @@ class Input {
   void touchEvent(int id, TouchPhase phase, Vec2 pos);
   // The mouse wheel, in notches: positive when turned away from the player (scroll up).
   void wheelEvent(float notches) { wheelQueue_ += notches; }
+  // Text typed (UTF-8), as the keyboard layout and input method made it.
+  void textEvent(const std::string& utf8);
   // Start of frame: turns the events since the last frame into this frame's state.
   void snapshot();
 
@@ -66,6 +70,8 @@ class Input {
   bool overlayKeyDown(Key k) const { return down_[idx(k)]; }
   // The wheel's turn this frame, in notches.
   float wheel() const { return wheel_; }
+  // The text typed since the last frame (a text field reads it; the game's keys stay as they are).
+  const std::string& text() const { return text_; }
   const std::vector<Touch>& touches() const { return touches_; }
   int touchCount() const { return static_cast<int>(touches_.size()); }
   const Touch* touchById(int id) const;
@@ -94,6 +100,7 @@ class Input {
   std::vector<Touch> touches_;
   float wheelQueue_ = 0, wheel_ = 0;
   int overlays_ = 0;
+  std::string textQueue_, text_;
 };
 
 }  // namespace eng

@@ -320,6 +320,8 @@ void World::step() {
   input.snapshot();
   web.deliver();
   if (prefs) prefs->poll();
+  if (settleInboxEachFrame && !inbox->waitSettled(30)) Log("services: answers still out after 30 s");
+  inbox->deliver();
   dispatchTouches(*this);
   callStarts();
   callUpdates();

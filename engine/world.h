@@ -18,6 +18,7 @@
 #include "engine/audio_backend.h"
 #include "engine/component.h"
 #include "engine/game_object.h"
+#include "engine/inbox.h"
 #include "engine/input.h"
 #include "engine/pref_store.h"
 #include "engine/random.h"
@@ -128,6 +129,12 @@ class World {
   // answers are handed over at the start of each frame.
   std::unique_ptr<WebTransport> webTransport;
   WebRequests web;
+  // Answers of the outside services' worker threads, run at the start of each frame. Shared, so a
+  // worker may post after the world is gone.
+  std::shared_ptr<Inbox> inbox = std::make_shared<Inbox>();
+  // The harness with real services: each frame first waits (a bounded while) for every answer the
+  // services owe, so that a run does not depend on how fast the network was.
+  bool settleInboxEachFrame = false;
   int screenWidth = 720, screenHeight = 1280;
   bool devKeys = false;
   // The app is out of sight (minimised or hidden; the harness's `app pause`), not merely without the

@@ -40,6 +40,8 @@ class InputRouter {
   // The mouse wheel, in notches (positive: turned away from the player).
   void wheel(float notches) { in_.wheelEvent(notches); }
 
+  void text(const std::string& utf8) { in_.textEvent(utf8); }
+
   // Lets go of every key and touch (focus lost: nothing stays stuck down).
   void releaseAll();
 

@@ -30,10 +30,14 @@ int main(int argc, char** argv) {
   CLI::App app{"quarrow-server: the games service of Quarrow"};
   std::string listen = "127.0.0.1:7710", dataDir = ".", configFile;
   size_t maxConnections = qsrv::Limits{}.maxConnections;
+  double frameRate = qsrv::Limits{}.framesPerSecond;
   app.add_option("--listen", listen, "address to listen on, HOST:PORT (port 0: a free one)");
   app.add_option("--data-dir", dataDir, "folder of the database");
   app.add_option("--config", configFile, "JSON file of the leaderboards and achievements");
-  app.add_option("--max-connections", maxConnections, "connections served at once");
+  app.add_option("--max-connections", maxConnections, "connections served at once")->capture_default_str();
+  app.add_option("--frame-rate", frameRate, "frames a second one connection may send (bursts of four times)")
+      ->check(CLI::Range(1.0, 1e6))
+      ->capture_default_str();
   double botWait = -1;
   app.add_option("--bot-wait", botWait, "seconds a battle player waits for a person before a bot (default 8)")
       ->check(CLI::Range(0.0, 600.0));
@@ -65,6 +69,8 @@ int main(int argc, char** argv) {
     asio::io_context io;
     qsrv::Limits limits;
     limits.maxConnections = maxConnections;
+    limits.framesPerSecond = frameRate;
+    limits.frameBurst = 4 * frameRate;
     qsrv::Server server(io, std::make_unique<qsrv::Database>(qsrv::databasePathIn(dataDir)), config, limits);
     asio::ip::tcp::resolver resolver(io);
     auto found = resolver.resolve(at.host, std::to_string(at.port), asio::ip::resolver_base::passive);

@@ -72,6 +72,10 @@ class GamesService {
   virtual void authenticate(const ServiceCall& c, std::function<void(bool ok)> done) = 0;
   // From now on the game shows the service's pop-ups (an achievement unlocked) at the top.
   virtual void showPopupsAtTop(const ServiceCall& c) = 0;
+  // The player signs out in the service's own screens; the hub notices at its next frame.
+  virtual void signOut() {}
+  // The signed-in player's display name; empty when signed out.
+  virtual std::string playerDisplayName() const { return {}; }
 
   virtual void postScore(const ServiceCall& c, const std::string& boardId, int64_t value) = 0;
   // 100 percent unlocks a one-shot achievement. The answer says whether this call unlocked it (false

@@ -48,7 +48,8 @@ class ScriptedGames : public GamesService {
   // becomes the player's display name.
   std::string answerSignIn(bool ok, const std::string& name = "");
   // `signout`: the player signed out in the service's own screens.
-  void signOut() { authenticated = false; }
+  void signOut() override { authenticated = false; }
+  std::string playerDisplayName() const override { return authenticated ? playerName : std::string(); }
   // `scores add BOARD NAME SCORE`: another player's best score on a board.
   void addScore(const std::string& boardId, const std::string& name, int64_t score);
   // `saved put FILE`: the saved game's data as if committed from another device.

@@ -3,6 +3,7 @@
 #include "engine/world.h"
 #include "services/house_ads.h"
 #include "services/sandbox_store.h"
+#include "services/network_games.h"
 #include "services/scripted_room.h"
 #include "services/scripted_services.h"
 #include "services/unavailable_room.h"
@@ -52,6 +53,17 @@ ServiceBackends desktopServiceBackends(std::unique_ptr<GamesService> games, Serv
     b.ads = std::make_unique<UnavailableAds>();
   b.store = std::make_unique<SandboxStore>(b.config.prices);
   return b;
+}
+
+ServiceBackends networkServiceBackends(const std::string& dataDir, const std::string& server,
+                                       bool readSettings) {
+  ServiceConfig config = readSettings ? loadServiceConfig(defaultServiceConfigPath()) : ServiceConfig{};
+  NetworkGamesOptions o;
+  o.dataDir = dataDir;
+  o.server = server.empty() ? config.server : server;
+  o.ids = config;
+  if (eng::hasWorld()) o.inbox = eng::world().inbox;
+  return desktopServiceBackends(std::make_unique<NetworkGames>(std::move(o)), std::move(config));
 }
 
 void setServiceBackendsFactory(ServiceBackendsFactory f) {

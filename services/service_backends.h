@@ -30,6 +30,12 @@ ServiceBackends unavailableServiceBackends();
 ServiceBackends desktopServiceBackends(std::unique_ptr<GamesService> games);
 ServiceBackends desktopServiceBackends(std::unique_ptr<GamesService> games, ServiceConfig config);
 
+// The desktop's games service: quarrow-server at `server` (HOST:PORT), or with an empty one the
+// settings file's "services.server", or else the game's own server inside this process with its
+// database in dataDir. With readSettings false the settings file is not read (the harness).
+ServiceBackends networkServiceBackends(const std::string& dataDir, const std::string& server,
+                                       bool readSettings);
+
 using ServiceBackendsFactory = std::function<ServiceBackends()>;
 // Chooses the stand-ins of the hubs made from now on; an empty factory restores the default, which is
 // the scripted set when the world records harness events and otherwise the desktop's own around a

@@ -3,6 +3,7 @@
 #include <cstdlib>
 
 #include "engine/log.h"
+#include "server/core/address.h"
 #include "services/settings_file.h"
 
 using json = nlohmann::json;
@@ -129,6 +130,14 @@ ServiceConfig serviceConfigFrom(const json& settings) {
       for (size_t i = 0; i < 3; ++i) c.productIds[i] = p[i].get<std::string>();
     else
       eng::Warn("settings: services.products must be three non-empty texts; the defaults stay");
+  }
+  if (s.contains("server")) {
+    const json& v = s["server"];
+    qsrv::HostPort hp;
+    if (v.is_string() && qsrv::parseHostPort(v.get<std::string>(), hp) && hp.port != 0)
+      c.server = v.get<std::string>();
+    else
+      eng::Log("settings: services.server must be HOST:PORT; the game's own server is used");
   }
   return c;
 }

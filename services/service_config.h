@@ -6,7 +6,8 @@
 //                 "leaderboards": {"leaderboard_top__30": "…"},
 //                 "achievements": {"achievement_line4x10": "…"},
 //                 "products": ["gold_100", "gold_200", "gold_500"],
-//                 "prices": ["$ 2.9", "$ 4.9", "$ 9.9"], "houseAds": true}}
+//                 "prices": ["$ 2.9", "$ 4.9", "$ 9.9"], "houseAds": true,
+//                 "server": "games.example.org:7710"}}
 #include <array>
 #include <nlohmann/json.hpp>
 #include <string>
@@ -29,6 +30,9 @@ struct ServiceConfig {
   std::array<std::string, 3> prices = {"$ 2.9", "$ 4.9", "$ 9.9"};
   // House adverts on; off, no advert ever loads and nothing waits for one.
   bool houseAds = true;
+
+  // The shared games server, HOST:PORT; empty: the game runs its own inside the process.
+  std::string server;
 
   // The names under which each achievement id is configured, by index.
   static const std::array<const char*, 26>& achievementNames();

@@ -2,7 +2,9 @@
 // accounts and sign-in, and hostile peers that must lose their own connection and nothing else.
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <fstream>
+#include <map>
 #include <memory>
 #include <sstream>
 #include <thread>
@@ -10,6 +12,7 @@
 
 #include "server/embedded_server.h"
 #include "server/protocol/display_name.h"
+#include "server/store/database.h"
 #include "tests/support/server_process.h"
 #include "tests/support/wire_client.h"
 
@@ -261,6 +264,78 @@ TEST(ServerLimits, SilentPeersAreTimedOutAndAFullServerSaysSo) {
   WireClient fourth(server.port());
   EXPECT_EQ(fourth.waitForBye(), ByeReason::ServerFull);
   EXPECT_TRUE(pingOk(*three.front()));
+}
+
+}  // namespace
+
+namespace {
+
+// Score posts stream in from a few players while the server is killed outright: after a restart
+// every score it acknowledged is there, and the database passes its integrity check.
+TEST(ServerDurability, EveryAcknowledgedScoreSurvivesSIGKILL) {
+  TempDir dir;
+  // A stream faster than a player's frame rate allows.
+  const std::vector<std::string> fast = {"--frame-rate", "100000"};
+  auto server = std::make_unique<ServerProcess>(dir.path(), 0, fast);
+  constexpr int kPlayers = 4;
+  std::vector<std::atomic<int64_t>> acked(kPlayers);
+  std::vector<int64_t> ids(kPlayers, 0);
+  std::vector<std::thread> posters;
+  for (int p = 0; p < kPlayers; ++p) {
+    posters.emplace_back([&, p] {
+      try {
+        WireClient c(server->port());
+        c.hello();
+        ids[p] = createAccount(c, "P" + std::to_string(p)).id;
+        for (int64_t score = 1;; ++score) {
+          qproto::Writer w;
+          w.str("leaderboard_classic_rank").i64(score);
+          if (c.call(msg::PostScore, w).status != Status::Ok) return;
+          acked[p] = score;
+        }
+      } catch (const std::exception&) {
+        // The server died under this player: what was acknowledged is counted.
+      }
+    });
+  }
+  // Killed in the middle of the stream, once every player has had a few hundred posts acknowledged.
+  auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+  auto fewest = [&] {
+    int64_t m = INT64_MAX;
+    for (auto& a : acked) m = std::min<int64_t>(m, a);
+    return m;
+  };
+  while (fewest() < 300 && std::chrono::steady_clock::now() < deadline)
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  server->stop(SIGKILL);
+  for (auto& t : posters) t.join();
+
+  {
+    qsrv::Database db(qsrv::databasePathIn(dir.path()));
+    EXPECT_EQ(db.integrityCheck(), "ok");
+  }
+  server = std::make_unique<ServerProcess>(dir.path());
+  WireClient reader(server->port());
+  reader.hello();
+  createAccount(reader, "Reader");
+  qproto::Writer q;
+  q.str("leaderboard_classic_rank").u8(0).u16(100);
+  Reply r = reader.call(msg::LoadScores, q);
+  ASSERT_EQ(r.status, Status::Ok);
+  qproto::Reader b = r.reader();
+  b.u32();
+  uint16_t n = b.u16();
+  std::map<int64_t, int64_t> stored;
+  for (uint16_t i = 0; i < n; ++i) {
+    b.u32();
+    int64_t id = static_cast<int64_t>(b.u64());
+    b.str(64);
+    stored[id] = b.i64();
+  }
+  for (int p = 0; p < kPlayers; ++p) {
+    EXPECT_GE(acked[p], 300) << p;
+    EXPECT_GE(stored[ids[p]], acked[p]) << "player " << p;
+  }
 }
 
 }  // namespace

@@ -55,6 +55,9 @@ SdlInput::SdlInput(InputRouter& r, const std::vector<KeyAction>& actions, eng::I
   const std::pair<SDL_Keycode, eng::Key> paging[] = {
       {SDLK_PAGEUP, eng::Key::PageUp}, {SDLK_PAGEDOWN, eng::Key::PageDown}, {SDLK_HOME, eng::Key::Home}};
   for (auto [k, key] : paging) keys_[k] = key;
+  // What edits a text field (the name dialog).
+  keys_[SDLK_RETURN] = keys_[SDLK_KP_ENTER] = eng::Key::Return;
+  keys_[SDLK_BACKSPACE] = eng::Key::Backspace;
   const std::vector<KeyAction> defaults = defaultKeyActions();
   for (const KeyAction& a : actions) {
     std::vector<SDL_Keycode> codes;
@@ -130,6 +133,9 @@ bool SdlInput::handle(const SDL_Event& e, const ScreenMap& map, int ww, int wh) 
         auto it = keys_.find(e.key.keysym.sym);
         if (it != keys_.end()) router_.key(kKeyboard, it->second, e.type == SDL_KEYDOWN);
       }
+      return true;
+    case SDL_TEXTINPUT:
+      router_.text(e.text.text);
       return true;
     case SDL_MOUSEBUTTONDOWN:
     case SDL_MOUSEBUTTONUP:

@@ -70,14 +70,14 @@ void installSavedGames(Server& server) {
                 {"ListSavedGames", true, [&db](Session& s, Request& r) {
                    if (!s.bodyOk(r)) return;
                    Statement& q = db.prepare(
-                       "SELECT name, description, modified, played, length(cover), length(data) FROM "
-                       "saved_games WHERE player = ?");
+                       "SELECT name, description, modified, played, cover, length(data) FROM saved_games"
+                       " WHERE player = ?");
                    q.bind(1, s.account()->id);
                    qproto::Writer rows;
                    uint16_t n = 0;
                    while (q.step()) {
                      rows.str(q.text(0)).str(q.text(1)).u64(static_cast<uint64_t>(q.integer(2)));
-                     rows.u64(static_cast<uint64_t>(q.integer(3))).u32(static_cast<uint32_t>(q.integer(4)));
+                     rows.u64(static_cast<uint64_t>(q.integer(3))).bytes(q.blob(4));
                      rows.u32(static_cast<uint32_t>(q.integer(5)));
                      ++n;
                    }

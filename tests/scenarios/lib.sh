@@ -15,10 +15,11 @@ expect() {
     fails=$((fails + 1))
   fi
 }
-# expect_status NAME STATUS SCRIPT: the run's exit status.
+# expect_status NAME STATUS SCRIPT [ARGS...]: the run's exit status.
 expect_status() {
   local name="$1" want="$2" script="$3" rc=0
-  printf '%s\n' "$script" | "$QUARROW" --headless >/dev/null 2>&1 || rc=$?
+  shift 3
+  printf '%s\n' "$script" | "$QUARROW" --headless "$@" >/dev/null 2>&1 || rc=$?
   if [ "$rc" != "$want" ]; then
     echo "FAIL $name: exit status $rc, wanted $want"
     fails=$((fails + 1))

@@ -1,0 +1,13 @@
+#pragma once
+// The saved game's cover picture as PNG, the form the games server keeps: written as 8-bit RGB, and
+// read back from 8-bit RGB or RGBA without interlacing (what any encoder of ours writes). Reading
+// checks every chunk and size, so a damaged picture is refused, never half-drawn.
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "services/games_service.h"
+
+std::string encodeCoverPng(const CoverImage& image);
+// None for anything but a sound PNG of at most maxSide pixels a side.
+std::optional<CoverImage> decodeCoverPng(std::string_view png, int maxSide = 4096);

@@ -1,0 +1,302 @@
+#include "services/net/games_connection.h"
+
+#include <asio.hpp>
+#include <deque>
+#include <unordered_map>
+
+#include "engine/log.h"
+#include "server/protocol/messages.h"
+#include "server/protocol/wire.h"
+
+namespace qnet {
+
+using qproto::Status;
+using Clock = std::chrono::steady_clock;
+
+// Lives on the worker thread; the main thread only posts to its io_context.
+struct GamesConnection::Worker : std::enable_shared_from_this<Worker> {
+  ConnectionOptions o;
+  std::shared_ptr<eng::Inbox> inbox;
+  std::weak_ptr<GamesConnection*> owner;
+  asio::io_context io;
+  asio::executor_work_guard<asio::io_context::executor_type> work{io.get_executor()};
+  asio::ip::tcp::socket socket{io};
+  asio::ip::tcp::resolver resolver{io};
+  asio::steady_timer retry{io};
+  asio::steady_timer ping{io};
+  bool up = false;  // connected and greeted
+  bool stopping = false;
+  double nextRetry = 0;
+  uint32_t seq = 0;
+  uint32_t helloSeq = 0;
+  Clock::time_point lastHeard;
+  std::unordered_map<uint32_t, Answer> waiting;
+  std::deque<std::string> out;
+  bool writing = false;
+  std::string in;
+  std::array<char, 64 * 1024> chunk;
+  uint64_t generation = 0;  // each connection attempt; stale handlers see a newer one and stop
+
+  // The game's log is the main thread's: lines from here go through the inbox.
+  void log(std::string line) {
+    inbox->post([line = std::move(line)] { eng::Log(line); });
+  }
+
+  // Runs f on the main thread, if the connection object is still there.
+  void toMain(std::function<void(GamesConnection&)> f) {
+    std::weak_ptr<GamesConnection*> w = owner;
+    inbox->post([w, f = std::move(f)] {
+      if (auto p = w.lock()) f(**p);
+    });
+  }
+
+  // `counted`: the main thread already counted this attempt in the inbox (the first one, so that
+  // the harness waits for it from the start).
+  void connect(bool counted = false) {
+    if (stopping) {
+      if (counted) inbox->end();
+      return;
+    }
+    uint64_t gen = ++generation;
+    if (!counted) inbox->begin();
+    resolver.async_resolve(
+        o.host, std::to_string(o.port),
+        [self = shared_from_this(), gen](const asio::error_code& ec, auto results) {
+          if (gen != self->generation) return self->inbox->end();
+          if (ec) return self->failed("cannot find " + self->o.host + ": " + ec.message());
+          asio::async_connect(self->socket, results, [self, gen](const asio::error_code& ec2, const auto&) {
+            if (gen != self->generation) return self->inbox->end();
+            if (ec2) return self->failed("cannot connect: " + ec2.message());
+            asio::error_code ignore;
+            self->socket.set_option(asio::ip::tcp::no_delay(true), ignore);
+            self->lastHeard = Clock::now();
+            self->readMore(gen);
+            qproto::Writer w;
+            w.u16(qproto::kProtocolVersion).str(self->o.clientName);
+            self->helloSeq = ++self->seq;
+            self->send(qproto::encodeFrame(qproto::msg::Hello, self->helloSeq, w.data()));
+            // The attempt stays counted until the Hello is answered (or the connection fails).
+          });
+        });
+  }
+
+  // A connection attempt that did not get as far as a Hello.
+  void failed(const std::string& why) {
+    log("games service: " + why);
+    drop();
+    toMain([](GamesConnection& c) { c.setConnected(false); });
+    inbox->end();
+    scheduleRetry();
+  }
+
+  void scheduleRetry() {
+    if (stopping) return;
+    nextRetry = nextRetry <= 0 ? o.firstRetrySeconds : std::min(o.lastRetrySeconds, nextRetry * 2);
+    retry.expires_after(std::chrono::milliseconds(static_cast<int64_t>(nextRetry * 1000)));
+    retry.async_wait([self = shared_from_this()](const asio::error_code& ec) {
+      if (!ec) self->connect();
+    });
+  }
+
+  // Closes the socket and answers every request still out.
+  void drop() {
+    asio::error_code ignore;
+    socket.close(ignore);
+    ping.cancel();
+    ++generation;
+    in.clear();
+    out.clear();
+    writing = false;
+    for (auto& [s, a] : waiting) {
+      Answer answer = std::move(a);
+      inbox->post([answer] { answer(Status::ServerError, ""); });
+      inbox->end();
+    }
+    waiting.clear();
+  }
+
+  void lost(const std::string& why) {
+    bool wasUp = up;
+    bool greeting = !up && helloSeq != 0;
+    log("games service: connection lost (" + why + ")");
+    up = false;
+    helloSeq = 0;
+    drop();
+    if (wasUp || greeting) toMain([](GamesConnection& c) { c.setConnected(false); });
+    if (greeting) inbox->end();
+    scheduleRetry();
+  }
+
+  void readMore(uint64_t gen) {
+    socket.async_read_some(
+        asio::buffer(chunk), [self = shared_from_this(), gen](const asio::error_code& ec, size_t n) {
+          if (gen != self->generation) return;
+          if (ec) return self->lost(ec == asio::error::eof ? "the server closed it" : ec.message());
+          self->in.append(self->chunk.data(), n);
+          self->lastHeard = Clock::now();
+          if (self->takeFrames(gen)) self->readMore(gen);
+        });
+  }
+
+  bool takeFrames(uint64_t gen) {
+    size_t pos = 0;
+    while (in.size() - pos >= qproto::kLengthBytes) {
+      uint32_t len = qproto::decodeLength(reinterpret_cast<const uint8_t*>(in.data() + pos));
+      if (len < qproto::kHeaderBytes || len > qproto::kMaxFrame) {
+        lost("a frame of " + std::to_string(len) + " bytes from the server");
+        return false;
+      }
+      if (in.size() - pos < qproto::kLengthBytes + len) break;
+      qproto::Frame f = qproto::decodeFrame(std::string_view(in).substr(pos + qproto::kLengthBytes, len));
+      pos += qproto::kLengthBytes + len;
+      handle(std::move(f));
+      if (gen != generation) return false;
+    }
+    in.erase(0, pos);
+    return true;
+  }
+
+  void handle(qproto::Frame f) {
+    if (f.seq == 0) {
+      if (f.type == qproto::msg::Bye) {
+        qproto::Reader r(f.body);
+        r.u8();
+        std::string why = r.str(0xFFFF);
+        log("games service: the server says goodbye: " + why);
+        return;
+      }
+      std::string body = std::move(f.body);
+      uint16_t type = f.type;
+      toMain([type, body](GamesConnection& c) { c.notice(type, body); });
+      return;
+    }
+    if (!(f.type & qproto::kReplyBit) || f.body.empty()) return lost("a frame the client cannot read");
+    Status status = static_cast<Status>(static_cast<uint8_t>(f.body[0]));
+    std::string body = f.body.substr(1);
+    if (f.seq == helloSeq && f.type == (qproto::msg::Hello | qproto::kReplyBit)) {
+      helloSeq = 0;
+      if (status != Status::Ok) {
+        log("games service: the server speaks another protocol version");
+        up = false;
+        drop();
+        toMain([](GamesConnection& c) { c.setConnected(false); });
+        inbox->end();
+        // Another version will not change by trying again soon: the longest wait.
+        nextRetry = o.lastRetrySeconds;
+        scheduleRetry();
+        return;
+      }
+      up = true;
+      nextRetry = 0;
+      schedulePing();
+      toMain([](GamesConnection& c) { c.setConnected(true); });
+      inbox->end();
+      return;
+    }
+    auto it = waiting.find(f.seq);
+    if (it == waiting.end()) return;
+    Answer answer = std::move(it->second);
+    waiting.erase(it);
+    if (status != Status::Ok) {
+      qproto::Reader r(body);
+      std::string why = r.str(0xFFFF);
+      log(std::string("games service: ") + qproto::statusName(status) + (why.empty() ? "" : ": " + why));
+    }
+    inbox->post([answer, status, body] { answer(status, body); });
+    inbox->end();
+  }
+
+  void schedulePing() {
+    ping.expires_after(std::chrono::milliseconds(static_cast<int64_t>(o.pingSeconds * 1000)));
+    ping.async_wait([self = shared_from_this(), gen = generation](const asio::error_code& ec) {
+      if (ec || gen != self->generation || !self->up) return;
+      double quiet = std::chrono::duration<double>(Clock::now() - self->lastHeard).count();
+      if (quiet > self->o.silenceSeconds) return self->lost("the server stopped answering");
+      self->send(qproto::encodeFrame(qproto::msg::Ping, ++self->seq, ""));
+      self->schedulePing();
+    });
+  }
+
+  void request(uint16_t type, std::string body, Answer answer) {
+    // Counted by the main thread when it asked; ended here with the answer.
+    if (!up) {
+      inbox->post([answer] { answer(Status::ServerError, ""); });
+      inbox->end();
+      return;
+    }
+    uint32_t s = ++seq;
+    if (s == 0) s = ++seq;
+    waiting[s] = std::move(answer);
+    send(qproto::encodeFrame(type, s, body));
+  }
+
+  void send(std::string frame) {
+    out.push_back(std::move(frame));
+    if (!writing) writeNext(generation);
+  }
+
+  void writeNext(uint64_t gen) {
+    if (out.empty()) {
+      writing = false;
+      return;
+    }
+    writing = true;
+    asio::async_write(socket, asio::buffer(out.front()),
+                      [self = shared_from_this(), gen](const asio::error_code& ec, size_t) {
+                        if (gen != self->generation) return;
+                        if (ec) return self->lost(ec.message());
+                        self->out.pop_front();
+                        self->writeNext(gen);
+                      });
+  }
+
+  void stop() {
+    stopping = true;
+    retry.cancel();
+    bool greeting = helloSeq != 0;
+    drop();
+    if (greeting) inbox->end();
+    work.reset();
+    io.stop();
+  }
+};
+
+GamesConnection::GamesConnection(ConnectionOptions o, std::shared_ptr<eng::Inbox> inbox)
+    : options_(std::move(o)), inbox_(std::move(inbox)), self_(std::make_shared<GamesConnection*>(this)) {
+  worker_ = std::make_shared<Worker>();
+  worker_->o = options_;
+  worker_->inbox = inbox_;
+  worker_->owner = self_;
+  inbox_->begin();
+  asio::post(worker_->io, [w = worker_] { w->connect(true); });
+  thread_ = std::thread([w = worker_] {
+    for (;;) {
+      try {
+        w->io.run();
+        return;
+      } catch (const std::exception& e) {
+        w->log(std::string("games service: ") + e.what());
+      }
+    }
+  });
+}
+
+GamesConnection::~GamesConnection() {
+  self_.reset();
+  asio::post(worker_->io, [w = worker_] { w->stop(); });
+  thread_.join();
+}
+
+void GamesConnection::request(uint16_t type, std::string body, Answer answer) {
+  inbox_->begin();
+  // An answer that arrives after this connection is gone reaches nobody.
+  answer = [w = std::weak_ptr<GamesConnection*>(self_), a = std::move(answer)](Status s,
+                                                                               const std::string& b) {
+    if (w.lock() && a) a(s, b);
+  };
+  asio::post(worker_->io, [w = worker_, type, body = std::move(body), answer = std::move(answer)]() mutable {
+    w->request(type, std::move(body), std::move(answer));
+  });
+}
+
+}  // namespace qnet

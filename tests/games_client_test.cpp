@@ -1,0 +1,308 @@
+// The game's own games-service client against a real quarrow-server on a free loopback port:
+// sign-in with the name asked once, the boards with their ranks, achievements, the saved game, and
+// a server that goes away and comes back.
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <chrono>
+#include <thread>
+
+#include "services/cover_png.h"
+#include "services/network_games.h"
+#include "tests/support/server_process.h"
+#include "tests/support/wire_client.h"
+
+namespace {
+
+using namespace testing_support;
+using namespace std::chrono_literals;
+
+// Runs the answers that came until `done` holds, for at most a few seconds of real time.
+template <class F>
+bool pumpUntil(eng::Inbox& inbox, F done, std::chrono::milliseconds limit = 10s) {
+  auto end = std::chrono::steady_clock::now() + limit;
+  while (std::chrono::steady_clock::now() < end) {
+    inbox.deliver();
+    if (done()) return true;
+    std::this_thread::sleep_for(1ms);
+  }
+  return false;
+}
+
+// One player's game: its own data folder and client.
+struct Game {
+  TempDir dir;
+  std::shared_ptr<eng::Inbox> inbox = std::make_shared<eng::Inbox>();
+  std::unique_ptr<NetworkGames> games;
+  int namesAsked = 0;
+  std::string nameToGive = "Mira";
+
+  void start(uint16_t port) {
+    NetworkGamesOptions o;
+    o.dataDir = dir.path();
+    o.server = "127.0.0.1:" + std::to_string(port);
+    o.inbox = inbox;
+    o.connection.firstRetrySeconds = 0.05;
+    o.connection.lastRetrySeconds = 0.2;
+    games = std::make_unique<NetworkGames>(o);
+    games->setNamePrompt([this](std::function<void(std::optional<std::string>)> answer) {
+      ++namesAsked;
+      answer(nameToGive);
+    });
+  }
+  bool signIn() {
+    std::optional<bool> result;
+    games->authenticate({}, [&](bool ok) { result = ok; });
+    return pumpUntil(*inbox, [&] { return result.has_value(); }) && *result;
+  }
+  template <class T, class Call>
+  std::optional<T> ask(Call call) {
+    std::optional<T> out;
+    bool answered = false;
+    call([&](T v) {
+      out = std::move(v);
+      answered = true;
+    });
+    EXPECT_TRUE(pumpUntil(*inbox, [&] { return answered; }));
+    return out;
+  }
+};
+
+// Another player, straight on the wire.
+void otherPlayer(uint16_t port, const std::string& name, const std::string& board, int64_t score) {
+  WireClient c(port);
+  c.hello();
+  qproto::Writer n;
+  n.str(name);
+  ASSERT_EQ(c.call(qproto::msg::CreateAccount, n).status, qproto::Status::Ok);
+  qproto::Writer p;
+  p.str(board).i64(score);
+  ASSERT_EQ(c.call(qproto::msg::PostScore, p).status, qproto::Status::Ok);
+}
+
+class GamesClientTest : public ::testing::Test {
+ protected:
+  TempDir serverDir;
+  std::unique_ptr<ServerProcess> server = std::make_unique<ServerProcess>(serverDir.path());
+};
+
+TEST_F(GamesClientTest, TheNameIsAskedOnceAndTheNextStartSignsInByItself) {
+  Game g;
+  g.nameToGive = "Ærø 7";
+  g.start(server->port());
+  ASSERT_TRUE(g.signIn());
+  EXPECT_EQ(g.namesAsked, 1);
+  EXPECT_EQ(g.games->playerDisplayName(), "Ærø 7");
+  struct stat st {};
+  ASSERT_EQ(stat((g.dir.path() + "/games-accounts.json").c_str(), &st), 0);
+  EXPECT_EQ(st.st_mode & 0777, 0600u);
+
+  // The next start of the game: the same account, no question.
+  g.games.reset();
+  g.start(server->port());
+  ASSERT_TRUE(g.signIn());
+  EXPECT_EQ(g.namesAsked, 1);
+  EXPECT_EQ(g.games->playerDisplayName(), "Ærø 7");
+
+  // A player who cancels the question is not signed in.
+  Game other;
+  other.start(server->port());
+  other.games->setNamePrompt([](auto answer) { answer(std::nullopt); });
+  EXPECT_FALSE(other.signIn());
+  EXPECT_FALSE(other.games->isAuthenticated());
+}
+
+TEST_F(GamesClientTest, BoardsRankTiesAndKeepThePlayersRowInView) {
+  const std::string board = "leaderboard_classic_rank";
+  otherPlayer(server->port(), "Ann", board, 500);
+  otherPlayer(server->port(), "Bo", board, 300);
+  otherPlayer(server->port(), "Cy", board, 300);
+  otherPlayer(server->port(), "Di", board, 100);
+  Game g;
+  g.start(server->port());
+  ASSERT_TRUE(g.signIn());
+  g.games->postScore({}, board, 300);
+  g.games->postScore({}, board, 200);  // lower: the best stays 300
+  g.games->postScore({}, "leaderboard_arcade_rank", 42);
+
+  auto page =
+      g.ask<std::optional<LeaderboardPage>>([&](auto done) { g.games->loadTopScores({}, board, 100, done); });
+  ASSERT_TRUE(page && *page);
+  struct Row {
+    int rank;
+    std::string name;
+    int64_t score;
+    bool me;
+  };
+  std::vector<Row> want = {{1, "Ann", 500, false},
+                           {2, "Bo", 300, false},
+                           {2, "Cy", 300, false},
+                           {2, "Mira", 300, true},
+                           {5, "Di", 100, false}};
+  ASSERT_EQ((*page)->top.size(), want.size());
+  for (size_t i = 0; i < want.size(); ++i) {
+    const LeaderboardRow& r = (*page)->top[i];
+    EXPECT_EQ(r.rank, want[i].rank) << i;
+    EXPECT_EQ(r.displayName, want[i].name) << i;
+    EXPECT_EQ(r.score, want[i].score) << i;
+    EXPECT_EQ(r.isPlayer, want[i].me) << i;
+  }
+  ASSERT_TRUE((*page)->player);
+  EXPECT_EQ((*page)->player->rank, 2);
+  EXPECT_EQ((*page)->player->score, 300);
+
+  // Only two rows: the top one, and the player-centred one whose window starts at the player.
+  auto top =
+      g.ask<std::optional<LeaderboardPage>>([&](auto done) { g.games->loadTopScores({}, board, 2, done); });
+  ASSERT_TRUE(top && *top);
+  EXPECT_EQ((*top)->top.size(), 2u);
+  ASSERT_TRUE((*top)->player);
+  EXPECT_EQ((*top)->player->rank, 2);
+  auto rank =
+      g.ask<std::optional<int>>([&](auto done) { g.games->loadPlayerCenteredScores({}, board, 1, done); });
+  ASSERT_TRUE(rank && *rank);
+  EXPECT_EQ(**rank, 2);
+  auto arcade = g.ask<std::optional<int>>(
+      [&](auto done) { g.games->loadPlayerCenteredScores({}, "leaderboard_arcade_rank", 1, done); });
+  ASSERT_TRUE(arcade && *arcade);
+  EXPECT_EQ(**arcade, 1);
+  // A board the server does not have is a failure, not a crash.
+  auto none =
+      g.ask<std::optional<LeaderboardPage>>([&](auto done) { g.games->loadTopScores({}, "nope", 10, done); });
+  ASSERT_TRUE(none);
+  EXPECT_FALSE(*none);
+}
+
+TEST_F(GamesClientTest, AchievementsUnlockOnceAndCountTheirSteps) {
+  Game g;
+  g.start(server->port());
+  ASSERT_TRUE(g.signIn());
+  auto unlock = [&](const std::string& id) {
+    return *g.ask<bool>([&](auto done) { g.games->reportProgress({}, id, 100.0, done); });
+  };
+  auto step = [&](const std::string& id) {
+    return *g.ask<bool>([&](auto done) { g.games->incrementAchievement({}, id, 1, done); });
+  };
+  EXPECT_TRUE(unlock("achievement_line4x10"));
+  EXPECT_FALSE(unlock("achievement_line4x10"));  // already
+  EXPECT_FALSE(step("achievement_line4x10"));    // one-shot: refused
+  for (int i = 1; i < 30; ++i) ASSERT_FALSE(step("achievement_line1x30")) << i;
+  EXPECT_TRUE(step("achievement_line1x30"));
+  EXPECT_FALSE(step("achievement_line1x30"));
+  EXPECT_FALSE(step("achievement_line1x100"));
+
+  auto states = g.ask<std::optional<std::vector<AchievementState>>>([&](auto done) {
+    g.games->loadAchievements({},
+                              {"achievement_line4x10", "achievement_line1x30", "achievement_line1x100",
+                               "achievement_score_1000", "no_such"},
+                              done);
+  });
+  ASSERT_TRUE(states && *states);
+  const auto& s = **states;
+  ASSERT_EQ(s.size(), 5u);
+  EXPECT_TRUE(s[0].unlocked);
+  EXPECT_EQ(s[0].totalSteps, 0);
+  EXPECT_TRUE(s[1].unlocked);
+  EXPECT_EQ(s[1].steps, 30);
+  EXPECT_EQ(s[1].totalSteps, 30);
+  EXPECT_FALSE(s[2].unlocked);
+  EXPECT_EQ(s[2].steps, 1);
+  EXPECT_EQ(s[2].totalSteps, 100);
+  EXPECT_FALSE(s[3].unlocked);
+  EXPECT_EQ(s[4].id, "no_such");
+  EXPECT_FALSE(s[4].unlocked);
+}
+
+TEST_F(GamesClientTest, TheSavedGameComesBackByteForByte) {
+  Game g;
+  g.start(server->port());
+  ASSERT_TRUE(g.signIn());
+  // The cover strip of a 720 px wide screen, and a record with every byte value.
+  CoverImage cover;
+  cover.width = 720;
+  cover.height = 720 / 3 + 720 / 10;
+  cover.rgb.resize(static_cast<size_t>(cover.width) * cover.height * 3);
+  for (size_t i = 0; i < cover.rgb.size(); ++i) cover.rgb[i] = static_cast<uint8_t>(i * 7 + i / 2160);
+  std::vector<uint8_t> data;
+  for (int i = 0; i < 3000; ++i) data.push_back(static_cast<uint8_t>(i % 256));
+  auto committed = g.ask<bool>(
+      [&](auto done) { g.games->commitSavedGame({}, "SAVE_GAME", "SAVE_GAME", cover, data, done); });
+  EXPECT_TRUE(committed && *committed);
+
+  auto list = g.ask<std::optional<std::vector<SavedGameInfo>>>(
+      [&](auto done) { g.games->listSavedGames({}, 1, done); });
+  ASSERT_TRUE(list && *list);
+  ASSERT_EQ((*list)->size(), 1u);
+  const SavedGameInfo& info = (*list)->front();
+  EXPECT_EQ(info.name, "SAVE_GAME");
+  EXPECT_EQ(info.description, "SAVE_GAME");
+  EXPECT_EQ(info.cover.width, 720);
+  EXPECT_EQ(info.cover.height, 312);
+  EXPECT_EQ(info.cover.rgb, cover.rgb);
+  EXPECT_GT(info.modifiedUnixSeconds, 1600000000);
+
+  auto read = g.ask<std::optional<std::vector<uint8_t>>>(
+      [&](auto done) { g.games->readSavedGame({}, "SAVE_GAME", done); });
+  ASSERT_TRUE(read && *read);
+  EXPECT_EQ(**read, data);
+
+  // A second commit replaces the one saved game; with no cover it has none.
+  auto again = g.ask<bool>([&](auto done) {
+    g.games->commitSavedGame({}, "SAVE_GAME", "SAVE_GAME", {}, {1, 2}, done);
+  });
+  EXPECT_TRUE(again && *again);
+  list = g.ask<std::optional<std::vector<SavedGameInfo>>>(
+      [&](auto done) { g.games->listSavedGames({}, 1, done); });
+  ASSERT_TRUE(list && *list);
+  ASSERT_EQ((*list)->size(), 1u);
+  EXPECT_TRUE((*list)->front().cover.empty());
+}
+
+TEST(CoverPng, RefusesDamagedPictures) {
+  CoverImage img;
+  img.width = 3;
+  img.height = 2;
+  img.rgb = {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17, 18};
+  std::string png = encodeCoverPng(img);
+  auto back = decodeCoverPng(png);
+  ASSERT_TRUE(back);
+  EXPECT_EQ(back->rgb, img.rgb);
+  std::string flipped = png;
+  flipped[png.size() / 2] ^= 0x40;
+  EXPECT_FALSE(decodeCoverPng(flipped));
+  EXPECT_FALSE(decodeCoverPng(png.substr(0, png.size() - 5)));
+  EXPECT_FALSE(decodeCoverPng("not a picture"));
+  EXPECT_FALSE(decodeCoverPng(png, 2));  // wider than allowed
+}
+
+TEST_F(GamesClientTest, AServerThatGoesAwayAndComesBack) {
+  Game g;
+  g.start(server->port());
+  ASSERT_TRUE(g.signIn());
+  const uint16_t port = server->port();
+  server->stop(SIGKILL);
+  EXPECT_TRUE(pumpUntil(*g.inbox, [&] { return !g.games->isAuthenticated(); }));
+  // Asked while the server is away: answered, negatively.
+  auto whileAway = g.ask<std::optional<LeaderboardPage>>(
+      [&](auto done) { g.games->loadTopScores({}, "leaderboard_classic_rank", 10, done); });
+  ASSERT_TRUE(whileAway);
+  EXPECT_FALSE(*whileAway);
+
+  server = std::make_unique<ServerProcess>(serverDir.path(), port);
+  EXPECT_TRUE(pumpUntil(*g.inbox, [&] { return g.games->isAuthenticated(); }));
+  EXPECT_EQ(g.namesAsked, 1);
+  g.games->postScore({}, "leaderboard_classic_rank", 77);
+  auto rank = g.ask<std::optional<int>>(
+      [&](auto done) { g.games->loadPlayerCenteredScores({}, "leaderboard_classic_rank", 1, done); });
+  ASSERT_TRUE(rank && *rank);
+  EXPECT_EQ(**rank, 1);
+
+  // Signed out by the player: it stays out when the connection comes back.
+  g.games->signOut();
+  server->stop(SIGKILL);
+  server = std::make_unique<ServerProcess>(serverDir.path(), port);
+  EXPECT_TRUE(pumpUntil(*g.inbox, [&] { return g.games->connected(); }));
+  EXPECT_FALSE(g.games->isAuthenticated());
+}
+
+}  // namespace
