@@ -1,0 +1,176 @@
+// quarrow-server on one core (its one thread, in this process on loopback): sign-ins, score posts
+// and rank queries a second, with requests pipelined on a few connections, and the time of one
+// rank query on a board of a million scores.
+#include <benchmark/benchmark.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "server/core/sha256.h"
+#include "server/embedded_server.h"
+#include "server/store/database.h"
+#include "tests/support/temp_dir.h"
+#include "tests/support/wire_client.h"
+
+namespace {
+
+using namespace testing_support;
+namespace msg = qproto::msg;
+
+constexpr int kConnections = 8;
+constexpr int kPipelined = 64;  // requests in flight on each connection
+
+qsrv::Limits unlimited() {
+  qsrv::Limits l;
+  l.framesPerSecond = l.frameBurst = 1e12;
+  l.bytesPerSecond = l.byteBurst = 1e15;
+  l.maxSignInFailures = 1 << 30;
+  l.maxAccountsPerConnection = 1 << 30;
+  return l;
+}
+
+struct Player {
+  std::unique_ptr<WireClient> wire;
+  std::string token;
+};
+
+std::vector<Player> players(uint16_t port) {
+  std::vector<Player> out;
+  for (int i = 0; i < kConnections; ++i) {
+    Player p{std::make_unique<WireClient>(port), ""};
+    p.wire->hello();
+    qproto::Writer w;
+    w.str("Bench " + std::to_string(i));
+    Reply r = p.wire->call(msg::CreateAccount, w);
+    p.token = r.reader().bytes(32);
+    out.push_back(std::move(p));
+  }
+  return out;
+}
+
+// Sends kPipelined frames of `make(i)` on every connection, then reads every reply.
+template <class Make>
+void roundOfRequests(std::vector<Player>& ps, uint16_t type, Make make) {
+  for (auto& p : ps) {
+    std::string burst;
+    for (int i = 0; i < kPipelined; ++i)
+      burst += qproto::encodeFrame(type, static_cast<uint32_t>(i + 1), make(i));
+    p.wire->sendRaw(burst);
+  }
+  for (auto& p : ps)
+    for (int i = 0; i < kPipelined; ++i)
+      if (!p.wire->readFrame()) throw std::runtime_error("no reply");
+}
+
+void BM_SignIns(benchmark::State& state) {
+  TempDir dir;
+  qsrv::EmbeddedServer server(qsrv::databasePathIn(dir.path()), qsrv::defaultGamesConfig(), 0, unlimited());
+  auto ps = players(server.port());
+  for (auto _ : state)
+    for (auto& p : ps) {
+      std::string burst;
+      qproto::Writer w;
+      w.bytes(p.token);
+      for (int i = 0; i < kPipelined; ++i)
+        burst += qproto::encodeFrame(msg::SignIn, static_cast<uint32_t>(i + 1), w.data());
+      p.wire->sendRaw(burst);
+      for (int i = 0; i < kPipelined; ++i) p.wire->readFrame();
+    }
+  state.SetItemsProcessed(state.iterations() * kConnections * kPipelined);
+}
+BENCHMARK(BM_SignIns)->UseRealTime();
+
+void BM_ScorePosts(benchmark::State& state) {
+  TempDir dir;
+  qsrv::EmbeddedServer server(qsrv::databasePathIn(dir.path()), qsrv::defaultGamesConfig(), 0, unlimited());
+  auto ps = players(server.port());
+  int64_t score = 0;
+  for (auto _ : state)
+    // Every post a new best: each one is a committed write.
+    roundOfRequests(ps, msg::PostScore, [&](int) {
+      qproto::Writer w;
+      w.str("leaderboard_classic_rank").i64(++score);
+      return w.take();
+    });
+  state.SetItemsProcessed(state.iterations() * kConnections * kPipelined);
+}
+BENCHMARK(BM_ScorePosts)->UseRealTime();
+
+// A board of `n` players with spread scores, written straight into a fresh database.
+void fillBoard(const std::string& dbPath, int n) {
+  qsrv::Database db(dbPath);
+  db.exec(
+      "CREATE TABLE accounts (id INTEGER PRIMARY KEY, token_hash BLOB NOT NULL UNIQUE, name TEXT NOT NULL,"
+      " created INTEGER NOT NULL)");
+  db.exec(
+      "CREATE TABLE scores (board TEXT NOT NULL, player INTEGER NOT NULL REFERENCES accounts(id), score "
+      "INTEGER "
+      "NOT NULL, seq INTEGER NOT NULL, PRIMARY KEY (board, player)) WITHOUT ROWID");
+  qsrv::Database::Transaction t(db);
+  for (int i = 1; i <= n; ++i) {
+    auto h = qsrv::sha256(std::to_string(i));
+    db.prepare("INSERT INTO accounts(id, token_hash, name, created) VALUES(?, ?, ?, 0)")
+        .bind(1, i)
+        .bindBlob(2, std::string_view(reinterpret_cast<const char*>(h.data()), h.size()))
+        .bind(3, "P" + std::to_string(i))
+        .run();
+    db.prepare("INSERT INTO scores(board, player, score, seq) VALUES('leaderboard_classic_rank', ?, ?, ?)")
+        .bind(1, i)
+        .bind(2, static_cast<int64_t>((i * 7919LL) % 5000000))
+        .bind(3, i)
+        .run();
+  }
+  t.commit();
+}
+
+struct MillionBoard {
+  TempDir dir;
+  std::unique_ptr<qsrv::EmbeddedServer> server;
+  std::vector<Player> ps;
+  MillionBoard() {
+    fillBoard(qsrv::databasePathIn(dir.path()), 1000000);
+    server = std::make_unique<qsrv::EmbeddedServer>(qsrv::databasePathIn(dir.path()),
+                                                    qsrv::defaultGamesConfig(), 0, unlimited());
+    ps = players(server->port());
+    // Each bench player in the middle of the board.
+    for (auto& p : ps) {
+      qproto::Writer w;
+      w.str("leaderboard_classic_rank").i64(2500000);
+      p.wire->call(msg::PostScore, w);
+    }
+  }
+};
+
+MillionBoard& millionBoard() {
+  static MillionBoard b;
+  return b;
+}
+
+std::string rankQuery(int rows) {
+  qproto::Writer w;
+  w.str("leaderboard_classic_rank").u8(1).u16(static_cast<uint16_t>(rows));
+  return w.take();
+}
+
+// One player-centred rank query, waited for: the time a player waits for a rank.
+void BM_RankQueryOnAMillion(benchmark::State& state) {
+  MillionBoard& b = millionBoard();
+  const std::string q = rankQuery(static_cast<int>(state.range(0)));
+  for (auto _ : state) {
+    b.ps[0].wire->sendRaw(qproto::encodeFrame(msg::LoadScores, 1, q));
+    b.ps[0].wire->readFrame();
+  }
+}
+BENCHMARK(BM_RankQueryOnAMillion)->Arg(1)->Arg(100)->Unit(benchmark::kMicrosecond)->UseRealTime();
+
+// Rank queries a second, pipelined, on the same board.
+void BM_RankQueries(benchmark::State& state) {
+  MillionBoard& b = millionBoard();
+  const std::string q = rankQuery(1);
+  for (auto _ : state) roundOfRequests(b.ps, msg::LoadScores, [&](int) { return q; });
+  state.SetItemsProcessed(state.iterations() * kConnections * kPipelined);
+}
+BENCHMARK(BM_RankQueries)->UseRealTime();
+
+}  // namespace
