@@ -41,6 +41,9 @@ int main(int argc, char** argv) {
   double botWait = -1;
   app.add_option("--bot-wait", botWait, "seconds a battle player waits for a person before a bot (default 8)")
       ->check(CLI::Range(0.0, 600.0));
+  double roomRate = qsrv::GamesConfig{}.roomMessagesPerSecond;
+  app.add_option("--room-rate", roomRate, "battle room messages a second one connection may send (bursts of three times)")
+      ->check(CLI::Range(1.0, 100000.0));
   CLI11_PARSE(app, argc, argv);
 
   qsrv::HostPort at;
@@ -62,6 +65,7 @@ int main(int argc, char** argv) {
     }
   }
   if (botWait >= 0) config.botWaitSeconds = botWait;
+  config.roomMessagesPerSecond = roomRate;
   mkdir(dataDir.c_str(), 0700);
   raiseDescriptorLimit();
 

@@ -13,6 +13,8 @@ void installModules(Server& s) {
   installSavedGames(s);
   RoomLimits rooms;
   rooms.botWait = std::chrono::milliseconds(static_cast<long long>(s.config().botWaitSeconds * 1000));
+  rooms.messagesPerSecond = s.config().roomMessagesPerSecond;
+  rooms.messageBurst = 3 * rooms.messagesPerSecond;
   installRooms(s, rooms);
 }
 

@@ -66,8 +66,7 @@ class GamesService {
   // Saved games on, debug log on, this service the active one.
   virtual void configure(const ServiceCall& c) = 0;
   virtual bool isAuthenticated() const = 0;
-  // The signed-in player's display name and picture address; empty when signed out or unknown.
-  virtual std::string localPlayerName() const { return {}; }
+  // The signed-in player's picture address; empty when signed out or there is none.
   virtual std::string localPlayerImageUrl() const { return {}; }
   virtual void authenticate(const ServiceCall& c, std::function<void(bool ok)> done) = 0;
   // From now on the game shows the service's pop-ups (an achievement unlocked) at the top.

@@ -21,6 +21,8 @@ qsrv::GamesConfig gamesConfigOf(const ServiceConfig& ids) {
     if (!ids.achivementIds[i].empty())
       c.achievements.push_back(
           {ids.achivementIds[i], static_cast<uint32_t>(ServiceConfig::incrementTotal(i))});
+  // Nobody else plays on the game's own server: the bot opponent is matched at once.
+  c.botWaitSeconds = 0;
   return c;
 }
 

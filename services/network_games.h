@@ -67,6 +67,8 @@ class NetworkGames : public GamesService {
   std::string answerSignIn(bool ok, const std::string& name);
 
   bool connected() const { return conn_ && conn_->connected(); }
+  // The server is the game's own, inside this process.
+  bool embedded() const { return embedded_ != nullptr; }
   int64_t playerId() const { return playerId_; }
   // Where the connection goes ("127.0.0.1:PORT" for the embedded server).
   std::string address() const;

@@ -19,7 +19,6 @@ class ScriptedGames : public GamesService {
  public:
   void configure(const ServiceCall& c) override { recordServiceCall(c); }
   bool isAuthenticated() const override { return authenticated; }
-  std::string localPlayerName() const override { return authenticated ? playerName : ""; }
   std::string localPlayerImageUrl() const override { return authenticated ? playerImageUrl : ""; }
   void authenticate(const ServiceCall& c, std::function<void(bool)> done) override;
   void showPopupsAtTop(const ServiceCall& c) override { recordServiceCall(c); }

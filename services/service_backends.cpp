@@ -4,6 +4,7 @@
 #include "services/house_ads.h"
 #include "services/sandbox_store.h"
 #include "services/network_games.h"
+#include "services/net_room.h"
 #include "services/scripted_room.h"
 #include "services/scripted_services.h"
 #include "services/unavailable_room.h"
@@ -63,7 +64,11 @@ ServiceBackends networkServiceBackends(const std::string& dataDir, const std::st
   o.server = server.empty() ? config.server : server;
   o.ids = config;
   if (eng::hasWorld()) o.inbox = eng::world().inbox;
-  return desktopServiceBackends(std::make_unique<NetworkGames>(std::move(o)), std::move(config));
+  auto games = std::make_unique<NetworkGames>(std::move(o));
+  NetworkGames& g = *games;
+  ServiceBackends b = desktopServiceBackends(std::move(games), std::move(config));
+  b.rooms = std::make_unique<NetworkRoom>(g);
+  return b;
 }
 
 void setServiceBackendsFactory(ServiceBackendsFactory f) {

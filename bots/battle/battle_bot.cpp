@@ -52,7 +52,7 @@ BattleManager* BattleBot::manager() const {
 }
 
 std::vector<RoundRecord> BattleBot::takeFinished() {
-  size_t whole = rounds_.size() - (recordOpen_ ? 1 : 0);
+  size_t whole = rounds_.size() - (recordOpen_ || inRound_ ? 1 : 0);
   std::vector<RoundRecord> out(rounds_.begin() + static_cast<std::ptrdiff_t>(taken_),
                                rounds_.begin() + static_cast<std::ptrdiff_t>(std::max(whole, taken_)));
   taken_ = std::max(whole, taken_);

@@ -27,7 +27,7 @@ eng::GameObject* menuCard(const eng::Ref<eng::GameObject>& menuPanel) {
 
 std::string BattleManager::myName() {
   AdMobManager* ad = hub();
-  std::string n = ad && ad->games() ? ad->games()->localPlayerName() : "";
+  std::string n = ad && ad->games() ? ad->games()->playerDisplayName() : "";
   return n.empty() ? "Player" : n;
 }
 

@@ -17,6 +17,9 @@ struct GamesConfig {
   std::vector<AchievementDef> achievements;
   // The battle's quick match: how long a player waits for a person before a bot may be the opponent.
   double botWaitSeconds = 8;
+  // Room messages a connection may send a second, with bursts of three seconds' worth (games run
+  // faster than real time in tests send more).
+  double roomMessagesPerSecond = 30;
 
   bool hasBoard(const std::string& id) const;
   const AchievementDef* achievement(const std::string& id) const;

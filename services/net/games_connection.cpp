@@ -235,6 +235,32 @@ struct GamesConnection::Worker : std::enable_shared_from_this<Worker> {
     if (!writing) writeNext(generation);
   }
 
+  void notify(uint16_t type, std::string body) {
+    if (!up) return;
+    uint32_t s = ++seq;
+    if (s == 0) s = ++seq;
+    send(qproto::encodeFrame(type, s, body));
+  }
+
+  // The room's heartbeat: from this thread, so that a long frame of the game never misses one.
+  uint16_t beatType = 0;
+  double beatSeconds = 0;
+  asio::steady_timer beat{io};
+  void setBeat(uint16_t type, double seconds) {
+    beatType = type;
+    beatSeconds = seconds;
+    beat.cancel();
+    if (type) scheduleBeat();
+  }
+  void scheduleBeat() {
+    beat.expires_after(std::chrono::milliseconds(static_cast<int64_t>(beatSeconds * 1000)));
+    beat.async_wait([self = shared_from_this()](const asio::error_code& ec) {
+      if (ec || !self->beatType) return;
+      if (self->up) self->notify(self->beatType, "");
+      self->scheduleBeat();
+    });
+  }
+
   void writeNext(uint64_t gen) {
     if (out.empty()) {
       writing = false;
@@ -253,6 +279,8 @@ struct GamesConnection::Worker : std::enable_shared_from_this<Worker> {
   void stop() {
     stopping = true;
     retry.cancel();
+    beatType = 0;
+    beat.cancel();
     bool greeting = helloSeq != 0;
     drop();
     if (greeting) inbox->end();
@@ -285,6 +313,14 @@ GamesConnection::~GamesConnection() {
   self_.reset();
   asio::post(worker_->io, [w = worker_] { w->stop(); });
   thread_.join();
+}
+
+void GamesConnection::notify(uint16_t type, std::string body) {
+  asio::post(worker_->io, [w = worker_, type, body = std::move(body)]() mutable { w->notify(type, std::move(body)); });
+}
+
+void GamesConnection::setBeat(uint16_t type, double seconds) {
+  asio::post(worker_->io, [w = worker_, type, seconds] { w->setBeat(type, seconds); });
 }
 
 void GamesConnection::request(uint16_t type, std::string body, Answer answer) {

@@ -10,6 +10,7 @@
 #include <memory>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "engine/inbox.h"
 #include "server/protocol/frame.h"
@@ -43,13 +44,18 @@ class GamesConnection {
   // --- main thread
   // Connected means the Hello was answered. Told through onState, in order with the answers: true
   // when a connection is up, false when it is lost and after every attempt that failed.
-  void onState(std::function<void(bool connected)> f) { onState_ = std::move(f); }
+  void onState(std::function<void(bool connected)> f) { onState_.push_back(std::move(f)); }
   // A notice of the server's own (sequence 0) of this type.
   void onNotice(uint16_t type, std::function<void(const std::string& body)> f) {
     notices_[type] = std::move(f);
   }
   // Sends now if connected; otherwise answers ServerError at the next frame.
   void request(uint16_t type, std::string body, Answer answer);
+  // A message the server does not answer (a room message); dropped while not connected.
+  void notify(uint16_t type, std::string body);
+  // From the worker thread, every `seconds` while connected, a frame of this type with no body (the
+  // room's heartbeat); a type of 0 stops it.
+  void setBeat(uint16_t type, double seconds);
   bool connected() const { return connected_; }
   const ConnectionOptions& options() const { return options_; }
 
@@ -57,7 +63,8 @@ class GamesConnection {
   struct Worker;
   void setConnected(bool up) {
     connected_ = up;
-    if (onState_) onState_(up);
+    for (auto& f : onState_)
+      if (f) f(up);
   }
   void notice(uint16_t type, const std::string& body) {
     auto it = notices_.find(type);
@@ -68,7 +75,7 @@ class GamesConnection {
   std::shared_ptr<Worker> worker_;
   std::thread thread_;
   bool connected_ = false;  // main thread's view
-  std::function<void(bool)> onState_;
+  std::vector<std::function<void(bool)>> onState_;
   std::map<uint16_t, std::function<void(const std::string&)>> notices_;
   // The main thread's side, kept alive while posted calls may still reach it.
   std::shared_ptr<GamesConnection*> self_;

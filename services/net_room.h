@@ -1,0 +1,38 @@
+#pragma once
+// The real-time room over the games server's connection: quick match, the room's notices turned into
+// the room events on the main thread, reliable in-order sends, and a heartbeat every second while in
+// a room (sent by the connection's own thread, so a busy frame never costs the room).
+#include <memory>
+#include <string>
+
+#include "services/room_service.h"
+
+class NetworkGames;
+
+class NetworkRoom : public RoomService {
+ public:
+  explicit NetworkRoom(NetworkGames& games);
+  ~NetworkRoom() override;
+
+  void createQuickGame(const ServiceCall& c, int minOpponents, int maxOpponents, int variant,
+                       RoomEvents events) override;
+  void sendReliableToAll(const ServiceCall& c, const std::vector<uint8_t>& data) override;
+  void leaveRoom(const ServiceCall& c) override;
+  void showWaitingRoom(const ServiceCall& c) override;
+
+  // Matched as a bot: a person is matched with it only after waiting for another person.
+  bool asBot = false;
+  bool inRoom() const { return inRoom_; }
+
+ private:
+  void listen();
+  void ask(int minOpponents, int maxOpponents, int variant);
+  void closed();
+
+  NetworkGames& games_;
+  RoomEvents events_;
+  bool matching_ = false;
+  bool inRoom_ = false;
+  bool listening_ = false;
+  std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
+};
