@@ -14,6 +14,7 @@
 #include "platform/game_world.h"
 #include "platform/render/offscreen.h"
 #include "server/core/address.h"
+#include "platform/bot_process.h"
 #include "services/service_backends.h"
 #include "state/vars.h"
 
@@ -124,6 +125,9 @@ int main(int argc, char** argv) {
   app.add_option("--services", services, "harness services: scripted, local or HOST:PORT")
       ->capture_default_str();
   app.add_option("--server", server, "the games server to use, HOST:PORT (default: the game's own)");
+  int botStrength = 3;
+  app.add_option("--bot-strength", botStrength, "the battle's bot opponent on the game's own server, 1 to 5")
+      ->check(CLI::Range(1, 5));
 #ifdef QUARROW_WINDOWED
   platform::WindowOptions wo;
   platform::addWindowOptions(app, wo);
@@ -143,13 +147,17 @@ int main(int argc, char** argv) {
     }
     const std::string dir = dataDir.empty() ? platform::defaultDataDir() : dataDir;
     setServiceBackendsFactory([dir, server] { return networkServiceBackends(dir, server, true); });
+    // On the game's own server the battle's opponent is a bot, started when a battle is asked for.
+    platform::installBotLauncher(dir, botStrength);
   }
   wo.dataDir = dataDir;
   // A player gets a new shuffle every start; a given seed repeats a game exactly.
   wo.seed = seedOpt->count() ? seed
                              : (static_cast<uint64_t>(std::random_device{}()) << 32) ^ std::random_device{}();
   wo.devKeys = devKeys;
-  return platform::runWindowed(wo);
+  int rc = platform::runWindowed(wo);
+  platform::stopBotOpponent();
+  return rc;
 #else
   std::cerr << "quarrow: this build has no window; use --headless\n";
   return 2;
