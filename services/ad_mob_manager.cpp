@@ -87,10 +87,6 @@ QUARROW_COMPONENT(AdMobManager)
 
 namespace {
 
-ServiceCall call(const char* op, json args = json::array()) {
-  return ServiceCall{op, std::move(args)};
-}
-
 // The four mode controllers, in the order the pause notice reaches them.
 constexpr const char* kModeControllers[] = {"LevelManager", "GameManager", "AcadeManager", "BattleManager"};
 
@@ -185,15 +181,15 @@ void AdMobManager::Init() {
   isInit = true;
   eng::Log("admob manager init");
   AdsService* a = ads();
-  banner = a->createBanner(call("Init", {"createBanner", "banner", MY_BANNERS_AD_UNIT_ID}),
+  banner = a->createBanner(serviceCall("Init", {"createBanner", "banner", MY_BANNERS_AD_UNIT_ID}),
                            BannerSize::Standard, MY_BANNERS_AD_UNIT_ID);
-  banner2 = a->createBanner(call("Init", {"createBanner", "banner2", MY_BANNERS_AD_UNIT_ID}),
+  banner2 = a->createBanner(serviceCall("Init", {"createBanner", "banner2", MY_BANNERS_AD_UNIT_ID}),
                             BannerSize::MediumRectangle, MY_BANNERS_AD_UNIT_ID);
-  a->loadBanner(call("Init", {"loadBanner", "banner"}), banner);
-  a->loadBanner(call("Init", {"loadBanner", "banner2"}), banner2);
-  a->setBanners(call("Init", {"setBanners", true, false}), banner, true, banner2, false);
+  a->loadBanner(serviceCall("Init", {"loadBanner", "banner"}), banner);
+  a->loadBanner(serviceCall("Init", {"loadBanner", "banner2"}), banner2);
+  a->setBanners(serviceCall("Init", {"setBanners", true, false}), banner, true, banner2, false);
 
-  a->createInterstitial(call("Init", {"createInterstitial", MY_INTERSTISIALS_AD_UNIT_ID}),
+  a->createInterstitial(serviceCall("Init", {"createInterstitial", MY_INTERSTISIALS_AD_UNIT_ID}),
                         MY_INTERSTISIALS_AD_UNIT_ID);
   interstitial = true;
   requestInterstitialAd();
@@ -201,7 +197,7 @@ void AdMobManager::Init() {
   rewardBasedVideo = true;
   RequestRewardAd();
 
-  games()->configure(call("Init", {"configure"}));
+  games()->configure(serviceCall("Init", {"configure"}));
 
   autoLogin = eng::prefs().GetInt("autoLogin");
   if (autoLogin == 1 && !isLogin) login();
@@ -226,9 +222,9 @@ void AdMobManager::OnApplicationPause(bool) {
 void AdMobManager::OnApplicationQuit() {
   if (!backends_) return;
   AdsService* a = ads();
-  if (banner) a->destroyBanner(call("OnApplicationQuit", {"destroyBanner", "banner"}), banner);
-  if (banner2) a->destroyBanner(call("OnApplicationQuit", {"destroyBanner", "banner2"}), banner2);
-  if (interstitial) a->destroyInterstitial(call("OnApplicationQuit", {"destroyInterstitial"}));
+  if (banner) a->destroyBanner(serviceCall("OnApplicationQuit", {"destroyBanner", "banner"}), banner);
+  if (banner2) a->destroyBanner(serviceCall("OnApplicationQuit", {"destroyBanner", "banner2"}), banner2);
+  if (interstitial) a->destroyInterstitial(serviceCall("OnApplicationQuit", {"destroyInterstitial"}));
   banner = banner2 = 0;
   interstitial = false;
 }
@@ -258,22 +254,22 @@ void AdMobManager::getCountryCode() {
 
 void AdMobManager::bannerShow() {
   if (!onPhone()) return;
-  ads()->setBanners(call("bannerShow"), banner, true, banner2, std::nullopt);
+  ads()->setBanners(serviceCall("bannerShow"), banner, true, banner2, std::nullopt);
 }
 
 void AdMobManager::bannerShow_1() {
   if (!onPhone()) return;
-  ads()->setBanners(call("bannerShow_1"), banner, true, banner2, false);
+  ads()->setBanners(serviceCall("bannerShow_1"), banner, true, banner2, false);
 }
 
 void AdMobManager::bannerShow_2() {
   if (!onPhone()) return;
-  ads()->setBanners(call("bannerShow_2"), banner, false, banner2, true);
+  ads()->setBanners(serviceCall("bannerShow_2"), banner, false, banner2, true);
 }
 
 void AdMobManager::bannerHide() {
   if (!onPhone()) return;
-  ads()->setBanners(call("bannerHide"), banner, false, banner2, false);
+  ads()->setBanners(serviceCall("bannerHide"), banner, false, banner2, false);
 }
 
 // ---------------------------------------------------------------------------------- interstitial
@@ -291,30 +287,30 @@ void AdMobManager::ShowInterstitialAd() {
     sendIfPresent("AcadeManager", "nextStage");
     return;
   }
-  ads()->showInterstitial(call("ShowInterstitialAd"));
+  ads()->showInterstitial(serviceCall("ShowInterstitialAd"));
   bannerHide();
   Vars::playTime = 0;
 }
 
 void AdMobManager::requestInterstitialAd() {
-  ads()->loadInterstitial(call("requestInterstitialAd"));
+  ads()->loadInterstitial(serviceCall("requestInterstitialAd"));
 }
 
 void AdMobManager::LoadInterstitialAd() {
-  ads()->loadInterstitial(call("LoadInterstitialAd"));
+  ads()->loadInterstitial(serviceCall("LoadInterstitialAd"));
 }
 
 // ---------------------------------------------------------------------------------- rewarded video
 
 void AdMobManager::RequestRewardAd() {
-  ads()->loadReward(call("RequestRewardAd", {MY_REWARD_AD_UNIT_ID}), MY_REWARD_AD_UNIT_ID);
+  ads()->loadReward(serviceCall("RequestRewardAd", {MY_REWARD_AD_UNIT_ID}), MY_REWARD_AD_UNIT_ID);
 }
 
 void AdMobManager::rewardAdsShow() {
   if (!ads()->isRewardLoaded()) return;
   isRewardLoaded = false;
   completedAd = false;
-  ads()->showReward(call("rewardAdsShow"));
+  ads()->showReward(serviceCall("rewardAdsShow"));
 }
 
 void AdMobManager::continueGame() {

@@ -13,19 +13,13 @@
 
 using json = nlohmann::json;
 
-namespace {
-ServiceCall call(const char* op, json args = json::array()) {
-  return ServiceCall{op, std::move(args)};
-}
-}  // namespace
-
 // ---------------------------------------------------------------------------------- sign-in
 
 void AdMobManager::login() {
   eng::Log("login");
   if (games()->isAuthenticated()) return;
   eng::Ref<AdMobManager> self(this);
-  games()->authenticate(call("login"), [self](bool ok) {
+  games()->authenticate(serviceCall("login"), [self](bool ok) {
     if (ok && self) self->logedIn();
   });
 }
@@ -42,7 +36,7 @@ void AdMobManager::logedIn() {
       ShowSavedGamesUI();
     }
   }
-  games()->showPopupsAtTop(call("logedIn"));
+  games()->showPopupsAtTop(serviceCall("logedIn"));
 }
 
 void AdMobManager::logedOut() {
@@ -78,22 +72,24 @@ void AdMobManager::submitScore(int /*boardId: accepted, not used*/, int score) {
   if (!fits)
     eng::Log("submitScore: " + text +
              " does not fit the combined board; only the classic board gets the score");
-  if (fits) games()->postScore(call("submitScore", {leaderBoardId, combined}), leaderBoardId, combined);
-  games()->postScore(call("submitScore", {allLeaderBoardId, score}), allLeaderBoardId, score);
+  if (fits)
+    games()->postScore(serviceCall("submitScore", {leaderBoardId, combined}), leaderBoardId, combined);
+  games()->postScore(serviceCall("submitScore", {allLeaderBoardId, score}), allLeaderBoardId, score);
 }
 
 void AdMobManager::submitArcadeScore(int score) {
   if (!connectCheck()) return;
-  games()->postScore(call("submitArcadeScore", {arcadeLeaderBoardId, score}), arcadeLeaderBoardId, score);
+  games()->postScore(serviceCall("submitArcadeScore", {arcadeLeaderBoardId, score}), arcadeLeaderBoardId,
+                     score);
 }
 
 void AdMobManager::submitPoint(const std::string& /*code: accepted, not used*/, int point) {
-  games()->postScore(call("submitPoint", {allPointBoardId, point}), allPointBoardId, point);
+  games()->postScore(serviceCall("submitPoint", {allPointBoardId, point}), allPointBoardId, point);
 }
 
 void AdMobManager::loadMultiRank() {
   eng::Ref<AdMobManager> self(this);
-  games()->loadPlayerCenteredScores(call("loadMultiRank", {allPointBoardId}), allPointBoardId, 1,
+  games()->loadPlayerCenteredScores(serviceCall("loadMultiRank", {allPointBoardId}), allPointBoardId, 1,
                                     [self](std::optional<int> rank) {
                                       if (self && rank)
                                         eng::Log(std::string(75, '=') + " rank:" + std::to_string(*rank));
@@ -114,9 +110,9 @@ void AdMobManager::achivementComplete(int index) {
     if (self && newlyUnlocked) self->showUnlocked(index);
   };
   if (index < 13)
-    games()->reportProgress(call("achivementComplete", {index}), id, 100.0, popUp);
+    games()->reportProgress(serviceCall("achivementComplete", {index}), id, 100.0, popUp);
   else
-    games()->incrementAchievement(call("achivementComplete", {index}), id, 1, popUp);
+    games()->incrementAchievement(serviceCall("achivementComplete", {index}), id, 1, popUp);
 }
 
 void AdMobManager::showUnlocked(int index) {
@@ -135,7 +131,7 @@ void AdMobManager::showAchivement() {
   if (!screen) return;
   std::vector<std::string> ids(achivementIds.begin() + 1, achivementIds.begin() + 25);
   eng::Ref<AchievementsScreen> ref(screen);
-  games()->loadAchievements(call("showAchivement"), ids,
+  games()->loadAchievements(serviceCall("showAchivement"), ids,
                             [ref](std::optional<std::vector<AchievementState>> states) {
                               if (!ref) return;
                               if (states)
@@ -173,13 +169,14 @@ void AdMobManager::openBoard(const char* op, const std::string& boardId, const c
   if (!screen) return;
   screen->setBoard(boardId, boardName);
   eng::Ref<LeaderboardScreen> ref(screen);
-  games()->loadTopScores(call(op, {boardId, 100}), boardId, 100, [ref](std::optional<LeaderboardPage> page) {
-    if (!ref) return;
-    if (page)
-      ref->show(*page);
-    else
-      ref->showUnavailable();
-  });
+  games()->loadTopScores(serviceCall(op, {boardId, 100}), boardId, 100,
+                         [ref](std::optional<LeaderboardPage> page) {
+                           if (!ref) return;
+                           if (page)
+                             ref->show(*page);
+                           else
+                             ref->showUnavailable();
+                         });
 }
 
 const UserProfile* AdMobManager::FindUser(const std::vector<UserProfile>& users, const std::string& userid) {

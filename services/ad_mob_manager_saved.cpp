@@ -12,10 +12,6 @@ using json = nlohmann::json;
 
 namespace {
 
-ServiceCall call(const char* op, json args = json::array()) {
-  return ServiceCall{op, std::move(args)};
-}
-
 const char* kSaveName = "SAVE_GAME";
 const char* kChooserTitle = "CONTINUE GAME?";
 
@@ -63,12 +59,12 @@ void AdMobManager::autoSaveGame() {
 void AdMobManager::commitSave(const char* op) {
   eng::Ref<AdMobManager> self(this);
   std::string name = kSaveName;
-  games()->openSavedGame(call(op, {"open", name}), name, [self, op, name](bool opened) {
+  games()->openSavedGame(serviceCall(op, {"open", name}), name, [self, op, name](bool opened) {
     if (!self || !opened) return;
     std::vector<uint8_t> data = self->GetBytes();
     CoverImage cover = self->coverPicture();
     json args = {"commit", name, self->GetString(data), {cover.width, cover.height}};
-    self->games()->commitSavedGame(call(op, args), name, kSaveName, cover, data, [self](bool ok) {
+    self->games()->commitSavedGame(serviceCall(op, args), name, kSaveName, cover, data, [self](bool ok) {
       if (!self || !ok || self->isAutoSave) return;
       toast("SAVE COMPLETE");
     });
@@ -91,7 +87,7 @@ void AdMobManager::ShowSavedGamesUI() {
   chooser->onPick = [self](const std::string& picked) {
     if (self) self->openPicked(picked);
   };
-  games()->listSavedGames(call("ShowSavedGamesUI", {kChooserTitle, 1}), 1,
+  games()->listSavedGames(serviceCall("ShowSavedGamesUI", {kChooserTitle, 1}), 1,
                           [screen](std::optional<std::vector<SavedGameInfo>> list) {
                             if (!screen) return;  // closed before the answer came
                             if (!list) {
@@ -105,10 +101,10 @@ void AdMobManager::ShowSavedGamesUI() {
 
 void AdMobManager::openPicked(const std::string& name) {
   eng::Ref<AdMobManager> self(this);
-  games()->openSavedGame(call("ShowSavedGamesUI", {"open", name}), name, [self, name](bool opened) {
+  games()->openSavedGame(serviceCall("ShowSavedGamesUI", {"open", name}), name, [self, name](bool opened) {
     if (!self || !opened) return;
     eng::Log("saved game opened: " + name);
-    self->games()->readSavedGame(call("ShowSavedGamesUI", {"read", name}), name,
+    self->games()->readSavedGame(serviceCall("ShowSavedGamesUI", {"read", name}), name,
                                  [self](std::optional<std::vector<uint8_t>> data) {
                                    if (!self || !data) return;
                                    self->loadData = self->GetString(*data);

@@ -8,10 +8,6 @@
 using json = nlohmann::json;
 
 namespace {
-ServiceCall call(const char* op, json args = json::array()) {
-  return ServiceCall{op, std::move(args)};
-}
-
 void sendTo(const eng::Ref<eng::GameObject>& to, const char* message) {
   if (eng::GameObject* o = to.get()) o->SendMessage(message, {}, eng::SendOptions::DontRequireReceiver);
 }
@@ -35,7 +31,8 @@ void AdMobManager::setBilling() {
     if (self) self->OnPurchaseFailed(id, reason);
   };
   std::vector<std::string> products = {productId1, productId2, productId3};
-  store()->initialize(call("setBilling", {productId1, productId2, productId3}), products, std::move(l));
+  store()->initialize(serviceCall("setBilling", {productId1, productId2, productId3}), products,
+                      std::move(l));
 }
 
 void AdMobManager::OnInitialized(const std::map<std::string, std::string>& prices) {
@@ -82,7 +79,7 @@ void AdMobManager::BuyProductID(const std::string& productId) {
     if (store()->productAvailable(productId)) {
       eng::Log("Purchasing product asychronously: '" + productId + "'");
       purchaseUnderWay_ = productId;
-      store()->purchase(call("BuyProductID", {productId}), productId);
+      store()->purchase(serviceCall("BuyProductID", {productId}), productId);
     } else {
       eng::Log(
           "BuyProductID: FAIL. Not purchasing product, either is not found or is not available for purchase");
@@ -102,7 +99,7 @@ void AdMobManager::ProcessPurchase(const std::string& productId) {
     puchaseComplete();
   else
     grantWithoutReceiver(productId);
-  store()->confirmPending(call("ProcessPurchase", {productId}), productId);
+  store()->confirmPending(serviceCall("ProcessPurchase", {productId}), productId);
 }
 
 void AdMobManager::OnPurchaseFailed(const std::string& productId, const std::string& reason) {

@@ -8,3 +8,7 @@ struct ServiceCall {
   std::string op;
   nlohmann::json args = nlohmann::json::array();
 };
+
+inline ServiceCall serviceCall(const char* op, nlohmann::json args = nlohmann::json::array()) {
+  return ServiceCall{op, std::move(args)};
+}
