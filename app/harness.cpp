@@ -33,7 +33,7 @@ void Context::answerOrdered(const nlohmann::ordered_json& j) {
 }
 
 void Context::runFrames(long n) {
-  n = std::min(n, kMaxFrames);
+  n = std::min(n, maxFrames);
   for (long i = 0; i < n; ++i) world.step();
 }
 
@@ -66,8 +66,9 @@ bool readLine(std::istream& in, std::string& line, bool& tooLong) {
 
 }  // namespace
 
-int run(eng::World& w, std::istream& in, std::ostream& out) {
+int run(eng::World& w, std::istream& in, std::ostream& out, long maxFrames) {
   Context ctx{w, out};
+  ctx.maxFrames = maxFrames;
   std::string line;
   bool tooLong = false;
   while (readLine(in, line, tooLong)) {

@@ -26,6 +26,8 @@ struct Context {
   void answerOrdered(const nlohmann::ordered_json& j);
   // Runs frames as `frames N` does.
   void runFrames(long n);
+  // The most frames `frames`, `wait` and `until` may run at once.
+  long maxFrames = kMaxFrames;
   // Resolves a PATH argument (an object name, a "/" path, quotes already removed).
   eng::GameObject* object(const std::string& path) const;
 };
@@ -40,6 +42,6 @@ using CommandFn = std::function<std::string(Context&, const std::vector<std::str
 bool registerCommand(const std::string& name, CommandFn fn);
 
 // Runs a script from a stream; returns the exit status (0 at the end, 2 after an error).
-int run(eng::World& w, std::istream& in, std::ostream& out);
+int run(eng::World& w, std::istream& in, std::ostream& out, long maxFrames = kMaxFrames);
 
 }  // namespace harness

@@ -109,12 +109,10 @@ std::string cmdScene(Context& c, const Args& a) {
   return "";
 }
 
-const std::string kCap = std::to_string(kMaxFrames);
-
 std::string cmdFrames(Context& c, const Args& a) {
   long n;
   if (a.size() != 1 || !parseLong(a[0], n) || n < 0) return "frames N";
-  if (n > kMaxFrames) return "frames: at most " + kCap + " at once";
+  if (n > c.maxFrames) return "frames: at most " + std::to_string(c.maxFrames) + " at once";
   c.runFrames(n);
   return "";
 }
@@ -123,7 +121,7 @@ std::string cmdWait(Context& c, const Args& a) {
   double s;
   if (a.size() != 1 || !parseNumber(a[0], s) || s < 0) return "wait SECONDS";
   int64_t span = eng::secondsToMicros(s), dt = std::max<int64_t>(1, c.world.deltaMicros());
-  if (span / dt >= kMaxFrames) return "wait: at most " + kCap + " frames at once";
+  if (span / dt >= c.maxFrames) return "wait: at most " + std::to_string(c.maxFrames) + " frames at once";
   int64_t target = c.world.nowMicros() + span;
   while (c.world.nowMicros() < target) c.world.step();
   return "";
@@ -132,7 +130,7 @@ std::string cmdWait(Context& c, const Args& a) {
 std::string cmdUntil(Context& c, const Args& a) {
   long max;
   if (a.size() < 3 || !parseLong(a.back(), max) || max < 0) return "until PATH.FIELD VALUE MAX";
-  if (max > kMaxFrames) return "until: MAX is at most " + kCap;
+  if (max > c.maxFrames) return "until: MAX is at most " + std::to_string(c.maxFrames);
   json want = json::parse(rest(Args(a.begin() + 1, a.end() - 1), 0), nullptr, false);
   if (want.is_discarded()) return "until: VALUE must be JSON";
   for (long n = 0;; ++n) {

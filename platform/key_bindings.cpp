@@ -31,7 +31,10 @@ std::vector<KeyAction> keyActionsFrom(const nlohmann::json& settings) {
     return actions;
   }
   for (auto& [name, v] : keys.items()) {
-    auto a = std::find_if(actions.begin(), actions.end(), [&](const KeyAction& k) { return k.name == name; });
+    // Named again for the lambda: clang before 16 cannot capture a structured binding (the fuzz build).
+    const std::string& action = name;
+    auto a =
+        std::find_if(actions.begin(), actions.end(), [&](const KeyAction& k) { return k.name == action; });
     if (a == actions.end()) {
       eng::Warn("settings: keys." + name +
                 " is not an action (left, right, down, turn, up, hold, back, fullscreen)");

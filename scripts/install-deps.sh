@@ -12,6 +12,10 @@ packages=(
 if [ "${1:-}" = "--test" ]; then
   packages+=(xvfb xauth xdotool python3 libx11-dev)
 fi
+# Only for the fuzz targets (fuzz/README.md): clang with its libFuzzer runtime.
+if [ "${1:-}" = "--fuzz" ]; then
+  packages+=(clang libclang-rt-14-dev)
+fi
 missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing+=("$p")

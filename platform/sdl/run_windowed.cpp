@@ -18,6 +18,7 @@
 #include "platform/input_router.h"
 #include "platform/key_bindings.h"
 #include "platform/link_opener.h"
+#include "platform/raise_request.h"
 #include "platform/render/draw_list.h"
 #include "platform/render/first_screen_file.h"
 #include "platform/render/offscreen.h"
@@ -28,6 +29,7 @@
 #include "platform/sdl/presenter.h"
 #include "platform/sdl/sdl_input.h"
 #include "platform/sdl/window_icon.h"
+#include "ui/toast.h"
 
 namespace platform {
 
@@ -88,6 +90,7 @@ class WindowedGame {
   std::string dataDir_;
   uint64_t stamp_ = render::buildStamp();
   bool firstScreenLoaded_ = false;
+  bool secondGame_ = false;  // another game holds the data folder: this one saves nothing
   std::thread saver_, warmer_;
   std::unique_ptr<LinkOpener> links_;
 };
@@ -162,6 +165,12 @@ void WindowedGame::makeWorld() {
   world_ = makeGameWorld(wo);
   ::mkdir((dataDir_ + "/cache").c_str(), 0700);
   eng::World& w = *world_;
+  if (w.prefs && w.prefs->folderInUse()) {
+    // The player most likely lost sight of the first window: that one is where progress is saved.
+    secondGame_ = true;
+    if (askToRaise(w.prefs->folderHolder()))
+      eng::Log("the game already open on " + dataDir_ + " was brought forward");
+  }
   audio_ = std::make_unique<MixerAudio>();
   w.audio = audio_.get();
   links_ = std::make_unique<LinkOpener>(opt_.storePage);
@@ -186,6 +195,10 @@ void WindowedGame::makeWorld() {
 // What can wait until the first frame is on screen.
 void WindowedGame::afterFirstFrame() {
   setWindowIcon(win_);
+  if (secondGame_) {
+    SDL_SetWindowTitle(win_, "Quarrow (already open: not saving)");
+    showToast("QUARROW IS ALREADY OPEN. NOTHING IN THIS WINDOW IS SAVED.");
+  }
   if (SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) == 0)
     input_->openPads();
   else
@@ -360,6 +373,11 @@ int WindowedGame::run() {
     while (SDL_PollEvent(&e)) handle(e);
     if (quit_) break;
     links_->showFailures();
+    if (takeRaiseRequest()) {
+      // A second game was started on this data folder.
+      if (SDL_GetWindowFlags(win_) & SDL_WINDOW_MINIMIZED) SDL_RestoreWindow(win_);
+      SDL_RaiseWindow(win_);
+    }
     int64_t now = nowMicros();
     acc = std::min(acc + (now - last), kMaxCatchUpMicros);
     last = now;
@@ -424,6 +442,7 @@ int WindowedGame::run() {
 }  // namespace
 
 int runWindowed(const WindowOptions& o) {
+  listenForRaise();  // before the data folder is taken
   // Pictures and sounds of a few MB come and go: each gets a mapping of its own, given back when it
   // is freed, and the worker threads share a few heaps instead of keeping one each.
   mallopt(M_MMAP_THRESHOLD, 256 * 1024);
