@@ -169,7 +169,7 @@ void WindowedGame::makeWorld() {
     // The player most likely lost sight of the first window: that one is where progress is saved.
     secondGame_ = true;
     if (askToRaise(w.prefs->folderHolder()))
-      eng::Log("the game already open on " + dataDir_ + " was brought forward");
+      eng::Warn("the game already open on " + dataDir_ + " was brought forward");
   }
   audio_ = std::make_unique<MixerAudio>();
   w.audio = audio_.get();
