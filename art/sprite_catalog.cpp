@@ -198,6 +198,22 @@ std::optional<SpriteSize> spriteSize(const std::string& name) {
   return e->size;
 }
 
+std::optional<SolidColor> solidColor(const std::string& name) {
+  const SpriteEntry* e = resolve(name, catalog());
+  if (!e || !e->solid) return std::nullopt;
+  // The sprite's own drawing, read back from one pixel.
+  uint32_t px = 0;
+  cairo_surface_t* s = cairo_image_surface_create_for_data(reinterpret_cast<unsigned char*>(&px),
+                                                           CAIRO_FORMAT_ARGB32, 1, 1, 4);
+  cairo_t* cr = cairo_create(s);
+  e->draw(cr, 1, 1, e->arg);
+  cairo_destroy(cr);
+  cairo_surface_destroy(s);
+  const double a = (px >> 24) / 255.0;
+  if (a <= 0) return SolidColor{0, 0, 0, 0};
+  return SolidColor{((px >> 16) & 255) / 255.0 / a, ((px >> 8) & 255) / 255.0 / a, (px & 255) / 255.0 / a, a};
+}
+
 const std::vector<std::string>& knownSpriteNames() {
   return catalog().names;
 }

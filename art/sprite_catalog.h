@@ -26,6 +26,13 @@ std::optional<std::string> canonicalSpriteName(const std::string& name);
 
 std::optional<SpriteSize> spriteSize(const std::string& name);
 
+// The colour (r, g, b, a, not premultiplied) of a sprite that is one flat colour all over (a white
+// pixel, a dark cover), which a renderer can fill instead of keeping a picture; nullopt for others.
+struct SolidColor {
+  double r, g, b, a;
+};
+std::optional<SolidColor> solidColor(const std::string& name);
+
 // Every concrete name (families expanded), in a fixed order; for tests and atlas building.
 const std::vector<std::string>& knownSpriteNames();
 

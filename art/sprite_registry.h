@@ -19,6 +19,7 @@ struct SpriteEntry {
   DrawFn draw;
   int arg = 0;
   bool stretch = false;
+  bool solid = false;  // one flat colour all over: painted as a filled box, never kept as a picture
 };
 using SpriteList = std::vector<SpriteEntry>;
 

@@ -19,11 +19,11 @@ constexpr int kW = 540, kH = 960;
 // The classic scene after a few seconds of play with a stack of five rows (a few holes).
 // A classic game a couple of seconds in, with a ragged stack; null (and the benchmark skipped) when the
 // scene does not load. The world's own null backend takes the sounds.
-std::unique_ptr<eng::World> classicInProgress(benchmark::State& state) {
+std::unique_ptr<eng::World> classicInProgress(benchmark::State& state, int width = kW, int height = kH) {
   Vars::resetToStart();
   platform::WorldOptions o;
-  o.screenWidth = kW;
-  o.screenHeight = kH;
+  o.screenWidth = width;
+  o.screenHeight = height;
   auto w = platform::makeGameWorld(o);
   if (!w->loadSceneNow("Main2")) {
     state.SkipWithError("scene Main2 did not load");
@@ -38,8 +38,10 @@ std::unique_ptr<eng::World> classicInProgress(benchmark::State& state) {
 }
 
 struct Target {
-  cairo_surface_t* s = cairo_image_surface_create(CAIRO_FORMAT_RGB24, kW, kH);  // as the window's
-  cairo_t* cr = cairo_create(s);
+  explicit Target(int width = kW, int height = kH)
+      : s(cairo_image_surface_create(CAIRO_FORMAT_RGB24, width, height)), cr(cairo_create(s)) {}
+  cairo_surface_t* s;  // as the window's
+  cairo_t* cr;
   ~Target() {
     cairo_destroy(cr);
     cairo_surface_destroy(s);
@@ -71,9 +73,10 @@ void BM_ClassicFrameWithAtlas(benchmark::State& state) {
 BENCHMARK(BM_ClassicFrameWithAtlas)->Unit(benchmark::kMillisecond);
 
 // What the windowed game does for most frames of play: the falling piece moves one cell and only
-// what changed is drawn again.
+// what changed is drawn again; at the default window and at 1080 x 1920.
 void BM_ClassicFramePieceMoved(benchmark::State& state) {
-  auto w = classicInProgress(state);
+  const int kW = static_cast<int>(state.range(0)), kH = static_cast<int>(state.range(1));
+  auto w = classicInProgress(state, kW, kH);
   if (!w) return;
   eng::GameObject* piece = w ? w->findPath("moveBlock") : nullptr;
   if (!piece) {
@@ -81,7 +84,7 @@ void BM_ClassicFramePieceMoved(benchmark::State& state) {
     return;
   }
   render::Renderer r;
-  Target t;
+  Target t(kW, kH);
   render::DrawList list;
   render::collectDrawList(*w, list);
   r.draw(t.cr, kW, kH, render::layoutOf(*w), list);
@@ -94,7 +97,7 @@ void BM_ClassicFramePieceMoved(benchmark::State& state) {
     benchmark::DoNotOptimize(changed.data());
   }
 }
-BENCHMARK(BM_ClassicFramePieceMoved)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_ClassicFramePieceMoved)->Args({540, 960})->Args({1080, 1920})->Unit(benchmark::kMicrosecond);
 
 // The walk that decides, 60 times a second, whether anything changed.
 void BM_CollectDrawList(benchmark::State& state) {

@@ -45,8 +45,12 @@ struct FirstScreenFile : ::testing::Test {
 TEST_F(FirstScreenFile, KeptPicturesDrawTheSameFrameAndCorruptFilesAreIgnored) {
   render::Renderer first;
   const std::vector<unsigned char> drawn = frame(first);
-  const std::vector<char> bytes = render::firstScreenBytes(42, "Main2", 0.75, first);
-  ASSERT_TRUE(render::writeFirstScreen(path, bytes));
+  ASSERT_TRUE(render::FirstScreen(42, "Main2", 0.75, first).write(path));
+  std::vector<char> bytes;
+  {
+    std::ifstream in(path, std::ios::binary);
+    bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+  }
 
   render::Renderer second;
   ASSERT_TRUE(render::loadFirstScreen(path, 42, "Main2", 0.75, second));
@@ -70,7 +74,7 @@ TEST_F(FirstScreenFile, KeptPicturesDrawTheSameFrameAndCorruptFilesAreIgnored) {
     SCOPED_TRACE(c.what);
     std::vector<char> b(bytes.begin(), c.keep ? bytes.begin() + c.keep : bytes.end());
     if (c.flip >= 0) b[c.flip] = static_cast<char>(0x7F);
-    ASSERT_TRUE(render::writeFirstScreen(path, b));
+    ASSERT_TRUE(std::ofstream(path, std::ios::binary | std::ios::trunc).write(b.data(), b.size()));
     render::Renderer r;
     EXPECT_FALSE(render::loadFirstScreen(path, c.stamp, c.scene, c.ppu, r));
     EXPECT_EQ(r.sprites().cachedBytes(), 0u);

@@ -12,6 +12,7 @@
 #include "engine/ui/ui_root.h"
 #include "engine/ui/widget.h"
 #include "engine/world.h"
+#include "platform/game_world.h"
 #include "platform/render/draw_list.h"
 #include "platform/render/image.h"
 #include "platform/render/offscreen.h"
@@ -299,6 +300,46 @@ TEST(Offscreen, WritesAPngOrSaysWhyNot) {
   EXPECT_FALSE(render::writeScreenshot(r, w, 90, 160, "/nonexistent-dir/x.png", err));
   EXPECT_FALSE(err.empty());
   EXPECT_FALSE(render::writeScreenshot(r, w, 0, 160, path, err));
+}
+
+}  // namespace
+
+namespace {
+
+// A big window's classic game: frames that redraw only the moved piece keep every picture that shows
+// (none is drawn again however large), and a full-screen scrim is filled, not kept as a picture.
+TEST(BigWindow, PartialFramesKeepWhatShowsAndScrimsNeedNoPicture) {
+  Vars::resetToStart();
+  platform::WorldOptions o;
+  o.screenWidth = 1080;
+  o.screenHeight = 1920;
+  auto w = platform::makeGameWorld(o);
+  ASSERT_TRUE(w->loadSceneNow("Main2"));
+  for (int i = 0; i < 3; ++i) w->step();
+  render::Renderer r;
+  render::Image pic = render::Image::blank(1080, 1920);
+  cairo_t* cr = cairo_create(pic.surface());
+  render::DrawList list;
+  auto frame = [&](bool partial) {
+    render::collectDrawList(*w, list);
+    r.draw(cr, 1080, 1920, render::layoutOf(*w), list, partial);
+  };
+  frame(false);
+  const size_t drawn = r.sprites().picturesDrawn();
+  eng::GameObject* piece = w->findPath("moveBlock");
+  for (int i = 0; i < 20; ++i) {
+    piece->localPosition.x += i % 2 ? -42 : 42;
+    frame(true);
+  }
+  EXPECT_EQ(r.sprites().picturesDrawn(), drawn) << "a picture on screen was dropped and drawn again";
+  // The pause panel's scrim covers 3300 x 2400 pixels; its panel alone is some 4.5 MB.
+  const size_t before = r.sprites().cachedBytes();
+  w->findPath("UI Root/pausePanel")->localPosition = {0, 0, 0};
+  frame(true);
+  EXPECT_LT(r.sprites().cachedBytes() - before, size_t{8} << 20);
+  cairo_destroy(cr);
+  w.reset();
+  eng::setWorld(nullptr);
 }
 
 }  // namespace

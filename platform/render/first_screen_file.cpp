@@ -18,20 +18,18 @@ constexpr char kMagic[8] = {'Q', 'R', 'W', 'F', 'S', '1', 0, 0};
 constexpr size_t kMaxFile = 64u << 20;
 constexpr uint32_t kMaxString = 8192, kMaxCount = 4096;
 
+// Writes to a file as it goes; remembers a failure.
 struct Writer {
-  std::vector<char>& out;
-  void raw(const void* p, size_t n) {
-    out.insert(out.end(), static_cast<const char*>(p), static_cast<const char*>(p) + n);
-  }
+  std::FILE* f;
+  bool ok = true;
+  void raw(const void* p, size_t n) { ok = ok && std::fwrite(p, 1, n, f) == n; }
   void u32(uint32_t v) { raw(&v, 4); }
   void str(const std::string& s) {
     u32(static_cast<uint32_t>(s.size()));
     raw(s.data(), s.size());
   }
-  void image(const Image& img) {
-    cairo_surface_t* s = img.surface();
-    cairo_surface_flush(s);
-    const uint32_t w = img.width(), h = img.height();
+  void image(cairo_surface_t* s) {
+    const uint32_t w = cairo_image_surface_get_width(s), h = cairo_image_surface_get_height(s);
     u32(cairo_image_surface_get_format(s) == CAIRO_FORMAT_RGB24 ? 1 : 0);
     u32(w);
     u32(h);
@@ -41,14 +39,14 @@ struct Writer {
   }
 };
 
+// Reads from a file as it goes, never past its end or its limits.
 struct Reader {
-  const std::vector<char>& in;
-  size_t at = 0;
+  std::FILE* f;
+  size_t left;  // bytes of the file not read yet
   bool ok = true;
   bool take(void* p, size_t n) {
-    if (!ok || n > in.size() - at) return ok = false;
-    std::memcpy(p, in.data() + at, n);
-    at += n;
+    if (!ok || n > left || std::fread(p, 1, n, f) != n) return ok = false;
+    left -= n;
     return true;
   }
   uint32_t u32() {
@@ -58,18 +56,18 @@ struct Reader {
   }
   std::string str() {
     uint32_t n = u32();
-    if (!ok || n > kMaxString || n > in.size() - at) {
+    if (!ok || n > kMaxString || n > left) {
       ok = false;
       return {};
     }
-    std::string s(in.data() + at, n);
-    at += n;
+    std::string s(n, '\0');
+    take(s.data(), n);
     return s;
   }
   Image image() {
     uint32_t fmt = u32(), w = u32(), h = u32();
     if (!ok || fmt > 1 || w == 0 || h == 0 || w > kMaxImageSide || h > kMaxImageSide ||
-        static_cast<size_t>(w) * h * 4 > in.size() - at) {
+        static_cast<size_t>(w) * h * 4 > left) {
       ok = false;
       return {};
     }
@@ -95,38 +93,50 @@ uint64_t buildStamp() {
          static_cast<uint64_t>(st.st_mtim.tv_nsec) + (static_cast<uint64_t>(st.st_size) << 40);
 }
 
-std::vector<char> firstScreenBytes(uint64_t stamp, const std::string& scene, double ppu, const Renderer& r) {
-  std::vector<char> out;
-  Writer w{out};
-  w.raw(kMagic, sizeof kMagic);
-  w.raw(&stamp, 8);
-  w.raw(&ppu, 8);
-  w.str(scene);
+FirstScreen::FirstScreen(uint64_t stamp, const std::string& scene, double ppu, const Renderer& r)
+    : stamp_(stamp), ppu_(ppu), scene_(scene) {
   const SpriteStore::Saved sprites = r.sprites().saved();
-  w.u32(static_cast<uint32_t>(sprites.names.size()));
-  for (auto& [asked, canon] : sprites.names) {
+  names_ = sprites.names;
+  auto keep = [](std::vector<Picture>& out, const std::vector<std::pair<std::string, const Image*>>& from) {
+    for (auto& [key, img] : from) {
+      cairo_surface_flush(img->surface());
+      out.push_back({key, cairo_surface_reference(img->surface())});
+    }
+  };
+  keep(sprites_, sprites.pictures);
+  keep(labels_, r.labels().saved());
+}
+
+FirstScreen::~FirstScreen() {
+  for (auto* list : {&sprites_, &labels_})
+    for (Picture& p : *list) cairo_surface_destroy(p.surface);
+}
+
+bool FirstScreen::write(const std::string& path) const {
+  const std::string tmp = path + ".tmp";
+  std::FILE* f = std::fopen(tmp.c_str(), "wb");
+  if (!f) return false;
+  Writer w{f};
+  w.raw(kMagic, sizeof kMagic);
+  w.raw(&stamp_, 8);
+  w.raw(&ppu_, 8);
+  w.str(scene_);
+  w.u32(static_cast<uint32_t>(names_.size()));
+  for (auto& [asked, canon] : names_) {
     w.str(asked);
     w.str(canon);
   }
-  w.u32(static_cast<uint32_t>(sprites.pictures.size()));
-  for (auto& [key, img] : sprites.pictures) {
-    w.str(key);
-    w.image(*img);
+  for (auto* list : {&sprites_, &labels_}) {
+    w.u32(static_cast<uint32_t>(list->size()));
+    for (const Picture& p : *list) {
+      w.str(p.key);
+      w.image(p.surface);
+    }
   }
-  auto labels = r.labels().saved();
-  w.u32(static_cast<uint32_t>(labels.size()));
-  for (auto& [key, img] : labels) {
-    w.str(key);
-    w.image(*img);
-  }
-  return out;
-}
-
-bool writeFirstScreen(const std::string& path, const std::vector<char>& bytes) {
-  const std::string tmp = path + ".tmp";
-  {
-    std::ofstream f(tmp, std::ios::binary | std::ios::trunc);
-    if (!f.write(bytes.data(), static_cast<std::streamsize>(bytes.size())) || !f.flush()) return false;
+  const bool ok = w.ok && std::fflush(f) == 0;
+  if (std::fclose(f) != 0 || !ok) {
+    std::remove(tmp.c_str());
+    return false;
   }
   return std::rename(tmp.c_str(), path.c_str()) == 0;
 }
@@ -137,12 +147,13 @@ bool loadFirstScreen(const std::string& path, uint64_t stamp, const std::string&
   if (stamp == 0 || ::stat(path.c_str(), &st) != 0 || st.st_size <= 0 ||
       static_cast<size_t>(st.st_size) > kMaxFile)
     return false;
-  std::vector<char> in(static_cast<size_t>(st.st_size));
-  {
-    std::ifstream f(path, std::ios::binary);
-    if (!f.read(in.data(), static_cast<std::streamsize>(in.size()))) return false;
-  }
-  Reader rd{in};
+  std::FILE* f = std::fopen(path.c_str(), "rb");
+  if (!f) return false;
+  Reader rd{f, static_cast<size_t>(st.st_size)};
+  struct Closer {
+    std::FILE* f;
+    ~Closer() { std::fclose(f); }
+  } closer{f};
   char magic[8];
   uint64_t fileStamp = 0;
   double filePpu = 0;
@@ -169,7 +180,7 @@ bool loadFirstScreen(const std::string& path, uint64_t stamp, const std::string&
       list->emplace_back(std::move(key), std::move(img));
     }
   }
-  if (!rd.ok || rd.at != in.size()) return false;
+  if (!rd.ok || rd.left != 0) return false;
   r.sprites().restore(ppu, std::move(sprites), names);
   r.labels().restore(std::move(labels));
   return true;

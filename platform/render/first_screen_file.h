@@ -2,6 +2,8 @@
 // The pictures of the first screen, kept in a file under the data directory, so that the next start
 // shows its first frame without drawing them again. The file is tied to the build that wrote it, the
 // scene and the pixel scale; anything else in it (another build, a damaged or hostile file) is ignored.
+#include <cairo.h>
+
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -18,10 +20,27 @@ uint64_t buildStamp();
 bool loadFirstScreen(const std::string& path, uint64_t stamp, const std::string& scene, double pixelsPerUnit,
                      Renderer& r);
 
-// The renderer's pictures as the file's contents (copied, so it can be written on another thread).
-std::vector<char> firstScreenBytes(uint64_t stamp, const std::string& scene, double pixelsPerUnit,
-                                   const Renderer& r);
-// Writes them, replacing the file in one step; false when it could not.
-bool writeFirstScreen(const std::string& path, const std::vector<char>& bytes);
+// The renderer's pictures to keep, held by reference (not copied: a screen's worth is many MB), so
+// that another thread can write them while the game goes on; pictures never change once drawn.
+class FirstScreen {
+ public:
+  FirstScreen(uint64_t stamp, const std::string& scene, double pixelsPerUnit, const Renderer& r);
+  ~FirstScreen();
+  FirstScreen(const FirstScreen&) = delete;
+  FirstScreen& operator=(const FirstScreen&) = delete;
+  // Writes them, replacing the file in one step; false when it could not.
+  bool write(const std::string& path) const;
+
+ private:
+  struct Picture {
+    std::string key;
+    cairo_surface_t* surface;
+  };
+  uint64_t stamp_;
+  double ppu_;
+  std::string scene_;
+  std::vector<std::pair<std::string, std::string>> names_;
+  std::vector<Picture> sprites_, labels_;
+};
 
 }  // namespace render

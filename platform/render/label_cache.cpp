@@ -111,7 +111,11 @@ void LabelCache::prefetch(const std::vector<std::pair<std::string, LabelStyle>>&
     st.fontPx = std::clamp(st.fontPx, 1, kMaxFontPx);
     std::string shown = cut(text, kMaxLabelBytes);
     std::string key = keyOf(shown, st);
-    if (cache_.count(key)) continue;
+    // What shows stays, whether or not this frame paints it again.
+    if (auto it = cache_.find(key); it != cache_.end()) {
+      it->second.lastUse = frame_;
+      continue;
+    }
     bool dup = false;
     for (auto& j : jobs) dup = dup || j.key == key;
     if (!dup) jobs.push_back({std::move(shown), std::move(key), st, {}});

@@ -142,11 +142,14 @@ Viewport Renderer::gather(int pw, int ph, const Layout& layout, const DrawList& 
     Visible vis{&it, m, 0, 0, box, it.sig};
     if (it.kind == ItemKind::Label) {
       labelsWanted.emplace_back(it.name, labelStyle(it, v.scale));
+    } else if (it.kind == ItemKind::Sprite && it.fillAmount >= 1 && (vis.solid = solidOf(it.name))) {
+      // A flat colour (a scrim, a white pixel stretched): filled, however large, with no picture.
     } else if (it.kind == ItemKind::Sprite || art::hasSprite(it.name)) {
       pictureSize(it, m, v.scale, vis.pixelWidth, vis.pixelHeight);
       vis.sig =
           mix(it.sig, static_cast<uint64_t>(vis.pixelWidth) << 32 | static_cast<uint32_t>(vis.pixelHeight));
-      spritesWanted.push_back({it.name, it.width, it.height, vis.pixelWidth, vis.pixelHeight});
+      spritesWanted.push_back(
+          {it.name, it.width, it.height, vis.pixelWidth, vis.pixelHeight, SpriteStore::tintTag(it.tint)});
     }
     visible_.push_back(vis);
   }
@@ -261,7 +264,10 @@ std::vector<PixelRect> Renderer::draw(cairo_t* cr, int pw, int ph, const Layout&
     const DrawItem& it = *vis.item;
     switch (it.kind) {
       case ItemKind::Sprite:
-        drawSprite(cr, it, vis);
+        if (vis.solid)
+          fillSolid(cr, it, vis);
+        else
+          drawSprite(cr, it, vis);
         break;
       case ItemKind::Label:
         drawLabel(cr, it, vis.toDevice, v.scale);
@@ -325,6 +331,25 @@ void Renderer::drawSprite(cairo_t* cr, const DrawItem& it, const Visible& vis) {
     cairo_clip(c);
   };
   paintImage(cr, *img, fromImage.then(toDevice), it.tint.a, clip);
+}
+
+const art::SolidColor* Renderer::solidOf(const std::string& name) {
+  auto it = solids_.find(name);
+  if (it == solids_.end()) it = solids_.emplace(name, art::solidColor(name)).first;
+  return it->second ? &*it->second : nullptr;
+}
+
+void Renderer::fillSolid(cairo_t* cr, const DrawItem& it, const Visible& vis) {
+  const Affine& m = vis.toDevice;
+  const double hw = it.width / 2.0, hh = it.height / 2.0;
+  cairo_move_to(cr, m.xx * -hw + m.xy * -hh + m.x0, m.yx * -hw + m.yy * -hh + m.y0);
+  cairo_line_to(cr, m.xx * hw + m.xy * -hh + m.x0, m.yx * hw + m.yy * -hh + m.y0);
+  cairo_line_to(cr, m.xx * hw + m.xy * hh + m.x0, m.yx * hw + m.yy * hh + m.y0);
+  cairo_line_to(cr, m.xx * -hw + m.xy * hh + m.x0, m.yx * -hw + m.yy * hh + m.y0);
+  cairo_close_path(cr);
+  const art::SolidColor& c = *vis.solid;
+  cairo_set_source_rgba(cr, c.r * it.tint.r, c.g * it.tint.g, c.b * it.tint.b, c.a * it.tint.a);
+  cairo_fill(cr);
 }
 
 LabelStyle Renderer::labelStyle(const DrawItem& it, double ppu) {

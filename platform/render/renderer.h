@@ -9,6 +9,7 @@
 #include <utility>
 #include <vector>
 
+#include "art/sprite_catalog.h"
 #include "platform/render/draw_list.h"
 #include "platform/render/label_cache.h"
 #include "platform/render/layout.h"
@@ -52,6 +53,7 @@ class Renderer {
     int pixelWidth, pixelHeight;  // the picture's size; 0 for the sprite store's usual one
     Box box;
     uint64_t sig;
+    const art::SolidColor* solid = nullptr;  // a flat-coloured sprite, filled without a picture
   };
   struct Drawn {
     uint64_t sig;
@@ -78,6 +80,9 @@ class Renderer {
   // Each widget's scale on screen when last drawn, by id.
   std::unordered_map<uint64_t, std::pair<double, double>> scaleBefore_, scaleNow_;
   std::unordered_map<std::string, Image> textures_;  // empty image: could not be loaded
+  std::unordered_map<std::string, std::optional<art::SolidColor>> solids_;
+  const art::SolidColor* solidOf(const std::string& name);
+  void fillSolid(cairo_t* cr, const DrawItem& it, const Visible& vis);
 };
 
 // The colour of the bars beside the layout.

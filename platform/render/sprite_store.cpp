@@ -18,7 +18,7 @@ namespace render {
 
 namespace {
 // What the on-demand pictures may hold at once, beyond the atlas.
-constexpr size_t kCacheBudget = 16u << 20;
+constexpr size_t kCacheBudget = 8u << 20;
 constexpr size_t kMaxNames = 4096;
 // Pictures of more pixels than this are drawn in bands on several threads.
 constexpr long kBandArea = 160000;
@@ -114,6 +114,7 @@ const Image* SpriteStore::base(const std::string& canon, int width, int height, 
   auto it = cache_.find(k);
   if (it == cache_.end()) {
     Image img = drawOne(canon, width, height, pw, ph);
+    ++drawn_;
     if (!img) return nullptr;
     cacheBytes_ += img.bytes();
     it = cache_.emplace(std::move(k), Entry{std::move(img), frame_}).first;
@@ -129,10 +130,9 @@ const Image* SpriteStore::sprite(const std::string& name, int width, int height,
   const std::string* canon = canonical(name);
   if (!canon) return nullptr;
   resolve(width, height, pw, ph);
+  const std::string tag = tintTag(tint);
+  if (tag.empty()) return base(*canon, width, height, pw, ph);
   const uint8_t r = channel(tint.r), g = channel(tint.g), b = channel(tint.b);
-  if (r == 255 && g == 255 && b == 255) return base(*canon, width, height, pw, ph);
-  char tag[16];
-  std::snprintf(tag, sizeof tag, "|%02x%02x%02x", r, g, b);
   std::string k = key(*canon, width, height, pw, ph) + tag;
   auto it = cache_.find(k);
   if (it == cache_.end()) {
@@ -164,7 +164,14 @@ void SpriteStore::prefetch(const std::vector<Request>& wanted) {
     resolve(r.width, r.height, pw, ph);
     if (fromAtlas(*canon, r.width, r.height, pw, ph)) continue;
     std::string k = key(*canon, r.width, r.height, pw, ph);
-    if (cache_.count(k) || !queued.insert(k).second) continue;
+    // What shows stays, whether or not this frame paints it again (and its tinted copy with it).
+    if (auto it = cache_.find(k); it != cache_.end()) {
+      it->second.lastUse = frame_;
+      if (!r.tint.empty())
+        if (auto t = cache_.find(k + r.tint); t != cache_.end()) t->second.lastUse = frame_;
+      continue;
+    }
+    if (!queued.insert(k).second) continue;
     jobs.push_back({*canon, std::move(k), r.width, r.height, pw, ph, {}});
   }
   if (jobs.empty()) return;
@@ -173,7 +180,6 @@ void SpriteStore::prefetch(const std::vector<Request>& wanted) {
   struct Band {
     size_t job;
     int y0, y1;
-    Image image;
   };
   std::vector<Band> bands;
   for (size_t i = 0; i < jobs.size(); ++i) {
@@ -181,34 +187,29 @@ void SpriteStore::prefetch(const std::vector<Request>& wanted) {
     j.image = Image::blank(j.pw, j.ph);
     if (!j.image) continue;
     const int n = static_cast<long>(j.pw) * j.ph > kBandArea ? std::clamp(j.ph / 64, 1, 8) : 1;
-    for (int b = 0; b < n; ++b) bands.push_back({i, j.ph * b / n, j.ph * (b + 1) / n, {}});
+    for (int b = 0; b < n; ++b) bands.push_back({i, j.ph * b / n, j.ph * (b + 1) / n});
   }
   if (bands.size() < 2) return;  // one picture is drawn as quickly where it is needed
+  // Each band draws straight into its own rows of the picture (no copy of a big picture).
   parallelFor(bands.size(), [&](size_t i) {
-    Band& b = bands[i];
+    const Band& b = bands[i];
     const Job& j = jobs[b.job];
-    b.image = Image::blank(j.pw, b.y1 - b.y0);
-    if (!b.image) return;
-    cairo_t* cr = cairo_create(b.image.surface());
+    cairo_surface_t* dst = j.image.surface();
+    const int stride = cairo_image_surface_get_stride(dst);
+    cairo_surface_t* rows = cairo_image_surface_create_for_data(
+        cairo_image_surface_get_data(dst) + static_cast<size_t>(b.y0) * stride, CAIRO_FORMAT_ARGB32, j.pw,
+        b.y1 - b.y0, stride);
+    cairo_t* cr = cairo_create(rows);
     cairo_translate(cr, 0, -b.y0);
     cairo_scale(cr, static_cast<double>(j.pw) / j.width, static_cast<double>(j.ph) / j.height);
     art::drawSprite(cr, j.canon, j.width, j.height);
     cairo_destroy(cr);
-    cairo_surface_flush(b.image.surface());
+    cairo_surface_flush(rows);
+    cairo_surface_destroy(rows);
   });
-  for (Band& b : bands) {
-    Image& dst = jobs[b.job].image;
-    if (!b.image || !dst) continue;
-    const int ds = cairo_image_surface_get_stride(dst.surface()),
-              bs = cairo_image_surface_get_stride(b.image.surface());
-    unsigned char* d = cairo_image_surface_get_data(dst.surface());
-    const unsigned char* src = cairo_image_surface_get_data(b.image.surface());
-    for (int y = b.y0; y < b.y1; ++y)
-      std::memcpy(d + static_cast<size_t>(y) * ds, src + static_cast<size_t>(y - b.y0) * bs,
-                  static_cast<size_t>(ds));
-  }
   for (Job& j : jobs) {
     if (!j.image) continue;
+    ++drawn_;
     cairo_surface_mark_dirty(j.image.surface());
     if (Image solid = j.image.opaqueCopy()) j.image = std::move(solid);
     cacheBytes_ += j.image.bytes();
@@ -235,9 +236,18 @@ void SpriteStore::restore(double ppu, std::vector<std::pair<std::string, Image>>
   }
 }
 
+std::string SpriteStore::tintTag(const eng::Color& tint) {
+  const uint8_t r = channel(tint.r), g = channel(tint.g), b = channel(tint.b);
+  if (r == 255 && g == 255 && b == 255) return {};
+  char tag[16];
+  std::snprintf(tag, sizeof tag, "|%02x%02x%02x", r, g, b);
+  return tag;
+}
+
 void SpriteStore::endFrame() {
   ++frame_;
   if (cacheBytes_ <= kCacheBudget) return;
+  // What is on screen stays; of the rest the oldest goes first.
   std::vector<std::pair<uint64_t, const std::string*>> byAge;
   for (auto& [k, e] : cache_) byAge.emplace_back(e.lastUse, &k);
   std::sort(byAge.begin(), byAge.end());

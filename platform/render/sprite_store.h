@@ -42,7 +42,10 @@ class SpriteStore {
     std::string name;
     int width, height;
     int pixelWidth = 0, pixelHeight = 0;
+    std::string tint = {};  // tintTag() of the widget's tint
   };
+  // A short tag of a tint for the cache's keys; empty for white (no tint).
+  static std::string tintTag(const eng::Color& tint);
   void prefetch(const std::vector<Request>& wanted);
 
   // Starts drawing the whole catalog into an atlas at the current scale on a worker thread.
@@ -64,6 +67,8 @@ class SpriteStore {
   // Drops least recently used pictures beyond the cache budget.
   void endFrame();
   size_t cachedBytes() const { return cacheBytes_; }
+  // Pictures drawn from the art so far (each a cost that a cache hit saves).
+  size_t picturesDrawn() const { return drawn_; }
 
  private:
   struct Entry {
@@ -84,6 +89,7 @@ class SpriteStore {
   uint64_t frame_ = 0;
   std::unordered_map<std::string, Entry> cache_;
   size_t cacheBytes_ = 0;
+  size_t drawn_ = 0;
   std::unordered_map<std::string, std::string> canon_;  // asked name -> catalog name ("" unknown)
   std::unordered_set<std::string> reported_;
 

@@ -353,9 +353,8 @@ int WindowedGame::run() {
   if (!firstScreenLoaded_) {
     // Kept for the next start, written beside the game.
     const render::Viewport v = lastView_;
-    auto bytes = std::make_shared<std::vector<char>>(
-        render::firstScreenBytes(stamp_, world_->sceneName(), v.scale, renderer_));
-    saver_ = std::thread([bytes, path = firstScreenPath()] { render::writeFirstScreen(path, *bytes); });
+    auto screen = std::make_shared<render::FirstScreen>(stamp_, world_->sceneName(), v.scale, renderer_);
+    saver_ = std::thread([screen, path = firstScreenPath()] { screen->write(path); });
   }
   afterFirstFrame();
   // Ready for the next screens: the catalog and the drawing threads' fonts.

@@ -31,10 +31,9 @@ int onProgress(void* user, curl_off_t, curl_off_t, curl_off_t, curl_off_t) {
 
 }  // namespace
 
-CurlTransport::CurlTransport() {
-  static std::once_flag once;
-  std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
-}
+// The web library (and the TLS libraries behind it, a few MB) starts with the first request, not
+// with the game: most runs never make one.
+CurlTransport::CurlTransport() = default;
 
 eng::WebAnswer CurlTransport::fetch(const std::string& url, const eng::WebLimits& limits,
                                     const std::atomic<bool>& cancel) {
@@ -43,6 +42,8 @@ eng::WebAnswer CurlTransport::fetch(const std::string& url, const eng::WebLimits
     a.error = "not an http or https address";
     return a;
   }
+  static std::once_flag once;
+  std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
   CURL* c = curl_easy_init();
   if (!c) {
     a.error = "the web library could not start a request";
