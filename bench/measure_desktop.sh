@@ -1,19 +1,33 @@
 #!/usr/bin/env bash
-# Quarrow beside two falling-block games from Debian (ltris, quadrapassel), on one Xvfb display:
-# start to first drawn frame, CPU on a menu, CPU while playing with a key pressed about 8 times a
-# second, CPU paused, and resident memory.
+# Quarrow beside two falling-block games from Debian (ltris and quadrapassel), in one run on one Xvfb
+# display: the first frame after a cold start and after a warm one, CPU on the screen each game opens
+# on, CPU while playing a real game with a key pressed 8 times a second, CPU really paused, and peak
+# memory (with how much the pause panel added). Quarrow at 540 x 960 and at 1080 x 1920, played from the
+# screen it opens on as a player would (Escape to the title, CLASSIC, keys, Escape to pause).
 #
 #   bench/measure_desktop.sh [QUARROW_BINARY]        (default build/release/quarrow)
-#   RUNS=5 SECONDS_EACH=10 bench/measure_desktop.sh
+#   RUNS=7 SECONDS_EACH=10 DISPLAY_NUMBER=429 bench/measure_desktop.sh
 #
-# Needs Xvfb, xdotool, a C compiler with libX11 (the probe is built on the fly), and ltris and
-# quadrapassel (apt-get install -y ltris quadrapassel); a game that is not installed is skipped.
+# Needs Xvfb, xdotool, a C compiler with libX11 and Cairo (the probes are built on the fly). The peers
+# are installed here when missing (apt-get, as root); without them their rows say "not installed".
+# Prints a Markdown table (the README's) and the raw figures.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 QUARROW=$(realpath "${1:-build/release/quarrow}")
-RUNS=${RUNS:-5}
+RUNS=${RUNS:-7}
 SECS=${SECONDS_EACH:-10}
 HZ=$(getconf CLK_TCK)
+
+# The peers, from Debian: installed for this measurement only, never by the normal test command.
+peers=()
+for p in ltris quadrapassel; do [ -x /usr/games/$p ] || peers+=("$p"); done
+if [ ${#peers[@]} -gt 0 ]; then
+  if [ "$(id -u)" -eq 0 ]; then
+    DEBIAN_FRONTEND=noninteractive apt-get install -y -qq "${peers[@]}" >/dev/null 2>&1 || true
+  else
+    echo "measure_desktop: to compare with them: sudo apt-get install -y ${peers[*]}" >&2
+  fi
+fi
 
 work=$(mktemp -d /tmp/quarrow-measure-XXXXXX)
 pids=()
@@ -24,31 +38,34 @@ cleanup() {
 trap cleanup EXIT
 cc -O2 -o "$work/probe" bench/first_frame_probe.c -lX11
 
-display=":$((60 + RANDOM % 200))"
-Xvfb "$display" -screen 0 1280x1024x24 -nolisten tcp >"$work/xvfb.log" 2>&1 &
+n=${DISPLAY_NUMBER:-$((300 + RANDOM % 200))}
+while [ -e "/tmp/.X$n-lock" ]; do n=$((n + 1)); done
+Xvfb ":$n" -screen 0 1200x2000x24 -nolisten tcp >"$work/xvfb.log" 2>&1 &
 pids+=($!)
-export DISPLAY=$display
+export DISPLAY=":$n"
 for _ in $(seq 1 50); do xdpyinfo >/dev/null 2>&1 && break; sleep 0.1; done
 
-ticks() { # utime + stime of a process and all its threads
-  awk '{ sub(/^.*\) /, ""); print $12 + $13 }' "/proc/$1/stat"
-}
-cpu() { # percent of one core used by PID over SECS seconds while running "$2" (a command) meanwhile
-  local pid=$1 busy=${2:-} a b
+ticks() { awk '{ sub(/^.*\) /, ""); print $12 + $13 }' "/proc/$1/stat"; }
+# Percent of one core used by PID over SECS seconds, while the command "$2" (if any) runs.
+cpu() {
+  local pid=$1 busy=${2:-} a b bp=""
   a=$(ticks "$pid")
-  if [ -n "$busy" ]; then $busy & local bp=$!; fi
+  if [ -n "$busy" ]; then
+    $busy &
+    bp=$!
+  fi
   sleep "$SECS"
-  [ -n "$busy" ] && { kill "$bp" 2>/dev/null || true; wait "$bp" 2>/dev/null || true; }
+  if [ -n "$bp" ]; then kill "$bp" 2>/dev/null || true; wait "$bp" 2>/dev/null || true; fi
   b=$(ticks "$pid")
   awk -v a="$a" -v b="$b" -v hz="$HZ" -v s="$SECS" 'BEGIN { printf "%.1f", (b - a) * 100 / hz / s }'
 }
-rss() { awk '/^VmRSS/ { printf "%.0f", $2 / 1024 }' "/proc/$1/status"; }
+mb() { awk -v k="$2" '$1 == k":" { printf "%.0f", $2 / 1024 }' "/proc/$1/status"; }
 median() { sort -n | awk '{ v[NR] = $1 } END { if (NR) printf "%.0f", (NR % 2 ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2) }'; }
 field() { sed -n "s/.*\"$1\":\([0-9.-]*\).*/\1/p"; }
 
-# The keys of a player: left, right and turn, one every 1/8 s.
+# A player's keys: left, right, turn and down, one every 1/8 s.
 press_keys() {
-  local keys=(Left Right Up Right Left Up)
+  local keys=(Left Right Up Right Left Down)
   local i=0
   while true; do
     xdotool key --clearmodifiers "${keys[i % 6]}" >/dev/null 2>&1 || true
@@ -59,121 +76,134 @@ press_keys() {
 
 window_of() { # the game's top-level window
   local w=""
-  for _ in $(seq 1 50); do
+  for _ in $(seq 1 100); do
     w=$(xdotool search --onlyvisible --pid "$1" 2>/dev/null | tail -1 || true)
-    [ -z "$w" ] && [ -n "${2:-}" ] && w=$(xdotool search --onlyvisible --name "$2" 2>/dev/null | tail -1 || true)
     [ -n "$w" ] && break
     sleep 0.1
   done
   echo "$w"
 }
+click() { # window x y: the pointer rests on the point before it presses, as a hand does
+  xdotool mousemove --window "$1" "$2" "$3" >/dev/null 2>&1
+  sleep 0.4
+  xdotool click 1 >/dev/null 2>&1
+}
 
-# Start-up: median over RUNS starts of the time to the window's map and to its first picture.
-first_frame() {
-  local name=$1 shift_=1
+# Start-up: the first start with nothing kept (cold), then the median of RUNS more (warm). Each start
+# is timed from its exec to its window's first picture by the probe. "$1" names the game; the command
+# follows; HOME_OF sets the home (or data) folder's name for each start.
+first_frames() {
+  local name=$1
   shift
-  : >"$work/$name.ff"
+  "$work/probe" -t 30 -- "$@" 2>/dev/null >"$work/$name.cold" || true
+  : >"$work/$name.warm"
   for _ in $(seq 1 "$RUNS"); do
-    "$work/probe" -t 20 -- "$@" 2>/dev/null >>"$work/$name.ff" || true
     sleep 0.3
+    "$work/probe" -t 30 -- "$@" 2>/dev/null >>"$work/$name.warm" || true
   done
-  printf '%s %s\n' "$(field map_ms <"$work/$name.ff" | median)" "$(field first_frame_ms <"$work/$name.ff" | median)"
+  printf '%s %s\n' "$(field first_frame_ms <"$work/$name.cold" | median)" \
+    "$(field first_frame_ms <"$work/$name.warm" | median)"
 }
-
-# Starts a game and leaves it running; prints its pid.
-launch() {
-  "$work/probe" -k -t 20 -- "$@" 2>/dev/null | field pid
-}
+launch() { "$work/probe" -k -t 30 -- "$@" 2>/dev/null | field pid; }
 
 declare -A result
-# quarrow, and with the mixer running on SDL's dummy sound device (Xvfb has no sound card), which
-# shows what mixing the music costs.
-measure_quarrow() {
-  local row=${1:-quarrow} data="$work/quarrow-data"
-  read -r map ff < <(first_frame quarrow "$QUARROW" --data-dir "$data")
-  local pid menu play paused mem
-  pid=$(launch "$QUARROW" --data-dir "$data" --start-scene Title)
+measure_quarrow() { # W H
+  local W=$1 H=$2 row="quarrow $1 × $2" data="$work/quarrow-$1"
+  local s
+  s=$(awk -v h="$H" 'BEGIN { printf "%.4f", h / 1280 }')
+  local px=$((W / 2)) py
+  py=$(awk -v h="$H" -v s="$s" 'BEGIN { printf "%d", h / 2 - 120 * s }')  # the title's CLASSIC
+  read -r cold warm < <(first_frames "q$W" "$QUARROW" --data-dir "$data" --window "${W}x${H}")
+  local pid win menu play paused mem before
+  pid=$(launch "$QUARROW" --data-dir "$data" --window "${W}x${H}")
   pids+=("$pid")
-  sleep 3  # clips and the atlas are made in the first moments
-  menu=$(cpu "$pid")
-  kill "$pid"
-  pid=$(launch "$QUARROW" --data-dir "$data" --start-scene Main2)
-  pids+=("$pid")
-  local win
-  win=$(window_of "$pid" Quarrow)
-  xdotool windowfocus --sync "$win" 2>/dev/null || true
+  win=$(window_of "$pid")
   sleep 3
+  menu=$(cpu "$pid")
+  xdotool windowfocus --sync "$win" 2>/dev/null || true
+  xdotool key Escape  # the opening screen goes on to the title
+  sleep 1.5
+  click "$win" "$px" "$py"
+  sleep 2
   play=$(cpu "$pid" press_keys)
-  mem=$(rss "$pid")
+  before=$(mb "$pid" VmHWM)
   xdotool key Escape
-  sleep 1
+  sleep 1.5
   paused=$(cpu "$pid")
+  mem=$(mb "$pid" VmHWM)
   kill "$pid"
-  result[$row]="$map $ff $menu $play $paused $mem"
+  result[$row]="$cold $warm $menu $play $paused $mem $((mem - before))"
 }
 
 measure_ltris() {
-  command -v ltris >/dev/null || [ -x /usr/games/ltris ] || { result[ltris]="not installed"; return; }
-  local bin=/usr/games/ltris home="$work/ltris-home"
-  mkdir -p "$home"
-  read -r map ff < <(HOME=$home first_frame ltris "$bin")
-  local pid menu play mem win
-  pid=$(HOME=$home launch "$bin")
+  local bin=/usr/games/ltris row=ltris
+  [ -x $bin ] || { result[$row]="not installed"; return; }
+  local h="$work/ltris-home"
+  mkdir -p "$h"
+  read -r cold warm < <(HOME=$h first_frames ltris $bin)
+  local pid win menu play paused mem before
+  pid=$(HOME=$h launch $bin)
   pids+=("$pid")
-  win=$(window_of "$pid" LTris)
+  win=$(window_of "$pid")
   sleep 2
   menu=$(cpu "$pid")
-  # New Game, game type from Demo to Classic, Start Game.
-  xdotool mousemove --window "$win" 160 267 click 1
+  # New Game; the game type from Demo to Classic; Start Game.
+  click "$win" 160 267
   sleep 0.5
-  xdotool mousemove --window "$win" 160 327 click 1
+  click "$win" 160 327
   sleep 0.5
-  xdotool mousemove --window "$win" 160 226 click 1
+  click "$win" 160 226
+  sleep 1.5
   xdotool windowfocus --sync "$win" 2>/dev/null || true
-  sleep 2
   play=$(cpu "$pid" press_keys)
-  mem=$(rss "$pid")
+  before=$(mb "$pid" VmHWM)
   xdotool key p
   sleep 1
   paused=$(cpu "$pid")
+  mem=$(mb "$pid" VmHWM)
   kill "$pid"
-  result[ltris]="$map $ff $menu $play $paused $mem"
+  result[$row]="$cold $warm $menu $play $paused $mem $((mem - before))"
 }
 
 measure_quadrapassel() {
-  command -v quadrapassel >/dev/null || [ -x /usr/games/quadrapassel ] || {
-    result[quadrapassel]="not installed"
-    return
-  }
-  local bin=/usr/games/quadrapassel
-  read -r map ff < <(first_frame quadrapassel "$bin")
-  local pid menu play mem win
-  pid=$(launch "$bin")
+  local bin=/usr/games/quadrapassel row=quadrapassel
+  [ -x $bin ] || { result[$row]="not installed"; return; }
+  local h="$work/qp-home"
+  mkdir -p "$h"
+  read -r cold warm < <(HOME=$h XDG_DATA_HOME=$h XDG_CONFIG_HOME=$h first_frames qp $bin)
+  local pid win menu play paused mem before
+  pid=$(HOME=$h XDG_DATA_HOME=$h XDG_CONFIG_HOME=$h launch $bin)
   pids+=("$pid")
-  win=$(window_of "$pid" Quadrapassel)
+  win=$(window_of "$pid")
   sleep 2
   menu=$(cpu "$pid")
-  # The play button, then the keys.
-  xdotool mousemove --window "$win" 492 536 click 1
+  click "$win" 492 536  # the play button
+  sleep 1
   xdotool windowfocus --sync "$win" 2>/dev/null || true
-  sleep 2
   play=$(cpu "$pid" press_keys)
-  mem=$(rss "$pid")
-  xdotool key p
+  before=$(mb "$pid" VmHWM)
+  xdotool key Pause
   sleep 1
   paused=$(cpu "$pid")
+  mem=$(mb "$pid" VmHWM)
   kill "$pid"
-  result[quadrapassel]="$map $ff $menu $play $paused $mem"
+  result[$row]="$cold $warm $menu $play $paused $mem $((mem - before))"
 }
 
-measure_quarrow
-SDL_AUDIODRIVER=dummy measure_quarrow "quarrow+sound"
+measure_quarrow 540 960
+measure_quarrow 1080 1920
 measure_ltris
 measure_quadrapassel
 
-echo "Same Xvfb display ($display, 1280x1024x24), $(nproc) cores; medians of $RUNS starts; CPU over ${SECS} s"
-printf '%-14s %10s %12s %10s %10s %10s %8s\n' game "map ms" "1st frame ms" "menu %" "playing %" "paused %" "RSS MB"
-for g in quarrow quarrow+sound ltris quadrapassel; do
-  read -r a b c d e f <<<"${result[$g]}"
-  printf '%-14s %10s %12s %10s %10s %10s %8s\n' "$g" "$a" "$b" "$c" "$d" "$e" "$f"
+echo "One Xvfb display (1200 × 2000 × 24), $(nproc) cores, $(uname -r); first frames: one cold start, median of $RUNS warm ones; CPU over $SECS s each"
+echo
+echo "| game | first frame, cold | first frame, warm | opening screen | playing | paused | peak memory | pause panel adds |"
+echo "|---|---|---|---|---|---|---|---|"
+for g in "quarrow 540 × 960" "quarrow 1080 × 1920" ltris quadrapassel; do
+  read -r a b c d e f g2 <<<"${result[$g]}"
+  if [ "$a" = "not" ]; then
+    echo "| $g | not installed | | | | | | |"
+  else
+    echo "| $g | $a ms | $b ms | $c % | $d % | $e % | $f MB | $g2 MB |"
+  fi
 done

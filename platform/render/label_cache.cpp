@@ -12,7 +12,7 @@
 namespace render {
 
 namespace {
-constexpr size_t kBudget = 6u << 20;
+constexpr size_t kBudget = 3u << 20;
 
 uint8_t channel(float v) {
   return static_cast<uint8_t>(std::lround(std::clamp(v, 0.f, 1.f) * 255));
@@ -121,6 +121,16 @@ void LabelCache::prefetch(const std::vector<std::pair<std::string, LabelStyle>>&
     if (!dup) jobs.push_back({std::move(shown), std::move(key), st, {}});
   }
   if (jobs.size() < 2) return;
+  // A new screen's texts: those of the last screen that this one does not show go first.
+  if (jobs.size() > 8)
+    for (auto it = cache_.begin(); it != cache_.end();) {
+      if (it->second.lastUse == frame_) {
+        ++it;
+        continue;
+      }
+      bytes_ -= it->second.image.bytes();
+      it = cache_.erase(it);
+    }
   parallelFor(jobs.size(), [&](size_t i) { jobs[i].image = drawText(jobs[i].text, jobs[i].style); });
   for (Job& j : jobs) {
     bytes_ += j.image.bytes();
@@ -141,6 +151,11 @@ void LabelCache::restore(std::vector<std::pair<std::string, Image>> pictures) {
     bytes_ += img.bytes();
     cache_.emplace(k, Entry{std::move(img), frame_});
   }
+}
+
+void LabelCache::clear() {
+  cache_.clear();
+  bytes_ = 0;
 }
 
 void LabelCache::endFrame() {

@@ -26,6 +26,8 @@ class LabelCache {
   // Draws several missing labels at once (a new screen's worth).
   void prefetch(const std::vector<std::pair<std::string, LabelStyle>>& wanted);
   void endFrame();
+  // The screen's scale changed: texts are drawn at new sizes, so the old pictures go at once.
+  void clear();
   // The pictures held, by key, to keep in a file; and the same put back.
   std::vector<std::pair<std::string, const Image*>> saved() const;
   void restore(std::vector<std::pair<std::string, Image>> pictures);

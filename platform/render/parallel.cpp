@@ -17,7 +17,8 @@ class Pool {
  public:
   Pool() {
     const unsigned hw = std::max(1u, std::thread::hardware_concurrency());
-    const size_t n = std::min<size_t>(7, hw > 1 ? hw - 1 : 0);
+    // Three helpers draw a new screen as quickly as more do here, and each keeps fonts of its own.
+    const size_t n = std::min<size_t>(3, hw > 1 ? hw - 1 : 0);
     for (size_t i = 0; i < n; ++i) threads_.emplace_back([this] { loop(); });
   }
   ~Pool() {

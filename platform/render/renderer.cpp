@@ -129,6 +129,8 @@ void Renderer::drawWorld(cairo_t* cr, int pixelWidth, int pixelHeight, const eng
 
 Viewport Renderer::gather(int pw, int ph, const Layout& layout, const DrawList& list) {
   Viewport v = fitViewport(layout, pw, ph);
+  if (v.scale != labelScale_) labels_.clear();
+  labelScale_ = v.scale;
   sprites_.setPixelsPerUnit(v.scale);
   const Affine toDevice{v.scale, 0, 0, -v.scale, v.x + v.width / 2, v.y + v.height / 2};
   // What falls inside the viewport (panels waiting off screen are common), and what it needs drawn.

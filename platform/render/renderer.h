@@ -71,6 +71,7 @@ class Renderer {
 
   SpriteStore sprites_;
   LabelCache labels_;
+  double labelScale_ = 0;  // the scale the label pictures are drawn for
   DrawList scratch_;
   std::vector<Visible> visible_;
   // The last frame drawn: its items in order, and the picture's size.

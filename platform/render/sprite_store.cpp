@@ -18,7 +18,7 @@ namespace render {
 
 namespace {
 // What the on-demand pictures may hold at once, beyond the atlas.
-constexpr size_t kCacheBudget = 8u << 20;
+constexpr size_t kCacheBudget = 6u << 20;
 constexpr size_t kMaxNames = 4096;
 // Pictures of more pixels than this are drawn in bands on several threads.
 constexpr long kBandArea = 160000;
@@ -175,8 +175,11 @@ void SpriteStore::prefetch(const std::vector<Request>& wanted) {
     jobs.push_back({*canon, std::move(k), r.width, r.height, pw, ph, {}});
   }
   if (jobs.empty()) return;
-  // Big pictures (a background) are drawn in bands side by side, so that one of them does not
-  // hold up the whole screen.
+  // A new screen's worth is coming: what the last screen showed and this one does not goes first,
+  // so that the two are never held at once.
+  size_t coming = 0;
+  for (const Job& j : jobs) coming += static_cast<size_t>(j.pw) * j.ph * 4;
+  if (cacheBytes_ + coming > kCacheBudget) dropUnused();
   struct Band {
     size_t job;
     int y0, y1;
@@ -242,6 +245,17 @@ std::string SpriteStore::tintTag(const eng::Color& tint) {
   char tag[16];
   std::snprintf(tag, sizeof tag, "|%02x%02x%02x", r, g, b);
   return tag;
+}
+
+void SpriteStore::dropUnused() {
+  for (auto it = cache_.begin(); it != cache_.end();) {
+    if (it->second.lastUse == frame_) {
+      ++it;
+      continue;
+    }
+    cacheBytes_ -= it->second.image.bytes();
+    it = cache_.erase(it);
+  }
 }
 
 void SpriteStore::endFrame() {

@@ -83,6 +83,8 @@ class SpriteStore {
   static std::string key(const std::string& canon, int width, int height, int pw, int ph);
   static Image drawOne(const std::string& canon, int width, int height, int pw, int ph);
   void adoptFinishedAtlas();
+  // Drops every picture not asked for in this frame.
+  void dropUnused();
   void joinWorker();
 
   double ppu_ = 1;

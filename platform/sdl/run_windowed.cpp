@@ -91,6 +91,8 @@ class WindowedGame {
   uint64_t stamp_ = render::buildStamp();
   bool firstScreenLoaded_ = false;
   bool secondGame_ = false;  // another game holds the data folder: this one saves nothing
+  bool trimAfterDraw_ = false;
+  std::string drawnScene_;
   std::thread saver_, warmer_;
   std::unique_ptr<LinkOpener> links_;
 };
@@ -219,6 +221,7 @@ void WindowedGame::updateScreen() {
   map_.viewHeight = v.height;
   world_->screenWidth = std::max(1, static_cast<int>(std::lround(v.width)));
   world_->screenHeight = std::max(1, static_cast<int>(std::lround(v.height)));
+  if (v.scale != lastView_.scale) trimAfterDraw_ = true;
   if (pw != lastPw_ || ph != lastPh_ || v.scale != lastView_.scale || v.x != lastView_.x ||
       v.y != lastView_.y)
     mustDraw_ = true;
@@ -244,6 +247,16 @@ bool WindowedGame::drawIfChanged() {
   if (!changed.empty()) presenter_->present(changed);
   lastHash_ = list_.hash;
   mustDraw_ = false;
+  // A new scale or a new scene has let go of a screen's worth of pictures: the heap gives the pages
+  // back instead of keeping them for a peak that has passed.
+  if (world_->sceneName() != drawnScene_) {
+    drawnScene_ = world_->sceneName();
+    trimAfterDraw_ = true;
+  }
+  if (trimAfterDraw_) {
+    trimAfterDraw_ = false;
+    malloc_trim(0);
+  }
   return !changed.empty();
 }
 
