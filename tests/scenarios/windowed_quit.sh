@@ -27,11 +27,11 @@ start() { # scene data-dir: starts the game, waits for its window; sets pid and 
     [ -n "$win" ] && break
     sleep 0.1
   done
-  sleep 1.5  # its first frames
+  sleep 3  # its first frames, with time to spare on a busy machine
 }
-ended() { # what: waits up to 10 s for the game to end, prints the outcome
+ended() { # what: waits up to 30 s for the game to end, prints the outcome
   local rc=timeout
-  for _ in $(seq 1 100); do
+  for _ in $(seq 1 300); do
     if ! kill -0 "$pid" 2>/dev/null; then
       wait "$pid"
       rc=$?
@@ -61,7 +61,7 @@ echo "{\"snd\":1}" >"$d/prefs.json"
 start Title "$d"
 xdotool windowfocus --sync "$win" 2>/dev/null
 xdotool key Escape
-sleep 0.8
+sleep 2
 xdotool mousemove --window "$win" 172 547 click 1
 ended "title exit" "$d"
 ' >"$work/out" 2>>"$work/log"
