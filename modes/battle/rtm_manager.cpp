@@ -1,5 +1,7 @@
 #include "modes/battle/rtm_manager.h"
 
+#include <functional>
+
 #include "engine/log.h"
 #include "engine/type_builder.h"
 #include "modes/battle/battle_manager.h"
@@ -130,5 +132,6 @@ void RTMManager::OnRealTimeMessageReceived(bool, const std::string&, const std::
   static constexpr Reader kReaders[] = {&BattleManager::setUser,       &BattleManager::receiveParkBlock,
                                         &BattleManager::gameResult,    &BattleManager::receiveReplay,
                                         &BattleManager::receiveAttack, &BattleManager::receiveBoom};
-  (battlePanel.get()->*kReaders[static_cast<size_t>(kind)])(*payload);
+  const Reader read = kReaders[static_cast<size_t>(kind)];
+  std::invoke(read, *battlePanel, *payload);
 }
