@@ -12,18 +12,6 @@ namespace msg = qproto::msg;
 using qproto::Status;
 
 namespace {
-// Room events reach game code as engine callbacks do: a fault is logged, never thrown further.
-template <class Fn, class... A>
-void deliver(const char* what, const Fn& fn, A&&... args) {
-  if (!fn) return;
-  Fn f = fn;
-  auto run = [&] { f(std::forward<A>(args)...); };
-  if (eng::hasWorld())
-    eng::world().guarded(what, run);
-  else
-    run();
-}
-
 std::vector<std::string> readIds(qproto::Reader& r) {
   std::vector<std::string> ids;
   uint16_t n = r.u16();
@@ -56,7 +44,7 @@ void NetworkRoom::listen() {
     qproto::Reader r(body);
     float p = r.u8();
     if (!r.done()) return badNotice("room progress");
-    if (matching_) deliver("room setup progress", events_.setupProgress, p);
+    if (matching_) deliverRoomEvent("room setup progress", events_.setupProgress, p);
   });
   on(msg::RoomConnected, [this](const std::string& body) {
     qproto::Reader r(body);
@@ -72,34 +60,35 @@ void NetworkRoom::listen() {
     if (!matching_) return;
     inRoom_ = ok;
     if (ok)
-      if (qnet::GamesConnection* c = games_.connection()) c->setBeat(msg::RoomBeat, qproto::kRoomBeatMs / 1000.0);
-    deliver("room connected", events_.connected, ok);
+      if (qnet::GamesConnection* c = games_.connection())
+        c->setBeat(msg::RoomBeat, qproto::kRoomBeatMs / 1000.0);
+    deliverRoomEvent("room connected", events_.connected, ok);
   });
   on(msg::PeersConnected, [this](const std::string& body) {
     qproto::Reader r(body);
     std::vector<std::string> ids = readIds(r);
     if (!r.done()) return badNotice("peers connected");
-    if (inRoom_) deliver("peers connected", events_.peersConnected, ids);
+    if (inRoom_) deliverRoomEvent("peers connected", events_.peersConnected, ids);
   });
   on(msg::ParticipantLeft, [this](const std::string& body) {
     qproto::Reader r(body);
     r.str(qproto::kParticipantIdBytes);
     std::string name = r.str(qproto::kDisplayNameBytes);
     if (!r.done()) return badNotice("participant left");
-    if (inRoom_) deliver("participant left", events_.participantLeft, name);
+    if (inRoom_) deliverRoomEvent("participant left", events_.participantLeft, name);
   });
   on(msg::PeersDisconnected, [this](const std::string& body) {
     qproto::Reader r(body);
     std::vector<std::string> ids = readIds(r);
     if (!r.done()) return badNotice("peers disconnected");
-    if (inRoom_) deliver("peers disconnected", events_.peersDisconnected, ids);
+    if (inRoom_) deliverRoomEvent("peers disconnected", events_.peersDisconnected, ids);
   });
   on(msg::RoomMessage, [this](const std::string& body) {
     qproto::Reader r(body);
     std::string sender = r.str(qproto::kParticipantIdBytes);
     std::vector<uint8_t> data = r.byteVector(qproto::kRoomMessageBytes);
     if (!r.done()) return badNotice("room message");
-    if (inRoom_) deliver("room message", events_.message, true, sender, data);
+    if (inRoom_) deliverRoomEvent("room message", events_.message, true, sender, data);
   });
   // A lost connection is a lost room: the peer is gone as far as this side can tell.
   c->onState([alive, this](bool up) {
@@ -110,7 +99,7 @@ void NetworkRoom::listen() {
 void NetworkRoom::closed() {
   inRoom_ = false;
   if (qnet::GamesConnection* c = games_.connection()) c->setBeat(0, 0);
-  deliver("peers disconnected", events_.peersDisconnected, std::vector<std::string>{});
+  deliverRoomEvent("peers disconnected", events_.peersDisconnected, std::vector<std::string>{});
 }
 
 void NetworkRoom::createQuickGame(const ServiceCall& c, int minOpponents, int maxOpponents, int variant,
@@ -130,7 +119,7 @@ void NetworkRoom::createQuickGame(const ServiceCall& c, int minOpponents, int ma
     if (!alive.lock() || !matching_) return;
     if (ok) return ask(minOpponents, maxOpponents, variant);
     matching_ = false;
-    deliver("room connected", events_.connected, false);
+    deliverRoomEvent("room connected", events_.connected, false);
   });
 }
 
@@ -138,16 +127,18 @@ void NetworkRoom::ask(int minOpponents, int maxOpponents, int variant) {
   qnet::GamesConnection* c = games_.connection();
   if (!c) {
     matching_ = false;
-    return deliver("room connected", events_.connected, false);
+    return deliverRoomEvent("room connected", events_.connected, false);
   }
   qproto::Writer w;
-  w.u8(static_cast<uint8_t>(minOpponents)).u8(static_cast<uint8_t>(maxOpponents)).u32(static_cast<uint32_t>(variant));
+  w.u8(static_cast<uint8_t>(minOpponents))
+      .u8(static_cast<uint8_t>(maxOpponents))
+      .u32(static_cast<uint32_t>(variant));
   w.boolean(asBot);
   std::weak_ptr<bool> alive = alive_;
   c->request(msg::QuickMatch, w.take(), [alive, this](Status s, const std::string&) {
     if (!alive.lock() || !matching_ || s == Status::Ok) return;
     matching_ = false;
-    deliver("room connected", events_.connected, false);
+    deliverRoomEvent("room connected", events_.connected, false);
   });
 }
 
@@ -168,7 +159,8 @@ void NetworkRoom::leaveRoom(const ServiceCall&) {
   if (!was) return;
   RoomEvents ev = std::move(events_);
   events_ = {};
-  c->request(msg::LeaveRoom, "", [ev](Status, const std::string&) { deliver("left room", ev.leftRoom); });
+  c->request(msg::LeaveRoom, "",
+             [ev](Status, const std::string&) { deliverRoomEvent("left room", ev.leftRoom); });
 }
 
 void NetworkRoom::showWaitingRoom(const ServiceCall& c) {

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/world.h"
 #include "services/service_call.h"
 
 // What the room tells its listener. An empty function is not called.
@@ -19,6 +20,20 @@ struct RoomEvents {
   std::function<void()> leftRoom;
   std::function<void(bool reliable, const std::string& senderId, const std::vector<uint8_t>& data)> message;
 };
+
+// Hands a room event to game code as engine callbacks are: a fault is logged, never thrown further.
+// A copy of the listener's function is called, so that a listener that leaves the room from inside
+// its own event does not destroy the function while it runs.
+template <class Fn, class... A>
+void deliverRoomEvent(const char* what, const Fn& fn, A&&... args) {
+  if (!fn) return;
+  Fn f = fn;
+  auto run = [&] { f(std::forward<A>(args)...); };
+  if (eng::hasWorld())
+    eng::world().guarded(what, run);
+  else
+    run();
+}
 
 class RoomService {
  public:

@@ -4,19 +4,6 @@
 #include "services/scripted_services.h"
 
 namespace {
-// Calls a copy of the listener's function, so that a listener that leaves the room from inside its
-// own event does not destroy the function while it runs.
-template <class Fn, class... A>
-void call(const char* what, const Fn& fn, A&&... args) {
-  if (!fn) return;
-  Fn f = fn;
-  auto run = [&] { f(std::forward<A>(args)...); };
-  if (eng::hasWorld())
-    eng::world().guarded(what, run);
-  else
-    run();
-}
-
 const char* kOpponentId = "p_2";
 }  // namespace
 
@@ -26,7 +13,7 @@ void ScriptedRoom::createQuickGame(const ServiceCall& c, int, int, int, RoomEven
   matching = true;
   inRoom = false;
   // As the service does, the building of a room reports its progress at once.
-  call("room setup progress", events_.setupProgress, 20.0f);
+  deliverRoomEvent("room setup progress", events_.setupProgress, 20.0f);
 }
 
 void ScriptedRoom::sendReliableToAll(const ServiceCall&, const std::vector<uint8_t>& data) {
@@ -40,7 +27,7 @@ void ScriptedRoom::leaveRoom(const ServiceCall& c) {
   matching = inRoom = false;
   RoomEvents ev = std::move(events_);
   events_ = {};
-  if (was) call("left room", ev.leftRoom);
+  if (was) deliverRoomEvent("left room", ev.leftRoom);
 }
 
 void ScriptedRoom::showWaitingRoom(const ServiceCall& c) {
@@ -50,26 +37,27 @@ void ScriptedRoom::showWaitingRoom(const ServiceCall& c) {
 std::string ScriptedRoom::answerConnected(bool ok) {
   if (!matching) return "no match is being made";
   inRoom = ok;
-  call("room connected", events_.connected, ok);
-  if (ok && inRoom) call("peers connected", events_.peersConnected, std::vector<std::string>{kOpponentId});
+  deliverRoomEvent("room connected", events_.connected, ok);
+  if (ok && inRoom)
+    deliverRoomEvent("peers connected", events_.peersConnected, std::vector<std::string>{kOpponentId});
   return "";
 }
 
 std::string ScriptedRoom::answerMessage(const std::string& bytes) {
   if (!inRoom) return "not in a room";
   std::vector<uint8_t> data(bytes.begin(), bytes.end());
-  call("room message", events_.message, true, std::string(kOpponentId), data);
+  deliverRoomEvent("room message", events_.message, true, std::string(kOpponentId), data);
   return "";
 }
 
 std::string ScriptedRoom::answerParticipantLeft(const std::string& displayName) {
   if (!inRoom) return "not in a room";
-  call("participant left", events_.participantLeft, displayName);
+  deliverRoomEvent("participant left", events_.participantLeft, displayName);
   return "";
 }
 
 std::string ScriptedRoom::answerPeersDisconnected() {
   if (!inRoom) return "not in a room";
-  call("peers disconnected", events_.peersDisconnected, std::vector<std::string>{kOpponentId});
+  deliverRoomEvent("peers disconnected", events_.peersDisconnected, std::vector<std::string>{kOpponentId});
   return "";
 }
