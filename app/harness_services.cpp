@@ -3,6 +3,7 @@
 #include <iterator>
 
 #include "app/harness.h"
+#include "engine/file_text.h"
 #include "engine/world.h"
 #include "services/ad_mob_manager.h"
 #include "services/network_games.h"
@@ -110,9 +111,10 @@ std::string cmdSaved(Context& c, const Args& a) {
     if (!g) return error;
     if (a[0] == "put") {
       if (a.size() != 2) return usage;
-      std::ifstream in(a[1], std::ios::binary);
-      if (!in) return "saved put: cannot read " + a[1];
-      std::vector<uint8_t> data((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+      // A saved game's record is small; the cap keeps a wrong file from filling memory.
+      eng::FileText f = eng::readFileText(a[1], 1 << 20);
+      if (f.state != eng::FileText::Read) return "saved put: cannot read " + a[1];
+      std::vector<uint8_t> data(f.bytes.begin(), f.bytes.end());
       g->putSavedGame("SAVE_GAME", data);
       return "";
     }

@@ -60,45 +60,8 @@ PrefStore::~PrefStore() {
   writer_.reset();
 }
 
-PrefStore::FileText PrefStore::readFile() const {
-  FileText f;
-  // Not blocking: a pipe or a device planted at the name must not hang the start.
-  int fd = files_->open(path_, O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-  if (fd < 0) {
-    if (errno == ENOENT) return f;  // a first start
-    f.state = FileText::Unreadable;
-    f.why = strerror(errno);
-    return f;
-  }
-  struct stat st {};
-  if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
-    files_->close(fd);
-    f.state = FileText::Unreadable;
-    f.why = "not a regular file";
-    return f;
-  }
-  char buf[65536];
-  for (;;) {
-    if (f.bytes.size() > kMaxFileBytes) {
-      f.state = FileText::TooLarge;
-      break;
-    }
-    ssize_t n = files_->read(fd, buf, sizeof buf);
-    if (n < 0 && errno == EINTR) continue;
-    if (n < 0) {
-      f.state = FileText::Unreadable;
-      f.why = strerror(errno);
-      break;
-    }
-    if (n == 0) {
-      f.state = FileText::Read;
-      break;
-    }
-    f.bytes.append(buf, static_cast<size_t>(n));
-  }
-  files_->close(fd);
-  if (f.state != FileText::Read) f.bytes.clear();
-  return f;
+eng::FileText PrefStore::readFile() const {
+  return readFileText(*files_, path_, kMaxFileBytes);
 }
 
 bool PrefStore::take(const FileText& f, bool mayChangeFiles) {

@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "engine/file_ops.h"
+#include "engine/file_text.h"
 
 namespace eng {
 
@@ -79,11 +80,7 @@ class PrefStore {
  private:
   using Value = std::variant<int, std::string>;
   enum class Mode { Memory, Writing, InUse, Unreadable };
-  struct FileText {
-    enum State { Absent, Read, TooLarge, Unreadable } state = Absent;
-    std::string bytes;
-    std::string why;
-  };
+  using FileText = eng::FileText;
   FileText readFile() const;
   // Takes what was read as the store's values; false when it cannot be read at all.
   bool take(const FileText& f, bool mayChangeFiles);

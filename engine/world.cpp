@@ -5,10 +5,12 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <unordered_map>
 
+#include "engine/file_text.h"
 #include "engine/log.h"
 #include "engine/scene_loader.h"
 #include "engine/ui/touch_area.h"
@@ -616,19 +618,19 @@ std::optional<std::string> World::LoadText(const std::string& name) const {
     Warn("resource " + name + ": not a resource name");
     return std::nullopt;
   }
-  if (auto it = resourceFiles.find(name); it != resourceFiles.end()) {
-    std::ifstream in(it->second, std::ios::binary);
-    if (!in) return std::nullopt;
-    std::ostringstream ss;
-    ss << in.rdbuf();
-    return ss.str();
-  }
+  // A text resource is a level or stage of a few hundred bytes; a megabyte is plenty.
+  constexpr size_t kMaxTextBytes = 1 << 20;
+  auto read = [&](const std::string& path) -> std::optional<std::string> {
+    FileText f = readFileText(path, kMaxTextBytes);
+    if (f.state == FileText::Read) return std::move(f.bytes);
+    if (f.state == FileText::TooLarge) Warn("resource " + name + ": " + path + " is larger than 1 MiB");
+    if (f.state == FileText::Unreadable) Warn("resource " + name + ": " + path + ": " + f.why);
+    return std::nullopt;
+  };
+  if (auto it = resourceFiles.find(name); it != resourceFiles.end()) return read(it->second);
   for (const char* ext : {".txt", ""}) {
-    std::ifstream in(assetsDir + "/" + name + ext, std::ios::binary);
-    if (!in) continue;
-    std::ostringstream ss;
-    ss << in.rdbuf();
-    return ss.str();
+    std::error_code ec;
+    if (std::filesystem::exists(assetsDir + "/" + name + ext, ec)) return read(assetsDir + "/" + name + ext);
   }
   return std::nullopt;
 }
