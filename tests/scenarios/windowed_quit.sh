@@ -16,18 +16,23 @@ export SDL_AUDIODRIVER=dummy
 export QUARROW BIN_CLOSE="$CLOSE" WORK="$work"
 
 # One X server for every case; each case prints one line.
-timeout 240 xvfb-run -a -s "-screen 0 800x1200x24" bash -c '
+timeout 600 xvfb-run -a -s "-screen 0 800x1200x24" bash -c '
 set -u
 start() { # scene data-dir: starts the game, waits for its window; sets pid and win
-  "$QUARROW" --data-dir "$2" --start-scene "$1" 2>>"$WORK/log" &
+  QUARROW_TIMING=1 "$QUARROW" --data-dir "$2" --start-scene "$1" 2>"$2.log" &
   pid=$!
   win=""
-  for _ in $(seq 1 150); do
+  for _ in $(seq 1 300); do
     win=$(xdotool search --onlyvisible --pid "$pid" 2>/dev/null | tail -1)
     [ -n "$win" ] && break
     sleep 0.1
   done
-  sleep 3  # its first frames, with time to spare on a busy machine
+  # Its first frame drawn (a busy machine can take many seconds), then a few more frames.
+  for _ in $(seq 1 600); do
+    grep -q "first frame" "$2.log" 2>/dev/null && break
+    sleep 0.1
+  done
+  sleep 1
 }
 ended() { # what: waits up to 30 s for the game to end, prints the outcome
   local rc=timeout
@@ -40,6 +45,7 @@ ended() { # what: waits up to 30 s for the game to end, prints the outcome
     sleep 0.1
   done
   [ "$rc" = timeout ] && kill "$pid" 2>/dev/null
+  cat "$2.log" >>"$WORK/log"
   local prefs=none
   [ -f "$2/prefs.json" ] && { python3 -c "import json,sys; json.load(open(sys.argv[1]))" "$2/prefs.json" && prefs=ok || prefs=damaged; }
   echo "$1 status=$rc prefs=$prefs"
