@@ -158,6 +158,7 @@ TEST_F(Round, AnOpponentWhoLeavesDuringPlayGivesTheWin) {
   EXPECT_EQ(bm->winCount, 1);
   EXPECT_EQ(bm->pointCount, 3);
   EXPECT_FALSE(shown("UI Root/guestObj"));
+  EXPECT_FALSE(find("UI Root/pausePanel/replayBtn")->GetComponent<eng::TouchArea>()->isEnabled);
   // The same departure told again as a disconnect counts nothing more.
   ASSERT_EQ(room().answerPeersDisconnected(), "");
   EXPECT_EQ(bm->winCount, 1);

@@ -161,13 +161,17 @@ void BattleManager::startReplay(double delay) {
 }
 
 void BattleManager::peerLeft() {
-  if (gameEnd) {
+  bool inPlay = !gameEnd;
+  if (inPlay) {
+    gameEnd = true;
+    gameWin();
+  }
+  // Nobody is left to play another round with: a round won by the departure shows its replay
+  // button greyed too, or the player could ask and wait for ever.
+  if (!inPlay || isStart) {
     setActive(waitTxt, false);
     setActive(replayRequestImg, false);
     setTouchable(replayBtn, false);
-  } else {
-    gameEnd = true;
-    gameWin();
   }
   resetGuest();
 }
