@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <asio.hpp>
+#include <atomic>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -176,6 +177,7 @@ struct Load {
   std::vector<std::shared_ptr<Player>> players;
   std::vector<double> latencies;
   std::thread thread;
+  std::atomic<bool> stop{false};
 };
 constexpr int kClientThreads = 6;
 
@@ -186,8 +188,12 @@ double percentile(std::vector<double>& v, double p) {
 }
 
 // Rooms at ten messages a second a player, for `seconds`; latency of every message and the server's
-// CPU share.
-void BM_RoomRelay(benchmark::State& state) {
+// CPU share. With `polling` the players' threads look at their connections once a millisecond
+// instead of sleeping until something arrives: on loopback the kernel wakes a sleeping receiver in
+// the sender's time, so with sleeping players the server's time holds the cost of waking them,
+// which players on other machines never put on it (the latency then includes up to a millisecond
+// of polling).
+void runRooms(benchmark::State& state, bool polling) {
   const int rooms = static_cast<int>(state.range(0));
   const double seconds = 10;
   for (auto _ : state) {
@@ -207,7 +213,15 @@ void BM_RoomRelay(benchmark::State& state) {
     std::vector<asio::executor_work_guard<asio::io_context::executor_type>> guards;
     for (auto& l : loads) {
       guards.push_back(asio::make_work_guard(l->io));
-      l->thread = std::thread([&io = l->io] { io.run(); });
+      if (polling)
+        l->thread = std::thread([&l = *l] {
+          while (!l.stop) {
+            l.io.poll();
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+          }
+        });
+      else
+        l->thread = std::thread([&io = l->io] { io.run(); });
     }
     auto each = [&](auto f) {
       for (auto& l : loads) asio::post(l->io, [&l = *l, f] { f(l); });
@@ -253,6 +267,7 @@ void BM_RoomRelay(benchmark::State& state) {
     guards.clear();
     std::vector<double> lat;
     for (auto& l : loads) {
+      l->stop = true;
       l->io.stop();
       l->thread.join();
       lat.insert(lat.end(), l->latencies.begin(), l->latencies.end());
@@ -270,8 +285,15 @@ void BM_RoomRelay(benchmark::State& state) {
   }
 }
 
-std::vector<int64_t> roomCounts() {
-  std::vector<int64_t> v = {1000, 4000};
+void BM_RoomRelay(benchmark::State& state) {
+  runRooms(state, false);
+}
+
+void BM_RoomRelayPollingPlayers(benchmark::State& state) {
+  runRooms(state, true);
+}
+
+std::vector<int64_t> roomCounts(std::vector<int64_t> v) {
   if (const char* e = std::getenv("QUARROW_ROOM_BENCH_ROOMS")) {
     v.clear();
     std::stringstream s(e);
@@ -283,8 +305,11 @@ std::vector<int64_t> roomCounts() {
 
 const bool registered = [] {
   auto* b = benchmark::RegisterBenchmark("BM_RoomRelay", BM_RoomRelay);
-  for (int64_t n : roomCounts()) b->Arg(n);
+  for (int64_t n : roomCounts({1000, 4000})) b->Arg(n);
   b->Iterations(1)->UseManualTime()->Unit(benchmark::kSecond);
+  auto* p = benchmark::RegisterBenchmark("BM_RoomRelayPollingPlayers", BM_RoomRelayPollingPlayers);
+  for (int64_t n : roomCounts({4000, 8000})) p->Arg(n);
+  p->Iterations(1)->UseManualTime()->Unit(benchmark::kSecond);
   return true;
 }();
 

@@ -1,7 +1,8 @@
 #include "platform/bot_process.h"
 
-#include <signal.h>
 #include <fcntl.h>
+#include <signal.h>
+#include <sys/prctl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -39,7 +40,7 @@ void start(const std::string& address, const std::string& dataDir, int strength)
   }
   std::string dir = dataDir.empty() ? "" : dataDir + "/bot";
   if (!dir.empty()) std::filesystem::create_directories(dir);
-  std::vector<std::string> args = {program, "--server", address, "--strength", std::to_string(strength),
+  std::vector<std::string> args = {program,  "--server", address, "--strength", std::to_string(strength),
                                    "--name", "Robo"};
   if (!dir.empty()) {
     args.push_back("--data-dir");
@@ -49,12 +50,17 @@ void start(const std::string& address, const std::string& dataDir, int strength)
   std::vector<char*> argv;
   for (auto& a : args) argv.push_back(a.data());
   argv.push_back(nullptr);
+  pid_t parent = ::getpid();
   pid_t child = ::fork();
   if (child < 0) {
     eng::Log("battle: the bot opponent could not be started");
     return;
   }
   if (child == 0) {
+    // The bot ends with the game however the game ends, a crash or a kill included (it is told when
+    // the thread that started it, the game's main thread, is gone; and it may be gone already).
+    ::prctl(PR_SET_PDEATHSIG, SIGTERM);
+    if (::getppid() != parent) ::_exit(0);
     int null = ::open("/dev/null", O_WRONLY);
     if (null >= 0) ::dup2(null, 1);
     ::execv(argv[0], argv.data());
@@ -73,8 +79,18 @@ void installBotLauncher(const std::string& dataDir, int strength) {
 void stopBotOpponent() {
   if (botPid <= 0) return;
   ::kill(botPid, SIGTERM);
-  int status = 0;
-  while (::waitpid(botPid, &status, 0) < 0 && errno == EINTR) {
+  // It leaves its room and ends within a few frames; one that does not is not waited for long.
+  for (int i = 0; i < 200; ++i) {
+    pid_t r = ::waitpid(botPid, nullptr, WNOHANG);
+    if (r == botPid || (r < 0 && errno != EINTR)) {
+      botPid = -1;
+      return;
+    }
+    ::usleep(10000);
+  }
+  eng::Log("battle: the bot opponent did not end in time; it is killed");
+  ::kill(botPid, SIGKILL);
+  while (::waitpid(botPid, nullptr, 0) < 0 && errno == EINTR) {
   }
   botPid = -1;
 }

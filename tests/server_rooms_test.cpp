@@ -109,6 +109,19 @@ TEST_F(Rooms, TwoPlayersAreMatchedAndTheirMessagesArriveWholeAndInOrder) {
   qproto::Reader r(*left);
   EXPECT_EQ(r.str(16), ca.self);
   EXPECT_EQ(r.str(64), "Alice");
+  // In her next room Alice hears only her new opponent, whatever the one she left still sends.
+  Player c(server->port(), "Carol");
+  a.quickMatch();
+  c.quickMatch();
+  ASSERT_EQ(connected(a).otherName, "Carol");
+  b.send("BOOM$1");
+  c.send("BOOM$2");
+  auto next = a.notice(msg::RoomMessage);
+  ASSERT_TRUE(next);
+  qproto::Reader m(*next);
+  m.str(16);
+  EXPECT_EQ(m.bytes(4096), "BOOM$2");
+  EXPECT_FALSE(a.notice(msg::RoomMessage, std::chrono::milliseconds(300)));
 }
 
 TEST_F(Rooms, ADeadConnectionIsReportedAsAPeerDisconnectWithinFiveSeconds) {

@@ -30,7 +30,12 @@ void Session::start() {
 }
 
 void Session::armIdle(std::chrono::milliseconds after) {
-  idle_.expires_after(after);
+  idleAt_ = std::chrono::steady_clock::now() + after;
+  waitIdle();
+}
+
+void Session::waitIdle() {
+  idle_.expires_at(idleAt_);
   idle_.async_wait([self = shared_from_this()](const asio::error_code& ec) {
     if (ec || self->closed_) return;
     if (self->closing_) {
@@ -38,6 +43,8 @@ void Session::armIdle(std::chrono::milliseconds after) {
       self->finish();
       return;
     }
+    // Frames came since the timer was set: wait on until the moment they moved the end to.
+    if (std::chrono::steady_clock::now() < self->idleAt_) return self->waitIdle();
     self->close(ByeReason::IdleTimeout,
                 self->helloDone_ ? "nothing received for too long" : "no Hello in time");
   });
@@ -85,7 +92,7 @@ bool Session::takeFrames() {
     qproto::Frame f = qproto::decodeFrame(std::string_view(in_).substr(pos + qproto::kLengthBytes, len));
     pos += qproto::kLengthBytes + len;
     server_.noteFrame();
-    armIdle(server_.limits().idleTimeout);
+    idleAt_ = lastRefill_ + server_.limits().idleTimeout;
     Request r{f.type, f.seq, qproto::Reader(f.body)};
     server_.dispatch(*this, r);
   }

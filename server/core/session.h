@@ -9,7 +9,8 @@
 #include <optional>
 #include <string>
 #include <typeindex>
-#include <unordered_map>
+#include <utility>
+#include <vector>
 
 #include "server/protocol/frame.h"
 #include "server/protocol/wire.h"
@@ -62,11 +63,15 @@ class Session : public std::enable_shared_from_this<Session> {
   void close(qproto::ByeReason reason, std::string_view why);
 
   // What one module keeps per connection (the rooms keep the room a player is in), made on first use.
+  // A short list searched in order: a connection holds one or two of these, and a relayed room message
+  // asks for one, so hashing the type's name would cost more than the search.
   template <class T>
   T& state() {
-    auto& p = states_[std::type_index(typeid(T))];
-    if (!p) p = std::make_shared<T>();
-    return *std::static_pointer_cast<T>(p);
+    const std::type_index key(typeid(T));
+    for (auto& [k, p] : states_)
+      if (k == key) return *static_cast<T*>(p.get());
+    states_.emplace_back(key, std::make_shared<T>());
+    return *static_cast<T*>(states_.back().second.get());
   }
 
   void start();
@@ -79,6 +84,7 @@ class Session : public std::enable_shared_from_this<Session> {
   bool takeFrames();
   bool spend(size_t frameBytes);
   void armIdle(std::chrono::milliseconds after);
+  void waitIdle();
   void send(std::string frame);
   void writeNext();
   void finish();
@@ -100,7 +106,10 @@ class Session : public std::enable_shared_from_this<Session> {
   size_t queuedBytes_ = 0;
   double frameTokens_, byteTokens_;
   std::chrono::steady_clock::time_point lastRefill_;
-  std::unordered_map<std::type_index, std::shared_ptr<void>> states_;
+  // The connection is idle past this moment; a frame moves it on without touching the timer, which
+  // looks again when it fires.
+  std::chrono::steady_clock::time_point idleAt_;
+  std::vector<std::pair<std::type_index, std::shared_ptr<void>>> states_;
 };
 
 }  // namespace qsrv

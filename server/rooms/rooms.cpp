@@ -29,6 +29,8 @@ struct RoomSeat {
   bool bot = false;
   uint32_t variant = 0;
   std::string participant;
+  // The other player of the room, for the relay (a room has two seats).
+  std::weak_ptr<Session> opponent;
   Clock::time_point queuedAt{}, lastHeard{};
   double tokens = 0;
   Clock::time_point refilled{};
@@ -65,6 +67,7 @@ struct Rooms {
     }
     st.holds = st.queued = false;
     st.room = 0;
+    st.opponent.reset();
   }
 
   static qproto::Writer ids(const std::vector<std::string>& list) {
@@ -118,6 +121,7 @@ struct Rooms {
       st.participant = "p" + std::to_string(k + 1);
       st.lastHeard = Clock::now();
       room.members.push_back({both[k]->shared_from_this(), st.participant, both[k]->account()->name});
+      st.opponent = both[1 - k]->shared_from_this();
     }
     for (int k = 0; k < 2; ++k) {
       const Member& other = room.members[static_cast<size_t>(1 - k)];
@@ -148,6 +152,8 @@ struct Rooms {
                        room.members.end());
     for (const Member& m : room.members)
       if (auto other = m.session.lock()) {
+        // Nothing more goes to the one who left, whichever room it is in next.
+        seat(*other).opponent.reset();
         if (leftOnPurpose) {
           qproto::Writer w;
           w.str(who).str(name);
@@ -160,9 +166,7 @@ struct Rooms {
   }
 
   // A room message costs a token; a connection that sends more than a game can is closed.
-  bool spend(Session& s) {
-    RoomSeat& st = seat(s);
-    Clock::time_point now = Clock::now();
+  bool spend(Session& s, RoomSeat& st, Clock::time_point now) {
     if (st.refilled == Clock::time_point{}) {
       st.tokens = limits.messageBurst;
     } else {
@@ -178,16 +182,14 @@ struct Rooms {
     return true;
   }
 
-  void relay(Session& s, const std::string& data) {
-    RoomSeat& st = seat(s);
-    st.lastHeard = Clock::now();
-    auto it = rooms.find(st.room);
-    if (it == rooms.end()) return;
+  void relay(RoomSeat& st, std::string_view data, Clock::time_point now) {
+    st.lastHeard = now;
+    if (!st.room) return;
+    auto other = st.opponent.lock();
+    if (!other) return;
     qproto::Writer w;
     w.str(st.participant).bytes(data);
-    for (const Member& m : it->second.members)
-      if (m.id != st.participant)
-        if (auto other = m.session.lock()) other->notify(msg::RoomMessage, w);
+    other->notify(msg::RoomMessage, w);
   }
 
   // Seats not heard for the silence limit are dead connections: both sides are told the other has
@@ -262,8 +264,10 @@ void installRooms(Server& server, RoomLimits limits) {
 
   server.handle(msg::RoomSend, {"RoomSend", true, [rooms](Session& s, Request& r) {
                                   std::string data = r.body.bytes(qproto::kRoomMessageBytes);
-                                  if (!s.bodyOk(r) || !rooms->spend(s)) return;
-                                  rooms->relay(s, data);
+                                  if (!s.bodyOk(r)) return;
+                                  RoomSeat& st = Rooms::seat(s);
+                                  Clock::time_point now = Clock::now();
+                                  if (rooms->spend(s, st, now)) rooms->relay(st, data, now);
                                 }});
 
   server.handle(msg::RoomBeat, {"RoomBeat", true, [rooms](Session& s, Request& r) {
