@@ -14,28 +14,31 @@ export ASAN_OPTIONS="${ASAN_OPTIONS:-}:detect_leaks=0"
 export SDL_AUDIODRIVER=dummy
 export QUARROW BIN_CLOSE="$CLOSE" WORK="$work"
 
-timeout 240 xvfb-run -a -s "-screen 0 800x1200x24" bash -c '
+timeout 300 xvfb-run -a -s "-screen 0 800x1200x24" bash -c '
 set -u
 bots() { pgrep -P "$1" -x quarrow-bot | wc -l; }
 play() { # how: starts a battle against the bot, then ends the game that way; prints the bots left
   local d="$WORK/$1"
   mkdir -p "$d"
   echo "{\"loadGame\":1}" >"$d/prefs.json"  # no saved-game chooser at the first sign-in
-  "$QUARROW" --data-dir "$d" --start-scene Multi 2>>"$WORK/log" &
+  QUARROW_TIMING=1 "$QUARROW" --verbose --data-dir "$d" --start-scene Multi 2>"$d.log" &
   local pid=$! win="" n=0
-  for _ in $(seq 1 150); do
+  for _ in $(seq 1 300); do
     win=$(xdotool search --onlyvisible --pid "$pid" 2>/dev/null | tail -1)
     [ -n "$win" ] && break
     sleep 0.1
   done
-  sleep 3
+  waitlog() { for _ in $(seq 1 600); do grep -q "$1" "$d.log" 2>/dev/null && break; sleep 0.1; done; }
+  waitlog "first frame"
+  sleep 1
   # QUICK MATCH (0, -170 in UI units, 0.75 pixel a unit), then the first sign-in asks for a name.
   xdotool mousemove --window "$win" 270 604 click 1
-  sleep 2
+  waitlog "name dialog: open"
+  sleep 0.5
   xdotool windowfocus --sync "$win" 2>/dev/null
   xdotool type --delay 50 Maya
   xdotool key Return
-  for _ in $(seq 1 100); do
+  for _ in $(seq 1 300); do
     n=$(bots "$pid")
     [ "$n" -gt 0 ] && break
     sleep 0.1
@@ -51,6 +54,7 @@ play() { # how: starts a battle against the bot, then ends the game that way; pr
   [ -n "$bot" ] && kill -0 $bot 2>/dev/null && { left=1; kill $bot; }
   kill "$pid" 2>/dev/null
   wait "$pid" 2>/dev/null
+  cat "$d.log" >>"$WORK/log"
   echo "$1: bots started $n, left running $left"
 }
 play close
