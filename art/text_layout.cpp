@@ -30,69 +30,103 @@ bool isJapanese(char32_t c) {
          (c >= 0xFF01 && c <= 0xFF9F) || (c >= 0x3000 && c <= 0x303F);
 }
 
-PangoLayout* makeLayout(cairo_t* cr, const std::string& clean, const Style& s, double size) {
-  PangoLayout* layout = pango_cairo_create_layout(cr);
-  // Unhinted metrics so a sprite looks the same at every atlas scale.
-  cairo_font_options_t* fo = cairo_font_options_create();
-  cairo_font_options_set_hint_metrics(fo, CAIRO_HINT_METRICS_OFF);
-  cairo_font_options_set_hint_style(fo, CAIRO_HINT_STYLE_NONE);
-  cairo_font_options_set_antialias(fo, CAIRO_ANTIALIAS_GRAY);
-  pango_cairo_context_set_font_options(pango_layout_get_context(layout), fo);
-  cairo_font_options_destroy(fo);
-  pango_layout_context_changed(layout);
+// Every text is laid out at one size, on a context of this thread's own with no transformation,
+// and its outline scaled into place. Pango and Cairo keep fonts, glyph outlines and shaping caches
+// for each size and scale a text has been drawn at; laid out this way there is one set a thread,
+// whatever the window's scale and however far a text is shrunk into its box. The outlines are
+// unhinted and the glyphs placed without rounding, so the scaled text is the text at its size.
+constexpr double kLayoutPx = 64;
 
-  PangoFontDescription* desc = pango_font_description_new();
-  pango_font_description_set_family(desc, fontFamiliesFor(clean).c_str());
-  pango_font_description_set_weight(desc, s.bold ? PANGO_WEIGHT_BOLD : PANGO_WEIGHT_NORMAL);
-  pango_font_description_set_absolute_size(desc, std::max(1.0, size) * PANGO_SCALE);
-  pango_layout_set_font_description(layout, desc);
-  pango_font_description_free(desc);
-  pango_layout_set_alignment(layout, PANGO_ALIGN_CENTER);
-  pango_layout_set_text(layout, clean.c_str(), static_cast<int>(clean.size()));
-  return layout;
-}
-
-void logicalRect(PangoLayout* layout, double& x, double& y, double& w, double& h) {
-  PangoRectangle ink, logical;
-  pango_layout_get_extents(layout, &ink, &logical);
-  x = static_cast<double>(logical.x) / PANGO_SCALE;
-  y = static_cast<double>(logical.y) / PANGO_SCALE;
-  w = static_cast<double>(logical.width) / PANGO_SCALE;
-  h = static_cast<double>(logical.height) / PANGO_SCALE;
-}
-
-// Shadow, rim and fill of the layout placed with its origin at (ox, oy); (fy, fh) span the gradient.
-void paintLayout(cairo_t* cr, PangoLayout* layout, double ox, double oy, double fy, double fh,
-                 const Style& s) {
-  cairo_save(cr);
-  cairo_new_path(cr);
-  cairo_move_to(cr, ox, oy);
-  pango_cairo_layout_path(cr, layout);
-  if (s.shadow > 0)
-    kit::softShadow(cr, 0, s.shadow, std::max(1.0, s.shadow * 0.8 + s.outline), s.shadowAlpha);
-  if (s.outline > 0) {
-    cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
-    cairo_set_line_width(cr, 2 * s.outline);
-    setColor(cr, s.outlineColor, s.outlineAlpha * s.alpha);
-    cairo_stroke_preserve(cr);
+struct Scratch {
+  cairo_surface_t* surface = cairo_recording_surface_create(CAIRO_CONTENT_ALPHA, nullptr);
+  cairo_t* cr = cairo_create(surface);
+  PangoContext* context = nullptr;
+  Scratch() {
+    context = pango_cairo_create_context(cr);
+    cairo_font_options_t* fo = cairo_font_options_create();
+    cairo_font_options_set_hint_metrics(fo, CAIRO_HINT_METRICS_OFF);
+    cairo_font_options_set_hint_style(fo, CAIRO_HINT_STYLE_NONE);
+    cairo_font_options_set_antialias(fo, CAIRO_ANTIALIAS_GRAY);
+    pango_cairo_context_set_font_options(context, fo);
+    cairo_font_options_destroy(fo);
+    pango_context_set_round_glyph_positions(context, FALSE);
   }
-  if (s.gradient) {
-    kit::fillVertical(cr, s.fill, s.fillBottom, fy, fy + fh, s.alpha);
-  } else {
-    setColor(cr, s.fill, s.alpha);
-    cairo_fill(cr);
+  ~Scratch() {
+    g_object_unref(context);
+    cairo_destroy(cr);
+    cairo_surface_destroy(surface);
   }
-  cairo_restore(cr);
+};
+
+Scratch& scratch() {
+  thread_local Scratch s;
+  return s;
 }
 
-void inkRect(PangoLayout* layout, double& x, double& y, double& w, double& h) {
-  PangoRectangle ink, logical;
-  pango_layout_get_extents(layout, &ink, &logical);
-  x = static_cast<double>(ink.x) / PANGO_SCALE;
-  y = static_cast<double>(ink.y) / PANGO_SCALE;
-  w = static_cast<double>(ink.width) / PANGO_SCALE;
-  h = static_cast<double>(ink.height) / PANGO_SCALE;
-}
+// The text laid out at kLayoutPx; `scale` takes its sizes to the style's.
+struct Laid {
+  PangoLayout* layout = nullptr;
+  double scale = 1;
+  Laid(const std::string& clean, const Style& s) : layout(pango_layout_new(scratch().context)) {
+    scale = std::max(1.0, s.size) / kLayoutPx;
+    PangoFontDescription* desc = pango_font_description_new();
+    pango_font_description_set_family(desc, fontFamiliesFor(clean).c_str());
+    pango_font_description_set_weight(desc, s.bold ? PANGO_WEIGHT_BOLD : PANGO_WEIGHT_NORMAL);
+    pango_font_description_set_absolute_size(desc, kLayoutPx * PANGO_SCALE);
+    pango_layout_set_font_description(layout, desc);
+    pango_font_description_free(desc);
+    pango_layout_set_alignment(layout, PANGO_ALIGN_CENTER);
+    pango_layout_set_text(layout, clean.c_str(), static_cast<int>(clean.size()));
+  }
+  ~Laid() { g_object_unref(layout); }
+  Laid(const Laid&) = delete;
+  Laid& operator=(const Laid&) = delete;
+
+  struct Rect {
+    double x, y, w, h;
+  };
+  // Ink or logical box at the style's size.
+  Rect box(bool ink) const {
+    PangoRectangle inkR, logical;
+    pango_layout_get_extents(layout, &inkR, &logical);
+    const PangoRectangle& r = ink ? inkR : logical;
+    const double k = scale / PANGO_SCALE;
+    return {r.x * k, r.y * k, r.width * k, r.height * k};
+  }
+  // Shadow, rim and fill, the text's origin at (ox, oy) and drawn `grow` times its style's size;
+  // (fy, fh) span the gradient.
+  void paint(cairo_t* cr, double ox, double oy, double grow, double fy, double fh, const Style& s) const {
+    cairo_t* sc = scratch().cr;
+    cairo_new_path(sc);
+    cairo_move_to(sc, 0, 0);
+    pango_cairo_layout_path(sc, layout);
+    cairo_path_t* outline = cairo_copy_path(sc);
+    cairo_new_path(sc);
+    cairo_save(cr);
+    cairo_new_path(cr);
+    cairo_translate(cr, ox, oy);
+    cairo_scale(cr, scale * grow, scale * grow);
+    cairo_append_path(cr, outline);
+    cairo_restore(cr);
+    cairo_path_destroy(outline);
+    cairo_save(cr);
+    if (s.shadow > 0)
+      kit::softShadow(cr, 0, s.shadow, std::max(1.0, s.shadow * 0.8 + s.outline), s.shadowAlpha);
+    if (s.outline > 0) {
+      cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
+      cairo_set_line_width(cr, 2 * s.outline);
+      setColor(cr, s.outlineColor, s.outlineAlpha * s.alpha);
+      cairo_stroke_preserve(cr);
+    }
+    if (s.gradient) {
+      kit::fillVertical(cr, s.fill, s.fillBottom, fy, fy + fh, s.alpha);
+    } else {
+      setColor(cr, s.fill, s.alpha);
+      cairo_fill(cr);
+    }
+    cairo_restore(cr);
+  }
+};
 
 }  // namespace
 
@@ -106,15 +140,19 @@ std::string sanitize(std::string_view utf8) {
 }
 
 std::string fontFamiliesFor(std::string_view utf8) {
-  bool korean = false, japanese = false;
+  bool korean = false, japanese = false, wide = false;
   for (size_t i = 0; i < utf8.size();) {
     const char32_t c = nextCodePoint(utf8, i);
     korean = korean || isHangul(c);
     japanese = japanese || isJapanese(c);
+    wide = wide || (c >= 0x2E80 && c <= 0xFFEF);
   }
   if (korean) return "DejaVu Sans,NanumGothic,IPAGothic";
   if (japanese) return "DejaVu Sans,IPAGothic,NanumGothic";
-  return "DejaVu Sans,NanumGothic,IPAGothic";
+  if (wide) return "DejaVu Sans,NanumGothic,IPAGothic";
+  // Named, the Korean and Japanese fonts would be opened (2 MB) for every text; what DejaVu lacks
+  // still comes from the machine's other fonts.
+  return "DejaVu Sans";
 }
 
 bool fontsCover(std::string_view utf8) {
@@ -140,56 +178,44 @@ bool fontsCover(std::string_view utf8) {
   return all;
 }
 
-Extent measure(cairo_t* cr, std::string_view utf8, const Style& s) {
+Extent measure(cairo_t*, std::string_view utf8, const Style& s) {
   const std::string clean = sanitize(utf8);
   if (clean.empty()) return {};
-  PangoLayout* layout = makeLayout(cr, clean, s, s.size);
-  double x, y, w, h;
-  inkRect(layout, x, y, w, h);
-  g_object_unref(layout);
-  return {w + 2 * s.outline, h + 2 * s.outline + s.shadow};
+  const Laid laid(clean, s);
+  const Laid::Rect r = laid.box(true);
+  return {r.w + 2 * s.outline, r.h + 2 * s.outline + s.shadow};
 }
 
 void drawInBox(cairo_t* cr, std::string_view utf8, double bx, double by, double bw, double bh,
                const Style& s) {
   const std::string clean = sanitize(utf8);
   if (clean.empty() || bw <= 0 || bh <= 0) return;
-  double size = s.size;
-  PangoLayout* layout = makeLayout(cr, clean, s, size);
-  double x, y, w, h;
-  inkRect(layout, x, y, w, h);
+  const Laid laid(clean, s);
+  Laid::Rect r = laid.box(true);
   const double room_w = bw - 2 * s.outline, room_h = bh - 2 * s.outline - s.shadow;
-  if (w > room_w || h > room_h) {
-    const double f = std::max(0.05, std::min(room_w / std::max(w, 1e-3), room_h / std::max(h, 1e-3)));
-    size *= f * 0.98;
-    g_object_unref(layout);
-    layout = makeLayout(cr, clean, s, size);
-    inkRect(layout, x, y, w, h);
+  double grow = 1;
+  if (r.w > room_w || r.h > room_h) {
+    grow = std::max(0.05, std::min(room_w / std::max(r.w, 1e-3), room_h / std::max(r.h, 1e-3))) * 0.98;
+    r = {r.x * grow, r.y * grow, r.w * grow, r.h * grow};
   }
-  const double ox = bx + (bw - w) / 2 - x;
-  const double oy = by + (bh - s.shadow - h) / 2 - y;
-  paintLayout(cr, layout, ox, oy, oy + y, h, s);
-  g_object_unref(layout);
+  const double ox = bx + (bw - r.w) / 2 - r.x;
+  const double oy = by + (bh - s.shadow - r.h) / 2 - r.y;
+  laid.paint(cr, ox, oy, grow, oy + r.y, r.h, s);
 }
 
-Extent logicalSize(cairo_t* cr, std::string_view utf8, const Style& s) {
+Extent logicalSize(cairo_t*, std::string_view utf8, const Style& s) {
   const std::string clean = sanitize(utf8);
   if (clean.empty()) return {};
-  PangoLayout* layout = makeLayout(cr, clean, s, s.size);
-  double x, y, w, h;
-  logicalRect(layout, x, y, w, h);
-  g_object_unref(layout);
-  return {w, h};
+  const Laid::Rect r = Laid(clean, s).box(false);
+  return {r.w, r.h};
 }
 
 void drawAt(cairo_t* cr, std::string_view utf8, double x, double y, const Style& s) {
   const std::string clean = sanitize(utf8);
   if (clean.empty()) return;
-  PangoLayout* layout = makeLayout(cr, clean, s, s.size);
-  double lx, ly, lw, lh;
-  logicalRect(layout, lx, ly, lw, lh);
-  paintLayout(cr, layout, x - lx, y - ly, y, lh, s);
-  g_object_unref(layout);
+  const Laid laid(clean, s);
+  const Laid::Rect r = laid.box(false);
+  laid.paint(cr, x - r.x, y - r.y, 1, y, r.h, s);
 }
 
 }  // namespace art::text

@@ -27,7 +27,8 @@ struct Extent {
   double width = 0, height = 0;
 };
 
-// "DejaVu Sans" for Latin, then Nanum Gothic or IPA Gothic first by the script the text uses.
+// "DejaVu Sans" for Latin; with Korean, Japanese or Chinese in the text, Nanum Gothic and IPA Gothic
+// after it, the one for the script the text uses first.
 std::string fontFamiliesFor(std::string_view utf8);
 
 // True when the installed fonts have a glyph for every character of the text (no missing-glyph boxes).

@@ -1,8 +1,6 @@
 #include "platform/web/curl_transport.h"
 
-#include <curl/curl.h>
-
-#include <mutex>
+#include "platform/web/curl_library.h"
 
 namespace platform {
 namespace {
@@ -31,8 +29,6 @@ int onProgress(void* user, curl_off_t, curl_off_t, curl_off_t, curl_off_t) {
 
 }  // namespace
 
-// The web library (and the TLS libraries behind it, a few MB) starts with the first request, not
-// with the game: most runs never make one.
 CurlTransport::CurlTransport() = default;
 
 eng::WebAnswer CurlTransport::fetch(const std::string& url, const eng::WebLimits& limits,
@@ -42,9 +38,12 @@ eng::WebAnswer CurlTransport::fetch(const std::string& url, const eng::WebLimits
     a.error = "not an http or https address";
     return a;
   }
-  static std::once_flag once;
-  std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
-  CURL* c = curl_easy_init();
+  const CurlLibrary& lib = curlLibrary();
+  if (!lib.ready()) {
+    a.error = lib.why;
+    return a;
+  }
+  CURL* c = lib.easy_init();
   if (!c) {
     a.error = "the web library could not start a request";
     return a;
@@ -54,25 +53,25 @@ eng::WebAnswer CurlTransport::fetch(const std::string& url, const eng::WebLimits
   t.cancel = &cancel;
   char errbuf[CURL_ERROR_SIZE] = {0};
   long timeoutMs = static_cast<long>(limits.timeoutSeconds * 1000);
-  curl_easy_setopt(c, CURLOPT_URL, url.c_str());
-  curl_easy_setopt(c, CURLOPT_PROTOCOLS_STR, "http,https");
-  curl_easy_setopt(c, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
-  curl_easy_setopt(c, CURLOPT_FOLLOWLOCATION, limits.maxRedirects > 0 ? 1L : 0L);
-  curl_easy_setopt(c, CURLOPT_MAXREDIRS, static_cast<long>(limits.maxRedirects));
-  curl_easy_setopt(c, CURLOPT_TIMEOUT_MS, timeoutMs > 0 ? timeoutMs : 1L);
-  curl_easy_setopt(c, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(limits.maxBytes));
-  curl_easy_setopt(c, CURLOPT_NOSIGNAL, 1L);
-  curl_easy_setopt(c, CURLOPT_NOPROXY, "localhost,127.0.0.1,::1");
-  curl_easy_setopt(c, CURLOPT_USERAGENT, "Quarrow");
-  curl_easy_setopt(c, CURLOPT_WRITEFUNCTION, onData);
-  curl_easy_setopt(c, CURLOPT_WRITEDATA, &t);
-  curl_easy_setopt(c, CURLOPT_NOPROGRESS, 0L);
-  curl_easy_setopt(c, CURLOPT_XFERINFOFUNCTION, onProgress);
-  curl_easy_setopt(c, CURLOPT_XFERINFODATA, &t);
-  curl_easy_setopt(c, CURLOPT_ERRORBUFFER, errbuf);
-  CURLcode rc = curl_easy_perform(c);
-  curl_easy_getinfo(c, CURLINFO_RESPONSE_CODE, &a.status);
-  curl_easy_cleanup(c);
+  lib.easy_setopt(c, CURLOPT_URL, url.c_str());
+  lib.easy_setopt(c, CURLOPT_PROTOCOLS_STR, "http,https");
+  lib.easy_setopt(c, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
+  lib.easy_setopt(c, CURLOPT_FOLLOWLOCATION, limits.maxRedirects > 0 ? 1L : 0L);
+  lib.easy_setopt(c, CURLOPT_MAXREDIRS, static_cast<long>(limits.maxRedirects));
+  lib.easy_setopt(c, CURLOPT_TIMEOUT_MS, timeoutMs > 0 ? timeoutMs : 1L);
+  lib.easy_setopt(c, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(limits.maxBytes));
+  lib.easy_setopt(c, CURLOPT_NOSIGNAL, 1L);
+  lib.easy_setopt(c, CURLOPT_NOPROXY, "localhost,127.0.0.1,::1");
+  lib.easy_setopt(c, CURLOPT_USERAGENT, "Quarrow");
+  lib.easy_setopt(c, CURLOPT_WRITEFUNCTION, onData);
+  lib.easy_setopt(c, CURLOPT_WRITEDATA, &t);
+  lib.easy_setopt(c, CURLOPT_NOPROGRESS, 0L);
+  lib.easy_setopt(c, CURLOPT_XFERINFOFUNCTION, onProgress);
+  lib.easy_setopt(c, CURLOPT_XFERINFODATA, &t);
+  lib.easy_setopt(c, CURLOPT_ERRORBUFFER, errbuf);
+  CURLcode rc = lib.easy_perform(c);
+  lib.easy_getinfo(c, CURLINFO_RESPONSE_CODE, &a.status);
+  lib.easy_cleanup(c);
 
   if (t.tooLarge || rc == CURLE_FILESIZE_EXCEEDED)
     a.error = "the answer is larger than " + std::to_string(limits.maxBytes) + " bytes";
@@ -83,7 +82,7 @@ eng::WebAnswer CurlTransport::fetch(const std::string& url, const eng::WebLimits
   else if (rc == CURLE_TOO_MANY_REDIRECTS)
     a.error = "more than " + std::to_string(limits.maxRedirects) + " redirects";
   else if (rc != CURLE_OK)
-    a.error = *errbuf ? std::string(errbuf) : std::string(curl_easy_strerror(rc));
+    a.error = *errbuf ? std::string(errbuf) : std::string(lib.easy_strerror(rc));
   else if (a.status < 200 || a.status > 299)
     a.error = "HTTP status " + std::to_string(a.status);
   else {
