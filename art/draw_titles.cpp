@@ -270,6 +270,11 @@ int captionWidth(const Words& wd, const char* s) {
   return std::max(wd.h, static_cast<int>(std::ceil(w)) + 6);
 }
 
+int captionWidthOf(int arg) {
+  const Words& wd = kWords[arg / 3];
+  return captionWidth(wd, wd.text[arg % 3]);
+}
+
 }  // namespace
 
 std::vector<std::string> allWords() {
@@ -282,9 +287,10 @@ void addTitleSprites(SpriteList& out) {
   for (size_t i = 0; i < std::size(kWords); ++i) {
     const Words& wd = kWords[i];
     for (int lang = 0; lang < 3; ++lang) {
-      const int w = wd.look == Look::Caption ? captionWidth(wd, wd.text[lang]) : wd.w;
-      out.push_back(
-          {std::string(wd.stem) + "_" + kCodes[lang], {w, wd.h}, drawWords, static_cast<int>(i) * 3 + lang});
+      SpriteEntry e{
+          std::string(wd.stem) + "_" + kCodes[lang], {wd.w, wd.h}, drawWords, static_cast<int>(i) * 3 + lang};
+      if (wd.look == Look::Caption) e.measureWidth = captionWidthOf;
+      out.push_back(std::move(e));
     }
   }
 }

@@ -4,6 +4,8 @@
 #include <cctype>
 #include <charconv>
 #include <cmath>
+#include <memory>
+#include <mutex>
 #include <string_view>
 #include <unordered_map>
 #include <unordered_set>
@@ -23,6 +25,7 @@ struct Catalog {
   // Localised pictures: the stem before "_en" / "_kr" / "_jp".
   std::unordered_set<std::string> localisedStems;
   std::vector<std::string> names;
+  std::unique_ptr<std::once_flag[]> measured;  // one for each entry whose width is measured late
 };
 
 Catalog buildCatalog() {
@@ -44,12 +47,26 @@ Catalog buildCatalog() {
       if (c.byName.count(stem + "_kr") && c.byName.count(stem + "_jp")) c.localisedStems.insert(stem);
     }
   }
+  c.measured = std::make_unique<std::once_flag[]>(c.entries.size());
+  return c;
+}
+
+// Not const itself: the widths measured late are filled in (once, under their flag).
+Catalog& mutableCatalog() {
+  static Catalog c = buildCatalog();
   return c;
 }
 
 const Catalog& catalog() {
-  static const Catalog c = buildCatalog();
-  return c;
+  return mutableCatalog();
+}
+
+SpriteSize sizeOf(const SpriteEntry& e) {
+  if (!e.measureWidth) return e.size;
+  Catalog& c = mutableCatalog();
+  const size_t i = static_cast<size_t>(&e - c.entries.data());
+  std::call_once(c.measured[i], [&] { c.entries[i].size.width = e.measureWidth(e.arg); });
+  return e.size;
 }
 
 // A whole decimal number (an optional minus, at most nine digits), or nothing.
@@ -195,7 +212,7 @@ std::optional<std::string> canonicalSpriteName(const std::string& name) {
 std::optional<SpriteSize> spriteSize(const std::string& name) {
   const SpriteEntry* e = resolve(name, catalog());
   if (!e) return std::nullopt;
-  return e->size;
+  return sizeOf(*e);
 }
 
 std::optional<SolidColor> solidColor(const std::string& name) {
@@ -229,8 +246,9 @@ bool drawSprite(cairo_t* cr, const std::string& name, double w, double h) {
   if (e->stretch) {
     e->draw(cr, w, h, e->arg);
   } else {
-    cairo_scale(cr, w / e->size.width, h / e->size.height);
-    e->draw(cr, e->size.width, e->size.height, e->arg);
+    const SpriteSize size = sizeOf(*e);
+    cairo_scale(cr, w / size.width, h / size.height);
+    e->draw(cr, size.width, size.height, e->arg);
   }
   cairo_restore(cr);
   return true;

@@ -20,6 +20,9 @@ struct SpriteEntry {
   int arg = 0;
   bool stretch = false;
   bool solid = false;  // one flat colour all over: painted as a filled box, never kept as a picture
+  // When set, the width is the text's and is measured when the size is first needed: measuring
+  // every language's words at start would open the Korean and Japanese fonts for nothing.
+  int (*measureWidth)(int arg) = nullptr;
 };
 using SpriteList = std::vector<SpriteEntry>;
 
