@@ -6,7 +6,10 @@
 # screen and back now and then.
 #
 #   bench/long_run.sh [QUARROW_BINARY]            (default build/release/quarrow)
-#   DURATION=3600 SIZE=540x960 DISPLAY_NUMBER=428 bench/long_run.sh
+#   DURATION=3600 SIZE=540x960 SCREEN=1280x1024 DISPLAY_NUMBER=428 bench/long_run.sh
+#
+# The window takes sizes around SIZE in turn (from 0.9 to 1.85 times its width); full screen is the
+# whole SCREEN (default 1280 x 1024, or 1200 x 2000 when SIZE is taller than 1024).
 #
 # Prints a line every minute (elapsed, window size, resident and peak memory) and at the end the peak
 # (VmHWM, the kernel's own high-water mark of resident memory).
@@ -17,6 +20,7 @@ DURATION=${DURATION:-3600}
 SIZE=${SIZE:-540x960}
 W0=${SIZE%x*}
 H0=${SIZE#*x}
+SCREEN=${SCREEN:-$([ "$H0" -gt 1024 ] && echo 1200x2000 || echo 1280x1024)}
 
 work=$(mktemp -d /tmp/quarrow-longrun-XXXXXX)
 pids=()
@@ -27,7 +31,7 @@ cleanup() {
 trap cleanup EXIT
 n=${DISPLAY_NUMBER:-$((300 + RANDOM % 200))}
 while [ -e "/tmp/.X$n-lock" ]; do n=$((n + 1)); done
-Xvfb ":$n" -screen 0 1280x1024x24 -nolisten tcp >"$work/xvfb.log" 2>&1 &
+Xvfb ":$n" -screen 0 "${SCREEN}x24" -nolisten tcp >"$work/xvfb.log" 2>&1 &
 pids+=($!)
 export DISPLAY=":$n"
 for _ in $(seq 1 50); do xdpyinfo >/dev/null 2>&1 && break; sleep 0.1; done
@@ -65,7 +69,7 @@ click() { # x y in UI units
 }
 key() { xdotool key --clearmodifiers "$@" >/dev/null 2>&1 || true; }
 play() { # seconds of a player's keys, 8 a second
-  local keys=(Left Right Up Right Left Down Down c Space Left)
+  local keys=(Left Right Up Right Left Down Down c space Left)
   local i=0 end=$((SECONDS + $1))
   while [ $SECONDS -lt $end ]; do
     key "${keys[i % 10]}"
@@ -74,7 +78,11 @@ play() { # seconds of a player's keys, 8 a second
   done
 }
 
-sizes=("$SIZE" 600x1000 480x854 720x1000 540x700 1000x900 "$SIZE")
+# 540x960 600x1000 480x854 720x1000 540x700 1000x900 540x960 at SIZE=540x960
+sizes=()
+for f in "1 1" "1.11 1.04" "0.89 0.89" "1.33 1.04" "1 0.73" "1.85 0.94" "1 1"; do
+  sizes+=("$(awk -v w="$W0" -v h="$H0" -v f="$f" 'BEGIN { split(f, k, " "); printf "%dx%d", w * k[1] + 0.5, h * k[2] + 0.5 }')")
+done
 start=$SECONDS
 cycle=0
 peak_rss=0
