@@ -186,18 +186,24 @@ TEST_F(Round, AnOpponentWhoLeavesDuringTheLobbyCountdownDoesNotStopTheRound) {
   EXPECT_FALSE(bm->gameEnd);
 }
 
-TEST_F(Round, TheBackKeyInEachState) {
-  // In the menu: to the title, the room not left.
-  w->input.keyEvent(eng::Key::Escape, true);
-  frames(1);
-  auto ev = w->takeEvents();
-  bool title = false, left = false;
-  for (auto& e : ev) {
-    title = title || (e.contains("scene") && e["scene"] == "Title");
-    left = left || (e.contains("service") && e["service"] == "leaveRoom");
+TEST_F(Round, TheBackKeyInTheMenuAndTheLobbyGoesToTheTitleWithoutLeavingTheRoom) {
+  for (bool lobby : {false, true}) {
+    SetUp();
+    if (lobby) {
+      matchAndConnect();
+      receive("USER$" + kBob);
+    }
+    w->takeEvents();
+    w->input.keyEvent(eng::Key::Escape, true);
+    frames(1);
+    bool title = false, left = false;
+    for (auto& e : w->takeEvents()) {
+      title = title || (e.contains("scene") && e["scene"] == "Title");
+      left = left || (e.contains("service") && e["service"] == "leaveRoom");
+    }
+    EXPECT_TRUE(title) << lobby;
+    EXPECT_FALSE(left) << lobby;
   }
-  EXPECT_TRUE(title);
-  EXPECT_FALSE(left);
 }
 
 TEST_F(Round, TheBackKeyPausesResumesAndLeavesAnEndedRoundForTheMenu) {
