@@ -1,5 +1,6 @@
 // The battle's cards and ranking panel: player pictures fetched over http with a size cap (a failed
-// fetch keeps the placeholder), the rank rows, and the ranking panel filled from the points board.
+// fetch keeps the placeholder), the rank rows, the ranking panel filled from the points board, and the
+// result card's rank asked again once the opponent has posted.
 #include <cairo.h>
 #include <gtest/gtest.h>
 
@@ -129,6 +130,18 @@ TEST_F(Cards, TheRankingButtonOpensThePanelFilledFromThePointsBoard) {
   EXPECT_EQ(list->childCount(), 0u);
   EXPECT_EQ(find("UI Root/rankPanel/myRank")->localPosition.y, -1000);
   EXPECT_EQ(xOf("UI Root/rankPanel"), -3500);
+}
+
+TEST_F(Cards, TheResultCardAsksTheRankAgainOnceTheOpponentHasPostedItsWin) {
+  auto* games = dynamic_cast<ScriptedGames*>(AdMobManager::Instance()->games());
+  startRound();
+  receive("END$win");
+  frames(1);
+  EXPECT_EQ(label("UI Root/pausePanel/resultObj/rankTxt"), "1");
+  // The winner's post reaches the board after this side's own.
+  games->addScore("leaderboard_multirank", "Bob", 3);
+  frames(F(1));
+  EXPECT_EQ(label("UI Root/pausePanel/resultObj/rankTxt"), "2");
 }
 
 }  // namespace

@@ -162,4 +162,5 @@ class BattleManager : public eng::ComponentT<BattleManager, PlayCore> {
   void fillOwnCounts();
   void fillOwnCard(eng::GameObject* card, bool counts);
   void askRank(eng::GameObject* card);
+  eng::Routine askResultRankAgain();
 };

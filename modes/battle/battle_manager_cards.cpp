@@ -175,11 +175,19 @@ void BattleManager::setRuseltObj(bool yn) {
   eng::GameObject* c = resultObj.get();
   fillOwnCard(c, true);
   askRank(c);
+  StartCoroutine(askResultRankAgain());
   if (eng::GameObject* img = c ? c->FindChild("resultImg") : nullptr)
     if (auto* s = img->GetComponent<eng::UISprite>()) {
       s->spriteName = std::string(yn ? "win_" : "lose_") + Vars::countryCode;
       s->MakePixelPerfect();
     }
+}
+
+eng::Routine BattleManager::askResultRankAgain() {
+  // The opponent posts its own result when this side's "END$" reaches it, a moment after this side's
+  // post: asked only now, the loser of a round would often see itself ranked above its winner.
+  co_await eng::wait(1.0);
+  if (gameEnd && resultObj && resultObj->activeInHierarchy()) askRank(resultObj.get());
 }
 
 void BattleManager::setProfileImg(const std::string& url, eng::Ref<eng::UITexture> texture) {
