@@ -10,7 +10,7 @@ packages=(
   fonts-dejavu-core fonts-nanum fonts-ipafont-gothic
 )
 if [ "${1:-}" = "--test" ]; then
-  packages+=(xvfb xauth xdotool python3 libx11-dev)
+  packages+=(xvfb xauth xdotool python3 libx11-dev procps)
 fi
 # Only for the fuzz targets (fuzz/README.md): clang with its libFuzzer runtime.
 if [ "${1:-}" = "--fuzz" ]; then
