@@ -132,6 +132,20 @@ TEST_F(Cards, TheRankingButtonOpensThePanelFilledFromThePointsBoard) {
   EXPECT_EQ(xOf("UI Root/rankPanel"), -3500);
 }
 
+TEST_F(Cards, ASignInWhileTheLobbyWaitsPutsTheNameOnTheCards) {
+  auto* games = dynamic_cast<ScriptedGames*>(AdMobManager::Instance()->games());
+  games->signOut();
+  frames(1);
+  // QUICK MATCH asks for the sign-in; the cards were filled before it came.
+  bm->matchStart();
+  frames(1);
+  games->playerName = "Ines";
+  games->answerSignIn(true);
+  frames(2);
+  EXPECT_EQ(label("UI Root/connectPanel/myObj/nameTxt"), "Ines");
+  EXPECT_EQ(label("UI Root/menuPanel/myObj/nameTxt"), "Ines");
+}
+
 TEST_F(Cards, TheResultCardAsksTheRankAgainOnceTheOpponentHasPostedItsWin) {
   auto* games = dynamic_cast<ScriptedGames*>(AdMobManager::Instance()->games());
   startRound();

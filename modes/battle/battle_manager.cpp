@@ -10,6 +10,7 @@
 #include "engine/world.h"
 #include "modes/battle/player_card.h"
 #include "modes/battle/rtm_manager.h"
+#include "services/ad_mob_manager.h"
 #include "state/counter.h"
 #include "state/vars.h"
 
@@ -104,7 +105,13 @@ void BattleManager::Start() {
   setPos();
   resetGuest();
   card::setFlag(myObj.get(), countryCode);
+  signedIn_ = AdMobManager::Instance() && AdMobManager::Instance()->isLogin;
   menuInit();
+}
+
+void BattleManager::Update() {
+  noticeSignIn();
+  PlayCore::Update();
 }
 
 void BattleManager::makeStage() {

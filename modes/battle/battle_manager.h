@@ -48,6 +48,7 @@ class BattleManager : public eng::ComponentT<BattleManager, PlayCore> {
 
   // --- engine
   void Start() override;
+  void Update() override;
   void OnApplicationPause(bool paused) override;
 
   // --- the play core's steps
@@ -145,6 +146,7 @@ class BattleManager : public eng::ComponentT<BattleManager, PlayCore> {
   bool replayAfterLock_ = false;
   bool locking_ = false;
   eng::RoutineId lockRoutine_;
+  bool signedIn_ = false;  // as the hub last said
   std::vector<eng::RoutineId> attackRoutines_;
   // The opponent's messages of a round that has begun on its side but not yet here; they are applied
   // after the own round start has wiped the mirror.
@@ -163,4 +165,5 @@ class BattleManager : public eng::ComponentT<BattleManager, PlayCore> {
   void fillOwnCard(eng::GameObject* card, bool counts);
   void askRank(eng::GameObject* card);
   eng::Routine askResultRankAgain();
+  void noticeSignIn();
 };

@@ -93,6 +93,19 @@ void BattleManager::setMyRank() {
   askRank(c);
 }
 
+void BattleManager::noticeSignIn() {
+  AdMobManager* ad = hub();
+  bool in = ad && ad->isLogin;
+  if (in && !signedIn_) {
+    // Signed in while the battle shows (the first sign-in asked for by QUICK MATCH, or the connection
+    // back): the cards filled before show the player's name now, not the placeholder's.
+    setMyRank();
+    if (connectPanel && connectPanel->localPosition.x == 0 && !isStart)
+      connectPanel->SendMessage("setMyData", {}, eng::SendOptions::DontRequireReceiver);
+  }
+  signedIn_ = in;
+}
+
 void BattleManager::matchStart() {
   eng::Log("-----------------------   matchStart");
   playSnd("snd_rot", 0.5f);
