@@ -85,6 +85,9 @@ try:
         return field(ada, "gameEnd") and field(bea, "gameEnd")
     check("the round ends on both sides", together((ada, bea), ended, 30), True)
     ada.do("key up Down")
+    # The piece that filled the top is reported after the spawn that failed on it, so its report may
+    # come a frame after the result.
+    together((ada, bea), lambda: False, 0.5)
     check("records after the round (Ada, Bea)", [record(ada), record(bea)], [[0, 1, 1], [1, 0, 3]])
     mirrors_agree(ada, bea, "at the end of the round")
     check("result pictures", [g.get('"UI Root/pausePanel/resultObj/resultImg"')["sprite"] for g in (ada, bea)],
