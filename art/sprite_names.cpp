@@ -53,9 +53,10 @@
 //   Effects: eff_clear (84), eff_token (48), eff_spark (32), eff_bomb (64), eff_flash (320x120),
 //     eff_ring (160)
 //   Icons: icon_star (48), icon_star_big (96), icon_video, icon_check, icon_lock, icon_trophy,
-//     icon_medal, icon_crown, icon_avatar, icon_achievement, icon_achievement_locked, icon_cloud,
-//     icon_win, icon_lose, icon_point, icon_globe, icon_installed (128, over an app icon),
-//     icon_hot (80x40), icon_loading (96, one spinner frame), icon_vs (140x100), mission_done
+//     icon_medal (gold), icon_medal_silver, icon_medal_bronze, icon_crown, icon_avatar, icon_achievement,
+//     icon_achievement_locked, icon_cloud, icon_win, icon_lose, icon_point, icon_globe, icon_installed (128,
+//     over an app icon), icon_hot (80x40), icon_loading (96, one spinner frame), icon_vs (140x100),
+//     mission_done
 //   House adverts: ad_banner (s, 640x100), ad_tag
 //   Service screens: svc_panel_top, svc_panel_mid, svc_panel_bottom (s, 700 wide: a tall panel in
 //     three parts, the caps opaque so a list scrolls under them), svc_popup (s, the unlock pop-up's

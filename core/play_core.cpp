@@ -147,6 +147,15 @@ void clampScreenWid() {
   }
 }
 
+// A full-screen advert stands in front of the app. On a phone the game does not run behind it; here
+// its scene goes on updating, so the play holds until the advert is closed.
+bool advertCovers() {
+  for (const auto& root : eng::world().roots())
+    if (!root->destroyPending() && (root->name == "Panel_FullAd" || root->name == "Panel_RewardAd"))
+      return true;
+  return false;
+}
+
 }  // namespace
 
 namespace play {
@@ -229,6 +238,7 @@ void PlayCore::tick() {
     adClosing = false;
     showAd = false;
   }
+  if (advertCovers()) return;
   readKeys();
   if (!isStart || isPark || gameEnd || pause || playHeld()) return;
   if (pressNum == 3)

@@ -140,10 +140,16 @@ TEST_F(HouseAdverts, TheReplaysAdvertLeavesTheNewGameRunning) {
   ASSERT_NE(w->findPath("Panel_FullAd"), nullptr);
   frames(5);
   EXPECT_FALSE(gm->pause);
+  // Behind the advert the piece neither falls nor moves, as on a phone where the app waits.
+  const eng::Vec3 held = gm->origin();
+  frames(300);
+  EXPECT_EQ(gm->origin().y, held.y) << "the piece fell behind the advert";
   w->findPath("Panel_FullAd")->SendMessage("close");
   frames(3);
   EXPECT_EQ(w->findPath("Panel_FullAd"), nullptr);
   EXPECT_FALSE(gm->pause) << "the advert's notices do not pause the new game";
+  frames(120);
+  EXPECT_LT(gm->origin().y, held.y) << "the new game plays on once the advert is closed";
   w->notifyPause(true);
   frames(1);
   EXPECT_TRUE(gm->pause) << "later notices pause it";

@@ -68,8 +68,11 @@ void fillRow(eng::GameObject* row, const LeaderboardRow& r) {
       l->color = rankColour(r.rank);
     }
   if (eng::GameObject* medal = row->FindChild("medal")) {
+    // Gold, silver and bronze: drawn in their own metal, since a tint would only darken one picture.
+    static const char* const kMedals[] = {"icon_medal", "icon_medal_silver", "icon_medal_bronze"};
     medal->SetActive(r.rank >= 1 && r.rank <= 3);
-    if (auto* s = medal->GetComponent<eng::UISprite>()) s->color = rankColour(r.rank);
+    if (auto* s = medal->GetComponent<eng::UISprite>(); s && r.rank >= 1 && r.rank <= 3)
+      s->spriteName = kMedals[r.rank - 1];
   }
   if (eng::GameObject* name = row->FindChild("name"))
     if (auto* l = name->GetComponent<eng::UILabel>()) l->text = shortName(r.displayName, 14);
