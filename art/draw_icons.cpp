@@ -164,7 +164,7 @@ constexpr DiscIcon kDiscs[] = {
     {"icon_avatar",     96, pal::kBlue,   Glyph::Person,   nullptr},
     {"icon_achievement", 96, pal::kGoldDeep, Glyph::Medal, nullptr},
     {"icon_achievement_locked", 96, hex(0x4A5170), Glyph::Lock, nullptr},
-    {"icon_cloud",      96, pal::kBlue,   Glyph::CloudUp,  nullptr},
+    {"icon_cloud",      96, pal::kBlue,   Glyph::CloudDown, nullptr},
     {"icon_win",        40, pal::kGreen,  Glyph::None,     "W"},
     {"icon_lose",       40, pal::kRed,    Glyph::None,     "L"},
     {"icon_point",      40, pal::kBlue,   Glyph::None,     "P"},

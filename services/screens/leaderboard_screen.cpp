@@ -123,9 +123,11 @@ void LeaderboardScreen::show(const LeaderboardPage& page) {
       fillRow(ownRow.get(), *page.player);
     } else {
       LeaderboardRow none;
-      none.displayName = "Play to get on the board";
       none.isPlayer = true;
       fillRow(ownRow.get(), none);
+      // Not a player's name: it has the score's room too and is not cut short like one.
+      if (eng::GameObject* name = ownRow->FindChild("name"))
+        if (auto* l = name->GetComponent<eng::UILabel>()) l->text = "Play to get on the board";
       if (eng::GameObject* rank = ownRow->FindChild("rank"))
         if (auto* l = rank->GetComponent<eng::UILabel>()) l->text = "\u2013";
       if (eng::GameObject* score = ownRow->FindChild("score"))
