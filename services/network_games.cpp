@@ -6,6 +6,7 @@
 #include "server/protocol/messages.h"
 #include "server/protocol/wire.h"
 #include "services/cover_png.h"
+#include "services/net/games_answers.h"
 #include "ui/name_dialog.h"
 
 namespace msg = qproto::msg;
@@ -26,23 +27,31 @@ qsrv::GamesConfig gamesConfigOf(const ServiceConfig& ids) {
   return c;
 }
 
-struct AchievementReply {
-  bool newly = false;
-  AchievementState state;
-};
-
-AchievementState readState(qproto::Reader& r) {
-  AchievementState st;
-  st.id = r.str(qproto::kIdBytes);
-  st.totalSteps = static_cast<int>(r.u32());
-  st.steps = static_cast<int>(r.u32());
-  st.unlocked = r.boolean();
-  r.u64();
-  return st;
+void logBadAnswer(const char* what, const std::string& why) {
+  eng::Log(std::string("games service: the server's answer to ") + what +
+           " was refused: " + qnet::loggable(why));
 }
 
-void logBadAnswer(const char* what) {
-  eng::Log(std::string("games service: the server's answer to ") + what + " could not be read");
+// The answer to an unlock or an increment: whether it unlocked the achievement just now.
+qnet::GamesConnection::Answer achievementAnswer(std::function<void(bool)> done) {
+  return [done = std::move(done)](Status s, const std::string& body) {
+    if (s != Status::Ok) {
+      if (done) done(false);
+      return;
+    }
+    std::string why;
+    std::optional<bool> newly = qnet::readNewlyUnlocked(body, why);
+    if (!newly) logBadAnswer("an achievement", why);
+    if (done) done(newly.value_or(false));
+  };
+}
+
+std::optional<qnet::ScoresAnswer> scoresOf(Status s, const std::string& body, int64_t me) {
+  if (s != Status::Ok) return std::nullopt;
+  std::string why;
+  std::optional<qnet::ScoresAnswer> a = qnet::readScores(body, me, why);
+  if (!a) logBadAnswer("a leaderboard", why);
+  return a;
 }
 
 }  // namespace
@@ -177,8 +186,9 @@ void NetworkGames::createAccount(const std::string& name) {
     if (s != Status::Ok) return finishSignIn(false);
     qproto::Reader r(body);
     std::string token = r.bytes(qproto::kTokenBytes);
-    if (!r.ok() || token.size() != qproto::kTokenBytes) {
-      logBadAnswer("a new account");
+    if (r.ok() && token.size() != qproto::kTokenBytes) r.fail("a token of the wrong size");
+    if (!r.ok()) {
+      logBadAnswer("a new account", r.fault());
       return finishSignIn(false);
     }
     tokens_.put(key_, token);
@@ -187,15 +197,14 @@ void NetworkGames::createAccount(const std::string& name) {
 }
 
 void NetworkGames::signedIn(const std::string& body) {
-  qproto::Reader r(body);
-  int64_t id = static_cast<int64_t>(r.u64());
-  std::string name = r.str(qproto::kDisplayNameBytes);
-  if (!r.done()) {
-    logBadAnswer("a sign-in");
+  std::string why;
+  std::optional<qnet::SignInAnswer> a = qnet::readSignIn(body, why);
+  if (!a) {
+    logBadAnswer("a sign-in", why);
     return finishSignIn(false);
   }
-  playerId_ = id;
-  playerName_ = name;
+  playerId_ = a->playerId;
+  playerName_ = a->displayName;
   signedIn_ = true;
   stayIn_ = true;
   finishSignIn(true);
@@ -261,11 +270,7 @@ void NetworkGames::reportProgress(const ServiceCall&, const std::string& id, dou
   }
   qproto::Writer w;
   w.str(id);
-  call(msg::UnlockAchievement, w.take(), [done](Status s, const std::string& body) {
-    qproto::Reader r(body);
-    bool newly = s == Status::Ok && r.boolean();
-    if (done) done(newly && r.ok());
-  });
+  call(msg::UnlockAchievement, w.take(), achievementAnswer(std::move(done)));
 }
 
 void NetworkGames::incrementAchievement(const ServiceCall&, const std::string& id, int steps,
@@ -276,46 +281,10 @@ void NetworkGames::incrementAchievement(const ServiceCall&, const std::string& i
   }
   qproto::Writer w;
   w.str(id).u32(static_cast<uint32_t>(steps));
-  call(msg::IncrementAchievement, w.take(), [done](Status s, const std::string& body) {
-    qproto::Reader r(body);
-    bool newly = s == Status::Ok && r.boolean();
-    if (done) done(newly && r.ok());
-  });
+  call(msg::IncrementAchievement, w.take(), achievementAnswer(std::move(done)));
 }
 
 namespace {
-
-struct ScoreAnswer {
-  std::vector<LeaderboardRow> rows;
-  std::optional<LeaderboardRow> own;
-};
-
-std::optional<ScoreAnswer> readScores(const std::string& body, int64_t me, const std::string& myName) {
-  qproto::Reader r(body);
-  ScoreAnswer a;
-  r.u32();
-  uint16_t n = r.u16();
-  if (n > qproto::kMaxScoreRows) return std::nullopt;
-  for (uint16_t i = 0; i < n && r.ok(); ++i) {
-    LeaderboardRow row;
-    row.rank = static_cast<int>(r.u32());
-    int64_t player = static_cast<int64_t>(r.u64());
-    row.displayName = r.str(qproto::kDisplayNameBytes);
-    row.score = r.i64();
-    row.isPlayer = player == me;
-    a.rows.push_back(row);
-  }
-  if (r.boolean()) {
-    LeaderboardRow own;
-    own.rank = static_cast<int>(r.u32());
-    own.score = r.i64();
-    own.displayName = myName;
-    own.isPlayer = true;
-    a.own = own;
-  }
-  if (!r.done()) return std::nullopt;
-  return a;
-}
 
 std::string scoresRequest(const std::string& boardId, qproto::ScoreSpan span, int rows) {
   qproto::Writer w;
@@ -329,9 +298,7 @@ void NetworkGames::loadPlayerCenteredScores(const ServiceCall&, const std::strin
                                             std::function<void(std::optional<int>)> done) {
   call(msg::LoadScores, scoresRequest(boardId, qproto::ScoreSpan::PlayerCentered, rows),
        [this, done](Status s, const std::string& body) {
-         std::optional<ScoreAnswer> a;
-         if (s == Status::Ok && !(a = readScores(body, playerId_, playerName_)))
-           logBadAnswer("a leaderboard");
+         std::optional<qnet::ScoresAnswer> a = scoresOf(s, body, playerId_);
          if (!done) return;
          if (!a || a->rows.empty())
            done(std::nullopt);
@@ -344,14 +311,13 @@ void NetworkGames::loadTopScores(const ServiceCall&, const std::string& boardId,
                                  std::function<void(std::optional<LeaderboardPage>)> done) {
   call(msg::LoadScores, scoresRequest(boardId, qproto::ScoreSpan::Top, maxRows),
        [this, done](Status s, const std::string& body) {
-         std::optional<ScoreAnswer> a;
-         if (s == Status::Ok && !(a = readScores(body, playerId_, playerName_)))
-           logBadAnswer("a leaderboard");
+         std::optional<qnet::ScoresAnswer> a = scoresOf(s, body, playerId_);
          if (!done) return;
          if (!a) return done(std::nullopt);
          LeaderboardPage page;
          page.top = std::move(a->rows);
          page.player = a->own;
+         if (page.player) page.player->displayName = playerName_;
          done(page);
        });
 }
@@ -361,19 +327,17 @@ void NetworkGames::loadAchievements(const ServiceCall&, const std::vector<std::s
   call(msg::LoadAchievements, "", [ids, done](Status s, const std::string& body) {
     if (!done) return;
     if (s != Status::Ok) return done(std::nullopt);
-    qproto::Reader r(body);
-    uint16_t n = r.u16();
-    std::vector<AchievementState> all;
-    for (uint16_t i = 0; i < n && r.ok(); ++i) all.push_back(readState(r));
-    if (!r.done()) {
-      logBadAnswer("the achievements");
+    std::string why;
+    std::optional<std::vector<AchievementState>> all = qnet::readAchievements(body, why);
+    if (!all) {
+      logBadAnswer("the achievements", why);
       return done(std::nullopt);
     }
     std::vector<AchievementState> out;
     for (const auto& id : ids) {
       AchievementState st;
       st.id = id;
-      for (const auto& a : all)
+      for (const auto& a : *all)
         if (a.id == id) st = a;
       out.push_back(st);
     }
@@ -414,30 +378,10 @@ void NetworkGames::listSavedGames(const ServiceCall&, int maxShown,
   call(msg::ListSavedGames, "", [maxShown, done](Status s, const std::string& body) {
     if (!done) return;
     if (s != Status::Ok) return done(std::nullopt);
-    qproto::Reader r(body);
-    uint16_t n = r.u16();
-    std::vector<SavedGameInfo> out;
-    for (uint16_t i = 0; i < n && r.ok(); ++i) {
-      SavedGameInfo info;
-      info.name = r.str(qproto::kSavedNameBytes);
-      info.description = r.str(qproto::kSavedDescriptionBytes);
-      info.modifiedUnixSeconds = static_cast<int64_t>(r.u64() / 1000);
-      r.u64();
-      std::string png = r.bytes(qproto::kCoverBytes);
-      r.u32();
-      if (!png.empty()) {
-        if (auto img = decodeCoverPng(png))
-          info.cover = std::move(*img);
-        else
-          eng::Log("games service: the saved game's cover picture is damaged; shown without it");
-      }
-      if (static_cast<int>(out.size()) < maxShown) out.push_back(std::move(info));
-    }
-    if (!r.done()) {
-      logBadAnswer("the saved games");
-      return done(std::nullopt);
-    }
-    done(out);
+    std::string why;
+    std::optional<std::vector<SavedGameInfo>> games = qnet::readSavedGames(body, maxShown, why);
+    if (!games) logBadAnswer("the saved games", why);
+    done(std::move(games));
   });
 }
 
@@ -448,17 +392,9 @@ void NetworkGames::readSavedGame(const ServiceCall&, const std::string& name,
   call(msg::LoadSavedGame, w.take(), [done](Status s, const std::string& body) {
     if (!done) return;
     if (s != Status::Ok) return done(std::nullopt);
-    qproto::Reader r(body);
-    r.str(qproto::kSavedNameBytes);
-    r.str(qproto::kSavedDescriptionBytes);
-    r.u64();
-    r.u64();
-    r.bytes(qproto::kCoverBytes);
-    std::vector<uint8_t> data = r.byteVector(qproto::kSavedDataBytes);
-    if (!r.done()) {
-      logBadAnswer("the saved game");
-      return done(std::nullopt);
-    }
-    done(data);
+    std::string why;
+    std::optional<std::vector<uint8_t>> data = qnet::readSavedData(body, why);
+    if (!data) logBadAnswer("the saved game", why);
+    done(std::move(data));
   });
 }

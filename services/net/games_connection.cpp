@@ -7,6 +7,7 @@
 #include "engine/log.h"
 #include "server/protocol/messages.h"
 #include "server/protocol/wire.h"
+#include "services/net/games_answers.h"
 
 namespace qnet {
 
@@ -162,7 +163,7 @@ struct GamesConnection::Worker : std::enable_shared_from_this<Worker> {
         qproto::Reader r(f.body);
         r.u8();
         std::string why = r.str(0xFFFF);
-        log("games service: the server says goodbye: " + why);
+        log("games service: the server says goodbye: " + loggable(why));
         return;
       }
       std::string body = std::move(f.body);
@@ -200,7 +201,8 @@ struct GamesConnection::Worker : std::enable_shared_from_this<Worker> {
     if (status != Status::Ok) {
       qproto::Reader r(body);
       std::string why = r.str(0xFFFF);
-      log(std::string("games service: ") + qproto::statusName(status) + (why.empty() ? "" : ": " + why));
+      log(std::string("games service: ") + qproto::statusName(status) +
+          (why.empty() ? "" : ": " + loggable(why)));
     }
     inbox->post([answer, status, body] { answer(status, body); });
     inbox->end();
@@ -316,7 +318,8 @@ GamesConnection::~GamesConnection() {
 }
 
 void GamesConnection::notify(uint16_t type, std::string body) {
-  asio::post(worker_->io, [w = worker_, type, body = std::move(body)]() mutable { w->notify(type, std::move(body)); });
+  asio::post(worker_->io,
+             [w = worker_, type, body = std::move(body)]() mutable { w->notify(type, std::move(body)); });
 }
 
 void GamesConnection::setBeat(uint16_t type, double seconds) {
