@@ -16,6 +16,11 @@ trap '[ -n "$game" ] && kill "$game" 2>/dev/null; [ -n "$runner" ] && kill "$run
 # Leaks inside the X, font and sound libraries are theirs; ours are caught by the headless tests.
 export ASAN_OPTIONS="${ASAN_OPTIONS:-}:detect_leaks=0"
 export SDL_AUDIODRIVER=dummy
+# The harness has no adverts: the window's banner above the well is switched off, so that both show
+# the same picture (and no settings file of the machine's own user is read).
+mkdir -p "$work/config/quarrow"
+echo '{"services": {"houseAds": false}}' >"$work/config/quarrow/config.json"
+export XDG_CONFIG_HOME="$work/config"
 fails=0
 fail() {
   echo "FAIL $1"
