@@ -10,12 +10,26 @@ const eng::TypeInfo& Img_local::Type() {
 }
 QUARROW_COMPONENT(Img_local)
 
-void Img_local::Start() {
+namespace {
+bool localised() {
   const std::string& code = Vars::countryCode;
-  if (code.find("kr") == std::string::npos && code.find("jp") == std::string::npos) return;
+  return code.find("kr") != std::string::npos || code.find("jp") != std::string::npos;
+}
+}  // namespace
+
+void Img_local::Start() {
+  if (!localised()) return;
   auto* sprite = GetComponent<eng::UISprite>();
   if (!sprite) return;
-  sprite->spriteName += "_" + code;
+  sprite->spriteName += "_" + Vars::countryCode;
   sprite->MakePixelPerfect();
   gameObject->localScale = {1, 1, 1};
+}
+
+void showLocalPicture(eng::GameObject* o, const std::string& base) {
+  auto* sprite = o ? o->GetComponent<eng::UISprite>() : nullptr;
+  if (!sprite) return;
+  sprite->spriteName = localised() ? base + "_" + Vars::countryCode : base;
+  sprite->MakePixelPerfect();
+  o->localScale = {1, 1, 1};
 }

@@ -17,6 +17,7 @@ TEST_F(Round, MatchingSendsTheOwnCardASecondAfterTheRoomConnects) {
   EXPECT_EQ(serviceCalls("findMatch"), std::vector<json>{json::array({1, 1, 2})});
   EXPECT_EQ(xOf("UI Root/menuPanel"), -3500);
   EXPECT_EQ(xOf("UI Root/connectPanel"), 0);
+  EXPECT_EQ(spriteOf("UI Root/connectPanel/titleImg"), "title_matching_kr");
   ASSERT_EQ(room().answerConnected(true), "");
   frames(F(1) - 1);
   EXPECT_TRUE(sent().empty());
@@ -50,6 +51,7 @@ TEST_F(Round, TheOpponentsCardFillsBothCardsAndTheRoundStartsThreeSecondsLater) 
   EXPECT_EQ(label("UI Root/guestObj/winCountTxt"), "5");
   EXPECT_EQ(label("UI Root/connectPanel/guestObj/point/pointTxt"), "17");
   EXPECT_FALSE(shown("UI Root/connectPanel/loading"));
+  EXPECT_EQ(spriteOf("UI Root/connectPanel/titleImg"), "txt_ready_kr");
   frames(F(3) - 1);
   EXPECT_FALSE(bm->isStart);
   frames(1);

@@ -1,5 +1,6 @@
 #include "modes/battle/panel_connect.h"
 
+#include "effects/img_local.h"
 #include "engine/type_builder.h"
 #include "engine/world.h"
 #include "modes/battle/battle_manager.h"
@@ -68,6 +69,7 @@ void Panel_connect::setMyData() {
 void Panel_connect::findMatch() {
   setActive(guestObj, false);
   setActive(loading, true);
+  showLocalPicture(gameObject->FindChild("titleImg"), "title_matching");
   if (eng::GameObject* rtm = eng::Find("RTMManager"))
     rtm->SendMessage("findMatch", {}, eng::SendOptions::DontRequireReceiver);
 }
@@ -83,6 +85,8 @@ bool Panel_connect::fillGuest(const std::string& userData) {
   setActive(exitBtn, false);
   setActive(guestObj, true);
   setActive(loading, false);
+  // The rival is found: the round starts in a moment.
+  showLocalPicture(gameObject->FindChild("titleImg"), "txt_ready");
   eng::GameObject* g = guestObj.get();
   card::setLevelBadge(g, c->level);
   card::setText(g, "nameTxt", c->name);
