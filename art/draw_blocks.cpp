@@ -216,7 +216,7 @@ void drawChainBreak(cairo_t* cr, double, double, int frame) {
 // One row of the well covered by a glowing glass bar (arcade stage clear bonus).
 void drawRowCover(cairo_t* cr, double w, double h, int) {
   kit::roundedRect(cr, 1, 1, w - 2, h - 2, 6);
-  kit::fillVertical(cr, hex(0x8FD3FF), hex(0x2F6FD0), 1, h - 1, 0.95, true);
+  kit::fillVertical(cr, hex(0x8FD3FF), hex(0x2F6FD0), 1, h - 1, 1.0, true);
   kit::gloss(cr, 1, 1, w - 2, h - 2, 0.35);
   setColor(cr, pal::kWhite, 0.55);
   cairo_set_line_width(cr, 1.5);

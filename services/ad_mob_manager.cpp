@@ -34,6 +34,7 @@ const eng::TypeInfo& AdMobManager::Type() {
           .field("banner2", &M::banner2)
           .field("interstitial", &M::interstitial)
           .field("IsInterstisialsAdReady", &M::IsInterstisialsAdReady)
+          .field("interstitialOnScreen", &M::interstitialOnScreen)
           .field("rewardBasedVideo", &M::rewardBasedVideo)
           .field("isInit", &M::isInit)
           .field("autoLogin", &M::autoLogin)
@@ -154,8 +155,12 @@ void AdMobManager::listenToAds() {
   // Loaded or not, the attempt is over; ShowInterstitialAd asks the network which it was.
   l.interstitialLoaded = [this] { IsInterstisialsAdReady = true; };
   l.interstitialFailed = [this] { IsInterstisialsAdReady = true; };
-  l.interstitialOpening = [this] { IsInterstisialsAdReady = false; };
+  l.interstitialOpening = [this] {
+    IsInterstisialsAdReady = false;
+    interstitialOnScreen = true;
+  };
   l.interstitialClosed = [this] {
+    interstitialOnScreen = false;
     bannerShow();
     requestInterstitialAd();
     sendIfPresent("AcadeManager", "nextStage");

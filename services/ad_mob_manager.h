@@ -32,6 +32,8 @@ class AdMobManager : public Singleton<AdMobManager> {
   int banner2 = 0;
   bool interstitial = false;  // made
   bool IsInterstisialsAdReady = false;
+  // An interstitial covers the screen (from its opening to its close); a level's goals wait for it.
+  bool interstitialOnScreen = false;
   bool rewardBasedVideo = false;  // taken from the advert service
   bool isInit = false;
   int autoLogin = 0;

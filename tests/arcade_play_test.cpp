@@ -178,6 +178,11 @@ TEST_F(ArcadePlay, AnAddedCellNeverLandsHighOrCompletesARow) {
 // round, and the classic board is never posted.
 TEST_F(ArcadePlay, GameOverPostsTheArcadeBoardAndShowsTheRound) {
   startStage(*this, 7);
+  // The pause panel shows the keys; the final screen, with its buttons there, does not.
+  am->pauseGame();
+  ASSERT_TRUE(am->keyLegend);
+  EXPECT_TRUE(am->keyLegend->gameObject->activeInHierarchy());
+  am->resumeGame();
   am->score = 500;
   am->bestScore = 900;
   events("service");
@@ -187,6 +192,7 @@ TEST_F(ArcadePlay, GameOverPostsTheArcadeBoardAndShowsTheRound) {
   am->continueClose();
   EXPECT_TRUE(am->pause);
   EXPECT_EQ(labelOf("resultRoundTxt"), "7");
+  EXPECT_FALSE(am->keyLegend->gameObject->activeInHierarchy());
   std::vector<json> posts;
   for (auto& e : events("service")) {
     EXPECT_NE(e["service"], "submitScore");

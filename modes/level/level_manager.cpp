@@ -125,6 +125,7 @@ void LevelManager::gameReset() {
   // A lock, a clear or a paid clear of the level before must not reach into this one.
   StopAllCoroutines();
   CancelInvoke("removePreview");
+  previewWaiting = false;
   clearing = false;
   nextRunning = false;
   rule = r;
@@ -170,7 +171,21 @@ void LevelManager::setMission() {
   speedUpCount = rule.increaseSpeed > 0 ? rule.increaseSpeed + 1 : 0;
   isShowPreview = true;
   setActive(missionPreview, true);
+  previewWaiting = true;
+  startPreviewClock();
+}
+
+void LevelManager::startPreviewClock() {
+  // The goals' three seconds count from when the player can see them, not under an advert.
+  if (!previewWaiting) return;
+  if (AdMobManager* ad = AdMobManager::Instance(); ad && ad->interstitialOnScreen) return;
+  previewWaiting = false;
   Invoke("removePreview", 3);
+}
+
+void LevelManager::Update() {
+  startPreviewClock();
+  PlayCore::Update();
 }
 
 void LevelManager::removePreview() {
@@ -212,25 +227,13 @@ void LevelManager::showContinueOffer() {
 void LevelManager::showGameOver() {
   AdMobManager* ad = AdMobManager::Instance();
   if (ad && !ad->isRewardAdsReady()) ad->RequestRewardAd();
-  setActive(pauseObj, false);
-  setActive(resultObj, true);
-  if (resultObj)
-    showSprite(eng::Ref<eng::UISprite>(resultObj->GetComponent<eng::UISprite>()),
-               "fail_" + Vars::countryCode);
-  if (handBtn) handBtn->gameObject->SetActive(false);
   stopMusic();
   playSnd("snd_gameover", 0.5f);
   pause = true;
-  setText(resultTxt, "FAIL");
-  if (resultTxt) move(eng::Ref<eng::GameObject>(resultTxt->gameObject), 0, -110);
-  move(pausePanel, 0, 0);
+  showLevelResult("fail_" + Vars::countryCode, "FAIL");
   setActive(nextBtn, false);
-  setActive(resumeBtn, false);
-  setActive(homeBtn, true);
-  setActive(replayBtn, true);
   move(homeBtn, -100, -370);
   move(replayBtn, 100, -370);
-  if (ad) ad->bannerShow_2();
 }
 
 eng::Routine LevelManager::continueRemove() {

@@ -2,6 +2,7 @@
 // The level mode's controller: the play core with a level's own layout, chains, speeds, rising rows
 // and added cells, two goals, the clear with its bonus and the result panel, and the review prompt.
 // Its operations live in a few files, one concern each (level_manager_*.cpp here).
+#include <string>
 #include <vector>
 
 #include "core/play_core.h"
@@ -40,6 +41,7 @@ class LevelManager : public eng::ComponentT<LevelManager, PlayCore> {
   bool levelReady = false;
 
   void Start() override;
+  void Update() override;
 
   // --- the play core's steps
   eng::Routine parkBlock() override;
@@ -63,6 +65,8 @@ class LevelManager : public eng::ComponentT<LevelManager, PlayCore> {
   void loadLevelMsg(int stage);
   void setMission();
   void removePreview();
+  // Starts the goal preview's three seconds once no interstitial covers the screen.
+  void startPreviewClock();
   void speedup();
   void speeddown();
   // The start delay of the level, never below its shortest one.
@@ -79,6 +83,8 @@ class LevelManager : public eng::ComponentT<LevelManager, PlayCore> {
   // --- clear, next level and review (level_manager_clear.cpp)
   eng::Routine levelClear();
   void startLevelClear();
+  // The result panel of a cleared or failed level: its picture, the word under it and the score.
+  void showLevelResult(const std::string& picture, const char* word);
   void nextStage();
   eng::Routine next();
   void startNext();
@@ -95,4 +101,6 @@ class LevelManager : public eng::ComponentT<LevelManager, PlayCore> {
   std::vector<int> lineNumArr;
   // `next` is under way (a second press of the button must not skip a level).
   bool nextRunning = false;
+  // The goal preview is up and its three seconds have not started (an advert covers it).
+  bool previewWaiting = false;
 };

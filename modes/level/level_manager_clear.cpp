@@ -45,29 +45,35 @@ eng::Routine LevelManager::levelClear() {
   }
   co_await eng::wait(1);
 
-  setText(resultTxt, "CLEAR!!");
-  if (resultTxt) move(eng::Ref<eng::GameObject>(resultTxt->gameObject), 0, -110);
-  move(pausePanel, 0, 0);
-  setActive(pauseObj, false);
-  setActive(resultObj, true);
-  if (resultObj) {
-    showSprite(resultObj->GetComponent<eng::UISprite>(), "clear_" + Vars::countryCode);
-    if (eng::GameObject* cur = resultObj->FindChild("curScore"))
-      if (auto* l = cur->GetComponent<eng::UILabel>()) l->text = std::to_string(score);
-  }
-  // The resume button would share the next button's place and lead back to a finished well.
-  setActive(resumeBtn, false);
+  showLevelResult("clear_" + Vars::countryCode, "CLEAR!!");
   bool last = stageNum >= Vars::maxStage;
   setActive(nextBtn, !last);
-  setActive(homeBtn, true);
-  setActive(replayBtn, true);
   // The last level has no way on: its two buttons close up.
   move(homeBtn, last ? -100 : -150, -370);
   move(nextBtn, 0, -370);
   move(replayBtn, last ? 100 : 150, -370);
-  if (AdMobManager* ad = AdMobManager::Instance()) ad->bannerShow_2();
-  if (handBtn) handBtn->gameObject->SetActive(false);
   continueTime = 0;
+}
+
+void LevelManager::showLevelResult(const std::string& picture, const char* word) {
+  // The word stands under the result's picture, where the pause panel has its headline.
+  setText(resultTxt, word);
+  if (resultTxt) move(eng::Ref<eng::GameObject>(resultTxt->gameObject), 0, -110);
+  move(pausePanel, 0, 0);
+  setActive(pauseObj, false);
+  if (keyLegend) keyLegend->gameObject->SetActive(false);
+  setActive(resultObj, true);
+  if (resultObj) {
+    showSprite(resultObj->GetComponent<eng::UISprite>(), picture);
+    if (eng::GameObject* cur = resultObj->FindChild("curScore"))
+      if (auto* l = cur->GetComponent<eng::UILabel>()) l->text = std::to_string(score);
+  }
+  // A finished well has nothing to resume.
+  setActive(resumeBtn, false);
+  setActive(homeBtn, true);
+  setActive(replayBtn, true);
+  if (handBtn) handBtn->gameObject->SetActive(false);
+  if (AdMobManager* ad = AdMobManager::Instance()) ad->bannerShow_2();
 }
 
 void LevelManager::nextStage() {

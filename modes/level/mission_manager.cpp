@@ -75,13 +75,25 @@ eng::GameObject* child(eng::GameObject* o, const char* name) {
   return o ? o->FindChild(name) : nullptr;
 }
 
+// The count's size in the scene, and the widest it may be beside its picture.
+constexpr int kCountFont = 34;
+constexpr float kCountWidth = 84;
+
 void setCount(eng::GameObject* slot, const std::string& text) {
-  if (eng::GameObject* c = child(slot, "countTxt"))
-    if (auto* l = c->GetComponent<eng::UILabel>()) l->text = text;
+  eng::GameObject* c = child(slot, "countTxt");
+  auto* l = c ? c->GetComponent<eng::UILabel>() : nullptr;
+  if (!l) return;
+  l->text = text;
+  // A long score goal is drawn smaller rather than running into its picture.
+  l->fontSize = kCountFont;
+  while (l->fontSize > 18 && eng::labelTextSize(l->text, l->fontSize, l->bold).first > kCountWidth)
+    --l->fontSize;
 }
 
 void showDone(eng::GameObject* slot) {
+  // The done mark takes the count's place.
   if (eng::GameObject* c = child(slot, "clearObj")) c->SetActive(true);
+  if (eng::GameObject* c = child(slot, "countTxt")) c->SetActive(false);
 }
 
 float widthOf(const eng::UIWidget* wgt) {

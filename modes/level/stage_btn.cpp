@@ -22,7 +22,11 @@ void StageBtn::btnClick() {
 
 void StageBtn::stageSet(int num, bool isLock, bool cur) {
   stageNum = num;
-  if (stageTxt) stageTxt->text = std::to_string(num);
+  if (stageTxt) {
+    stageTxt->text = std::to_string(num);
+    // Four digits at the scene's size would touch the button's edges.
+    stageTxt->fontSize = num >= 1000 ? 34 : 40;
+  }
   const char* look = isLock ? "levelselect_03" : cur ? "levelselect_02" : "levelselect_01";
   if (stageImg) stageImg->spriteName = look;
   if (stageTxt) stageTxt->gameObject->SetActive(!isLock);

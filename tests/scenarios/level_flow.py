@@ -105,6 +105,21 @@ clear_level(h)
 check("no prompt after a yes", go_on(h), False)
 h.close()
 
+# An interstitial shown on the way to the next level covers the screen: the goals wait for it, their
+# three seconds (and the falling piece) start when it has closed.
+h = Harness("--dev-keys")
+h.do("resource map/LEVEL/2 " + level_text())
+h.level(level_text())
+h.do("var playTime 5")
+clear_level(h)
+h.do("ads interstitial loaded", 'click "UI Root/pausePanel/nextBtn"', "wait 5")
+waiting = [h.get("LevelManager.stageNum"), h.get("LevelManager.isShowPreview"), h.get("moveBlock")["pos"][1]]
+h.do("ads interstitial closed")
+check("under the advert: level 2 waits with its goals", waiting, [2, True, h.get("moveBlock")["pos"][1]])
+# The frame after the close starts them.
+check("the goals' three seconds after it", h.until("LevelManager.isShowPreview", False, 400), 181)
+h.close()
+
 # --- the last level has no next button; a next level that cannot start keeps the result panel
 h = Harness("--dev-keys")
 h.level(level_text(), 1400)
@@ -130,6 +145,11 @@ rows = {r: full(30, holes=(5,)) for r in range(0, 17)}
 h.level(level_text(rows=rows))
 h.do("pref star 100")
 h.until("LevelManager.isShowPreview", False, 400)
+# The pause panel shows the keys; the result panels, with their buttons there, do not.
+h.do("key tap Escape", "frames 30")
+legend = h.get('"UI Root/pausePanel/keyLegend"')
+check("pause: the keys", [legend["active"], "TURN Space" in legend["label"]], [True, True])
+h.do("key tap Escape", "frames 30")
 h.do("next LevelManager 4 0", "send LevelManager makeMoveBlock", "next LevelManager 4 0")
 h.until("LevelManager.isContinued", True, 900)
 check("offer", [h.get('"UI Root/continuePanel/levelTxt"')["label"], h.get("LevelManager.continueCost")], ["LEVEL 1", 30])
@@ -148,6 +168,9 @@ check("failed", [h.get("resultTxt")["label"], h.get('"UI Root/pausePanel/resultO
                  h.get('"UI Root/pausePanel/nextBtn"')["active"], h.get("homeBtn")["pos"][:2],
                  h.get("replayBtn")["pos"][:2]],
       ["FAIL", "fail_en", False, [-100.0, -370.0], [100.0, -370.0]])
+check("the failed level's own score, no keys", [h.get('"UI Root/pausePanel/resultObj/curScore"')["label"],
+                                                h.get('"UI Root/pausePanel/keyLegend"')["active"]],
+      [str(h.get("LevelManager.score")), False])
 check("a failed level posts no score", [e for e in ev if e.get("service", "").startswith("submit")], [])
 check("the level's failure sound", {"sound": "snd_gameover", "volume": 0.5} in ev, True)
 h.close()

@@ -35,6 +35,17 @@ for m1, reports, want in cases:
         h.do("send missionPanel " + r)
     check("goal %s after %s" % (m1, reports), slot(1), want)
 
+# A done goal shows its mark in the count's place; the next level brings the count back.
+def marks():
+    return [h.get('"UI Root/missionPanel/mission_1/%s"' % part)["active"] for part in ("clearObj", "countTxt")]
+
+
+goals("2_3")
+h.do("send missionPanel checkLine 3")
+check("done: the mark replaces the count", marks(), [True, False])
+goals("2_3")
+check("a new level: the count again", marks(), [False, True])
+
 # Slot 2 of type 0 is done from the start; the preview shows one goal, centred.
 goals("2_10")
 check("an empty second goal is done", [h.get("missionPanel.missionClear_2"), slot(1)[2]], [True, "10"])
