@@ -176,6 +176,22 @@ TEST_F(ArcadeStages, ALateOrSecondNextStageIsIgnored) {
   EXPECT_EQ(am->stageNum, 2) << "one stage on, not two";
 }
 
+// A replay's run starts under its advert; its first piece waits there until the advert has closed.
+TEST_F(ArcadeStages, TheFirstPieceOfAReplayWaitsForItsAdvert) {
+  auto& ads = *dynamic_cast<ScriptedAds*>(AdMobManager::Instance()->ads());
+  ads.answerInterstitial("loaded");
+  Vars::playTime = 3;
+  am->replayClick();
+  frames(18);
+  ASSERT_TRUE(ads.interstitialShowing);
+  const eng::Vec3 at = am->moveBlock->gameObject->localPosition;
+  frames(300);
+  EXPECT_EQ(am->moveBlock->gameObject->localPosition, at);
+  ads.answerInterstitial("closed");
+  frames(90);
+  EXPECT_LT(am->moveBlock->gameObject->localPosition.y, at.y);
+}
+
 // A goal of 0 rows is reached by the first lock.
 TEST_F(ArcadeStages, AGoalOfNoRowsEndsTheStageAtTheFirstLock) {
   writeText(2, stageText(StageSpec{10, 1, 1, 0, {}}));

@@ -121,6 +121,11 @@ void AcadeManager::replayGame() {
   gameInit();
 }
 
+bool AcadeManager::playHeld() const {
+  const AdMobManager* ad = AdMobManager::Instance();
+  return ad && ad->interstitialOnScreen;
+}
+
 void AcadeManager::goHome() {
   showAd = true;
   PlayCore::goHome();
