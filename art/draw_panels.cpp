@@ -113,7 +113,9 @@ void drawWell(cairo_t* cr, double w, double h, int) {
   cairo_stroke(cr);
 }
 
-// A frame ring around the well; the middle stays open.
+// A frame ring around the well; the middle stays open. Nothing changes along x farther than this from
+// a side.
+constexpr int kFrameInset = 32;
 void drawFrame(cairo_t* cr, double w, double h, int) {
   const double b = 12;
   cairo_set_fill_rule(cr, CAIRO_FILL_RULE_EVEN_ODD);
@@ -134,6 +136,10 @@ void drawFrame(cairo_t* cr, double w, double h, int) {
   cairo_set_line_width(cr, 1.5);
   cairo_stroke(cr);
 }
+
+// Across the middle of a panel (margin, corner and shadow all within this of the sides) every column
+// is alike.
+constexpr int kPanelInset = 64;
 
 // Panels: opaque navy (what is behind never shows through what a panel says), a light 2-unit border and
 // a drop shadow. 0 plain, 1 highlighted (gold rim).
@@ -304,13 +310,20 @@ void addPanelSprites(SpriteList& out) {
   out.push_back({"bg_blind", {64, 64}, drawSolid, 1, true, true});
   out.push_back({"well_bg", {462, 798}, drawWell, 0, true});
   out.push_back({"board_frame", {486, 822}, drawFrame, 0, true});
+  // The frame and the panels change only near their sides (corners, shadow): across the middle every
+  // column is the same.
+  out.back().sliceInset = kFrameInset;
   out.push_back({"box_preview", {150, 130}, drawPreviewBox, 0, true});
   out.push_back({"box_next", {150, 160}, drawPreviewBox, 1, true});
   out.push_back({"box_hold", {150, 160}, drawPreviewBox, 2, true});
   out.push_back({"panel_bg", {640, 760}, drawPanel, 0, true});
+  out.back().sliceInset = kPanelInset;
   out.push_back({"panel_small", {560, 360}, drawPanel, 0, true});
+  out.back().sliceInset = kPanelInset;
   out.push_back({"panel_wide", {700, 240}, drawPanel, 0, true});
+  out.back().sliceInset = kPanelInset;
   out.push_back({"panel_gold", {640, 760}, drawPanel, 1, true});
+  out.back().sliceInset = kPanelInset;
   out.push_back({"toast_bg", {480, 88}, drawToast, 0, true});
   out.push_back({"panel_inset", {500, 160}, drawInset, 0, true});
   out.push_back({"panel_score", {300, 96}, drawHudPill, 0, true});

@@ -231,6 +231,11 @@ std::optional<SolidColor> solidColor(const std::string& name) {
   return SolidColor{((px >> 16) & 255) / 255.0 / a, ((px >> 8) & 255) / 255.0 / a, (px & 255) / 255.0 / a, a};
 }
 
+int spriteSliceInset(const std::string& name) {
+  const SpriteEntry* e = resolve(name, catalog());
+  return e && e->stretch ? e->sliceInset : 0;
+}
+
 const std::vector<std::string>& knownSpriteNames() {
   return catalog().names;
 }

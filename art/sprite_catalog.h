@@ -33,6 +33,11 @@ struct SolidColor {
 };
 std::optional<SolidColor> solidColor(const std::string& name);
 
+// For a stretchable sprite whose columns are all alike except within this many units of its left and
+// right sides (a panel, the well's frame), that distance, so a renderer may keep the two ends and one
+// column between them; 0 for the others.
+int spriteSliceInset(const std::string& name);
+
 // Every concrete name (families expanded), in a fixed order; for tests and atlas building.
 const std::vector<std::string>& knownSpriteNames();
 

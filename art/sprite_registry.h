@@ -23,6 +23,8 @@ struct SpriteEntry {
   // When set, the width is the text's and is measured when the size is first needed: measuring
   // every language's words at start would open the Korean and Japanese fonts for nothing.
   int (*measureWidth)(int arg) = nullptr;
+  // Stretchable sprites whose columns are all alike except near the sides: how near (units).
+  int sliceInset = 0;
 };
 using SpriteList = std::vector<SpriteEntry>;
 

@@ -9,6 +9,8 @@
 #include <functional>
 #include <string>
 
+#include "art/palette.h"
+#include "art/sprite_catalog.h"
 #include "engine/ui/ui_root.h"
 #include "engine/ui/widget.h"
 #include "engine/world.h"
@@ -179,6 +181,55 @@ TEST_F(RenderTest, WiderPicturesAreLetterboxed) {
 }
 
 // Redrawing only what changed gives the very picture a full redraw gives.
+// Panels and the well's frame are kept as their two ends and one middle column; painted, they must be
+// the picture drawn whole, at the layout's own scale and at a larger one.
+TEST_F(RenderTest, CutPicturesPaintAsTheWholePicture) {
+  struct Case {
+    const char* name;
+    int width, height, screenWidth;
+  };
+  for (const Case c : {Case{"panel_bg", 640, 760, 720}, Case{"panel_bg", 580, 860, 1080},
+                       Case{"board_frame", 486, 822, 720}, Case{"board_frame", 488, 824, 1080}}) {
+    SCOPED_TRACE(std::string(c.name) + " at " + std::to_string(c.screenWidth));
+    const int pw = c.screenWidth, ph = c.screenWidth * 16 / 9;
+    const double k = pw / 720.0;
+    w.screenWidth = pw;
+    w.screenHeight = ph;
+    eng::GameObject* o = w.CreateObject(c.name, root);
+    auto* s = o->AddComponent<eng::UISprite>();
+    s->spriteName = c.name;
+    s->width = c.width;
+    s->height = c.height;
+    draw(pw, ph);
+    EXPECT_LT(r.sprites().cachedBytes(), size_t(c.width * k) * size_t(c.height * k) * 4 / 3)
+        << "not kept cut";
+    // The same sprite drawn whole where the renderer put it, on the same ground.
+    render::Image whole = render::Image::blank(pw, ph);
+    cairo_t* cr = cairo_create(whole.surface());
+    cairo_set_source_surface(cr, pic.surface(), 0, 0);
+    cairo_paint(cr);
+    cairo_rectangle(cr, pw / 2.0 - c.width * k / 2, ph / 2.0 - c.height * k / 2, c.width * k, c.height * k);
+    cairo_clip(cr);
+    art::setColor(cr, art::pal::kSkyBottom);
+    cairo_paint(cr);
+    cairo_translate(cr, pw / 2.0 - c.width * k / 2, ph / 2.0 - c.height * k / 2);
+    cairo_scale(cr, k, k);
+    art::drawSprite(cr, c.name, c.width, c.height);
+    cairo_destroy(cr);
+    cairo_surface_flush(whole.surface());
+    const int stride = cairo_image_surface_get_stride(whole.surface());
+    const unsigned char* a = cairo_image_surface_get_data(pic.surface());
+    const unsigned char* b = cairo_image_surface_get_data(whole.surface());
+    int worst = 0;
+    for (int y = 0; y < ph; ++y)
+      for (int x = 0; x < pw * 4; ++x)
+        worst = std::max(worst, std::abs(a[y * stride + x] - b[y * stride + x]));
+    EXPECT_LE(worst, 8);  // rounding: a picture painted on the ground against the art drawn on it
+    w.Destroy(o);
+    w.step();
+  }
+}
+
 TEST(PartialRedraw, MatchesAFullOne) {
   auto add = [](eng::World& w, const char* name, const char* sprite, float x, float y) {
     eng::GameObject* o = w.CreateObject(name, w.findPath("UI Root"));

@@ -1,6 +1,6 @@
 #include "platform/render/image.h"
 
-#include <cstring>
+#include <cstdint>
 
 namespace render {
 
@@ -35,31 +35,40 @@ Image Image::tinted(uint8_t r, uint8_t g, uint8_t b) const {
     }
   }
   cairo_surface_mark_dirty(out.s_);
+  out.fullWidth_ = fullWidth_;
+  out.cutLeft_ = cutLeft_;
   return out;
 }
 
-Image Image::opaqueCopy() const {
+Image Image::asOpaque() const {
   if (!s_ || cairo_image_surface_get_format(s_) != CAIRO_FORMAT_ARGB32) return {};
   cairo_surface_flush(s_);
   const int w = width(), h = height(), stride = cairo_image_surface_get_stride(s_);
-  const unsigned char* src = cairo_image_surface_get_data(s_);
+  unsigned char* data = cairo_image_surface_get_data(s_);
   for (int y = 0; y < h; ++y) {
-    auto* p = reinterpret_cast<const uint32_t*>(src + static_cast<size_t>(y) * stride);
+    auto* p = reinterpret_cast<const uint32_t*>(data + static_cast<size_t>(y) * stride);
     for (int x = 0; x < w; ++x)
       if ((p[x] >> 24) != 0xFF) return {};
   }
-  cairo_surface_t* s = cairo_image_surface_create(CAIRO_FORMAT_RGB24, w, h);
-  if (cairo_surface_status(s) != CAIRO_STATUS_SUCCESS) {
-    cairo_surface_destroy(s);
+  // The same pixels read as RGB24 (whose top byte goes unread): no second copy of a picture that
+  // may be a whole window's size. The view keeps the picture that owns them.
+  cairo_surface_t* view = cairo_image_surface_create_for_data(data, CAIRO_FORMAT_RGB24, w, h, stride);
+  if (cairo_surface_status(view) != CAIRO_STATUS_SUCCESS) {
+    cairo_surface_destroy(view);
     return {};
   }
-  const int dstride = cairo_image_surface_get_stride(s);
-  unsigned char* dst = cairo_image_surface_get_data(s);
-  for (int y = 0; y < h; ++y)
-    std::memcpy(dst + static_cast<size_t>(y) * dstride, src + static_cast<size_t>(y) * stride,
-                static_cast<size_t>(w) * 4);
-  cairo_surface_mark_dirty(s);
-  return Image(s);
+  static const cairo_user_data_key_t kOwner{};
+  auto release = [](void* owner) { cairo_surface_destroy(static_cast<cairo_surface_t*>(owner)); };
+  if (cairo_surface_set_user_data(view, &kOwner, cairo_surface_reference(s_), release) !=
+      CAIRO_STATUS_SUCCESS) {
+    cairo_surface_destroy(s_);  // the reference taken for the view
+    cairo_surface_destroy(view);
+    return {};
+  }
+  Image out(view);
+  out.fullWidth_ = fullWidth_;
+  out.cutLeft_ = cutLeft_;
+  return out;
 }
 
 }  // namespace render

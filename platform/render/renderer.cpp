@@ -16,30 +16,69 @@ namespace {
 
 // Paints a picture through a map from its pixels to the device. Nearly one-to-one maps are snapped
 // to whole pixels: crisp, and the fastest path through Cairo. `clip` adds the fill's cut-out.
-template <class Clip>
-void paintImage(cairo_t* cr, const Image& img, Affine m, double alpha, Clip&& clip) {
-  const int iw = img.width(), ih = img.height();
-  if (iw <= 0 || ih <= 0) return;
-  bool snap = std::fabs(m.xy) < 1e-6 && std::fabs(m.yx) < 1e-6 && std::fabs(std::fabs(m.xx) - 1) < 0.05 &&
-              std::fabs(std::fabs(m.yy) - 1) < 0.05;
-  if (snap) {
-    // Keep the centre where it was (and a mirror image mirrored).
-    const double fx = m.xx < 0 ? -1 : 1, fy = m.yy < 0 ? -1 : 1;
-    const double cx = m.x0 + m.xx * iw / 2, cy = m.y0 + m.yy * ih / 2;
-    m = {fx, 0, 0, fy, std::round(cx - fx * iw / 2.0), std::round(cy - fy * ih / 2.0)};
-  }
+// A map from a picture's pixels to the device, snapped to whole pixels when it is nearly one-to-one
+// (crisp, and the fastest path through Cairo); `snap` says whether it was.
+Affine snapped(Affine m, int iw, int ih, bool& snap) {
+  snap = std::fabs(m.xy) < 1e-6 && std::fabs(m.yx) < 1e-6 && std::fabs(std::fabs(m.xx) - 1) < 0.05 &&
+         std::fabs(std::fabs(m.yy) - 1) < 0.05;
+  if (!snap) return m;
+  // Keep the centre where it was (and a mirror image mirrored).
+  const double fx = m.xx < 0 ? -1 : 1, fy = m.yy < 0 ? -1 : 1;
+  const double cx = m.x0 + m.xx * iw / 2, cy = m.y0 + m.yy * ih / 2;
+  return {fx, 0, 0, fy, std::round(cx - fx * iw / 2.0), std::round(cy - fy * ih / 2.0)};
+}
+
+void setMatrix(cairo_t* cr, const Affine& m) {
   cairo_matrix_t cm{m.xx, m.yx, m.xy, m.yy, m.x0, m.y0};
-  cairo_matrix_t inv = cm;
-  if (cairo_matrix_invert(&inv) != CAIRO_STATUS_SUCCESS) return;
-  cairo_save(cr);
   cairo_set_matrix(cr, &cm);
-  clip(cr, iw, ih);
+}
+
+bool invertible(const Affine& m) {
+  return std::fabs(m.det()) > 1e-12 && std::isfinite(m.det());
+}
+
+void paintSource(cairo_t* cr, const Image& img, cairo_filter_t filter, cairo_extend_t extend, double alpha) {
   cairo_set_source_surface(cr, img.surface(), 0, 0);
-  cairo_pattern_set_filter(cairo_get_source(cr), snap ? CAIRO_FILTER_NEAREST : CAIRO_FILTER_BILINEAR);
+  cairo_pattern_set_filter(cairo_get_source(cr), filter);
+  cairo_pattern_set_extend(cairo_get_source(cr), extend);
   if (alpha >= 1)
     cairo_paint(cr);
   else
     cairo_paint_with_alpha(cr, alpha);
+}
+
+// Paints a picture through a map from its pixels to the device. `clip` adds the fill's cut-out, in
+// the whole picture's pixels. A cut picture is painted as its left end, its middle column stretched
+// across to the right end, and the right end.
+template <class Clip>
+void paintImage(cairo_t* cr, const Image& img, Affine m, double alpha, Clip&& clip) {
+  const int iw = img.fullWidth(), ih = img.height();
+  if (iw <= 0 || ih <= 0) return;
+  bool snap = false;
+  m = snapped(m, iw, ih, snap);
+  if (!invertible(m)) return;
+  const cairo_filter_t filter = snap ? CAIRO_FILTER_NEAREST : CAIRO_FILTER_BILINEAR;
+  cairo_save(cr);
+  setMatrix(cr, m);
+  clip(cr, iw, ih);
+  if (!img.cut()) {
+    paintSource(cr, img, filter, CAIRO_EXTEND_NONE, alpha);
+  } else {
+    // Each piece: picture columns [from, from + n) shown over the whole picture's [at, at + span).
+    const int left = img.cutLeft(), right = img.cutRight();
+    auto piece = [&](int from, int n, int at, int span) {
+      cairo_save(cr);
+      cairo_rectangle(cr, at, 0, span, ih);
+      cairo_clip(cr);
+      const double k = static_cast<double>(span) / n;
+      setMatrix(cr, Affine{k, 0, 0, 1, at - from * k, 0}.then(m));
+      paintSource(cr, img, filter, CAIRO_EXTEND_PAD, alpha);
+      cairo_restore(cr);
+    };
+    piece(0, left, 0, left);
+    piece(left, 1, left, iw - left - right);
+    piece(left + 1, right, iw - right, right);
+  }
   cairo_restore(cr);
 }
 
@@ -305,7 +344,7 @@ void Renderer::drawSprite(cairo_t* cr, const DrawItem& it, const Visible& vis) {
   const Affine& toDevice = vis.toDevice;
   const Image* img = sprites_.sprite(it.name, it.width, it.height, it.tint, vis.pixelWidth, vis.pixelHeight);
   if (!img) return;
-  const double iw = img->width(), ih = img->height(), w = it.width, h = it.height;
+  const double iw = img->fullWidth(), ih = img->height(), w = it.width, h = it.height;
   // Picture pixels (y down) to the widget's box (y up, centred).
   Affine fromImage{w / iw, 0, 0, -h / ih, -w / 2, h / 2};
   const double f = it.fillAmount;

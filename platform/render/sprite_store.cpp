@@ -30,6 +30,39 @@ uint8_t channel(float v) {
 int pixelsFor(int units, double ppu) {
   return static_cast<int>(std::clamp<long>(std::lround(units * ppu), 1, kMaxImageSide));
 }
+
+// A sprite whose middle columns are all alike is kept as its two ends and one column between: a
+// panel or the well's frame at a large window is then a fraction of its size. `left` pixels are kept
+// at each end (none: not cut).
+int cutFor(const std::string& canon, int width, int pw) {
+  const int inset = art::spriteSliceInset(canon);
+  if (inset <= 0 || width <= 0) return 0;
+  const int keep = static_cast<int>(std::ceil(inset * static_cast<double>(pw) / width)) + 1;
+  return pw >= 2 * keep + 16 ? keep : 0;
+}
+
+// Rows y0.. of the sprite drawn pw x ph into `rows` (cut when `left` > 0: the left end and the
+// column after it, then the right end).
+void drawRows(cairo_surface_t* rows, const std::string& canon, int width, int height, int pw, int ph, int y0,
+              int left) {
+  const int n = cairo_image_surface_get_width(rows), h = cairo_image_surface_get_height(rows);
+  auto pass = [&](int x0, int x1, double shift) {
+    cairo_t* cr = cairo_create(rows);
+    cairo_rectangle(cr, x0, 0, x1 - x0, h);
+    cairo_clip(cr);
+    cairo_translate(cr, shift, -y0);
+    cairo_scale(cr, static_cast<double>(pw) / width, static_cast<double>(ph) / height);
+    art::drawSprite(cr, canon, width, height);
+    cairo_destroy(cr);
+  };
+  if (left <= 0) {
+    pass(0, n, 0);
+  } else {
+    pass(0, left + 1, 0);
+    pass(left + 1, n, -(pw - n));
+  }
+  cairo_surface_flush(rows);
+}
 }  // namespace
 
 // A finished atlas cut into one picture per sprite: Cairo paints a picture of its own many times
@@ -76,14 +109,13 @@ const std::string* SpriteStore::canonical(const std::string& name) {
 }
 
 Image SpriteStore::drawOne(const std::string& canon, int width, int height, int pw, int ph) {
-  Image img = Image::blank(pw, ph);
+  const int left = cutFor(canon, width, pw);
+  Image img = Image::blank(left > 0 ? 2 * left + 1 : pw, ph);
   if (!img) return img;
-  cairo_t* cr = cairo_create(img.surface());
-  cairo_scale(cr, static_cast<double>(pw) / width, static_cast<double>(ph) / height);
-  art::drawSprite(cr, canon, width, height);
-  cairo_destroy(cr);
-  cairo_surface_flush(img.surface());
-  if (Image solid = img.opaqueCopy()) return solid;
+  drawRows(img.surface(), canon, width, height, pw, ph, 0, left);
+  cairo_surface_mark_dirty(img.surface());
+  if (left > 0) img.setCut(pw, left);
+  if (Image solid = img.asOpaque()) return solid;
   return img;
 }
 
@@ -153,6 +185,7 @@ void SpriteStore::prefetch(const std::vector<Request>& wanted) {
     std::string canon, key;
     int width, height, pw, ph;
     Image image;
+    int left = 0;  // cut: see cutFor
   };
   std::vector<Job> jobs;
   std::unordered_set<std::string> queued;
@@ -172,13 +205,13 @@ void SpriteStore::prefetch(const std::vector<Request>& wanted) {
       continue;
     }
     if (!queued.insert(k).second) continue;
-    jobs.push_back({*canon, std::move(k), r.width, r.height, pw, ph, {}});
+    jobs.push_back({*canon, std::move(k), r.width, r.height, pw, ph, {}, cutFor(*canon, r.width, pw)});
   }
   if (jobs.empty()) return;
   // A new screen's worth is coming: what the last screen showed and this one does not goes first,
   // so that the two are never held at once.
   size_t coming = 0;
-  for (const Job& j : jobs) coming += static_cast<size_t>(j.pw) * j.ph * 4;
+  for (const Job& j : jobs) coming += static_cast<size_t>(j.left > 0 ? 2 * j.left + 1 : j.pw) * j.ph * 4;
   if (cacheBytes_ + coming > kCacheBudget) dropUnused();
   struct Band {
     size_t job;
@@ -187,9 +220,9 @@ void SpriteStore::prefetch(const std::vector<Request>& wanted) {
   std::vector<Band> bands;
   for (size_t i = 0; i < jobs.size(); ++i) {
     Job& j = jobs[i];
-    j.image = Image::blank(j.pw, j.ph);
+    j.image = Image::blank(j.left > 0 ? 2 * j.left + 1 : j.pw, j.ph);
     if (!j.image) continue;
-    const int n = static_cast<long>(j.pw) * j.ph > kBandArea ? std::clamp(j.ph / 64, 1, 8) : 1;
+    const int n = static_cast<long>(j.image.width()) * j.ph > kBandArea ? std::clamp(j.ph / 64, 1, 8) : 1;
     for (int b = 0; b < n; ++b) bands.push_back({i, j.ph * b / n, j.ph * (b + 1) / n});
   }
   if (bands.size() < 2) return;  // one picture is drawn as quickly where it is needed
@@ -200,21 +233,17 @@ void SpriteStore::prefetch(const std::vector<Request>& wanted) {
     cairo_surface_t* dst = j.image.surface();
     const int stride = cairo_image_surface_get_stride(dst);
     cairo_surface_t* rows = cairo_image_surface_create_for_data(
-        cairo_image_surface_get_data(dst) + static_cast<size_t>(b.y0) * stride, CAIRO_FORMAT_ARGB32, j.pw,
-        b.y1 - b.y0, stride);
-    cairo_t* cr = cairo_create(rows);
-    cairo_translate(cr, 0, -b.y0);
-    cairo_scale(cr, static_cast<double>(j.pw) / j.width, static_cast<double>(j.ph) / j.height);
-    art::drawSprite(cr, j.canon, j.width, j.height);
-    cairo_destroy(cr);
-    cairo_surface_flush(rows);
+        cairo_image_surface_get_data(dst) + static_cast<size_t>(b.y0) * stride, CAIRO_FORMAT_ARGB32,
+        j.image.width(), b.y1 - b.y0, stride);
+    drawRows(rows, j.canon, j.width, j.height, j.pw, j.ph, b.y0, j.left);
     cairo_surface_destroy(rows);
   });
   for (Job& j : jobs) {
     if (!j.image) continue;
     ++drawn_;
     cairo_surface_mark_dirty(j.image.surface());
-    if (Image solid = j.image.opaqueCopy()) j.image = std::move(solid);
+    if (j.left > 0) j.image.setCut(j.pw, j.left);
+    if (Image solid = j.image.asOpaque()) j.image = std::move(solid);
     cacheBytes_ += j.image.bytes();
     cache_.emplace(std::move(j.key), Entry{std::move(j.image), frame_});
   }
@@ -222,7 +251,9 @@ void SpriteStore::prefetch(const std::vector<Request>& wanted) {
 
 SpriteStore::Saved SpriteStore::saved() const {
   Saved out;
-  for (auto& [k, e] : cache_) out.pictures.emplace_back(k, &e.image);
+  // Cut pictures are quick to draw again, and the file has no room for their cut.
+  for (auto& [k, e] : cache_)
+    if (!e.image.cut()) out.pictures.emplace_back(k, &e.image);
   for (auto& [asked, canon] : canon_)
     if (!canon.empty()) out.names.emplace_back(asked, canon);
   return out;
@@ -302,7 +333,7 @@ void SpriteStore::buildAtlasInBackground() {
           std::memcpy(dst + static_cast<size_t>(y) * stride,
                       &a.argb[static_cast<size_t>(e.y + y) * a.width + e.x], static_cast<size_t>(e.w) * 4);
         cairo_surface_mark_dirty(img.surface());
-        if (Image solid = img.opaqueCopy()) img = std::move(solid);
+        if (Image solid = img.asOpaque()) img = std::move(solid);
         out->images.emplace(e.name, std::move(img));
       }
     }
