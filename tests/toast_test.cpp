@@ -66,6 +66,17 @@ TEST_F(ToastTest, ANewMessageReplacesTheOneShowingAndStartsAgain) {
   EXPECT_EQ(w->FindObjectsOfType<Toast>().size(), 1u);
 }
 
+TEST_F(ToastTest, EachFurtherLineStaysASecondLonger) {
+  Vars::screenWid = 0.9375f;  // 540 x 960: 720 units wide
+  showToast("No browser could open the page. Its address: https://example.org/store/apps/details?id=x");
+  const auto lines = std::count(toast().label->text.begin(), toast().label->text.end(), '\n') + 1;
+  ASSERT_GE(lines, 3);
+  frames(static_cast<int>(90 + 60 * (lines - 1)) - 1);
+  EXPECT_GT(toast().bg->alpha(), 0.f);
+  frames(1);
+  EXPECT_EQ(toast().text, "");
+}
+
 TEST_F(ToastTest, LongMessagesAndAddressesWrapWithinTheScreen) {
   Vars::screenWid = 0.9375f;  // 540 x 960: 720 units wide
   const std::string url = "https://example.org/a/very/long/path/that/no/screen/can/hold/in/one/line.html";

@@ -109,6 +109,7 @@ void Toast::show(const std::string& message) {
   }
   text = message;
   timeIn = 0;
+  shownFor = kShown + kPerLine * static_cast<float>(lines.size() - 1);
   if (label) {
     label->text = shown;
     label->fontSize = kFontSize;
@@ -134,7 +135,7 @@ void Toast::hide() {
 void Toast::Update() {
   if (text.empty()) return;
   timeIn += eng::deltaTime();
-  if (timeIn >= kShown) {
+  if (timeIn >= shownFor) {
     hide();
     return;
   }
@@ -150,8 +151,8 @@ void Toast::applyLook() {
     const float k = t / kPopIn;
     alpha = k;
     scale = 0.85f + 0.2f * k - 0.05f * k * k;  // a small overshoot that settles at 1
-  } else if (t > kShown - kFade) {
-    alpha = std::max(0.f, (kShown - t) / kFade);
+  } else if (t > shownFor - kFade) {
+    alpha = std::max(0.f, (shownFor - t) / kFade);
   }
   if (bg) bg->setAlpha(alpha);
   gameObject->localScale = {scale, scale, 1};

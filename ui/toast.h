@@ -20,11 +20,14 @@ class Toast : public eng::ComponentT<Toast> {
   eng::Ref<eng::UILabel> label;  // the text
   std::string text;              // the message showing, empty when none
   float timeIn = 0;              // seconds since it was shown
+  float shownFor = kShown;       // seconds it shows in all, fade included
 
-  // Pop-in, stay and fade, in seconds: 1.5 s in all.
+  // Pop-in, stay and fade, in seconds: 1.5 s in all for one line, and a second more for each
+  // further line (an address takes reading).
   static constexpr float kPopIn = 0.15f;
   static constexpr float kFade = 0.3f;
   static constexpr float kShown = 1.5f;
+  static constexpr float kPerLine = 1.0f;
   // Where it shows, in UI units from the screen's centre.
   static constexpr float kY = 400;
 
