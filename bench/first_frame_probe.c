@@ -29,22 +29,25 @@ static int xerr(Display* d, XErrorEvent* e) {
   return 0; /* windows may vanish while we look at them */
 }
 
-/* More than two colours on a grid of samples: something was drawn. */
+/* More than two colours on a grid of samples: something was drawn. Only the sampled rows are read
+ * back: reading a whole large window every millisecond would load the X server the game draws
+ * through, and slow the very frame being timed. */
 static int hasPicture(Display* d, Window w) {
   XWindowAttributes a;
   if (!XGetWindowAttributes(d, w, &a) || a.map_state != IsViewable || a.width < 32 || a.height < 32) return 0;
-  XImage* img = XGetImage(d, w, 0, 0, a.width, a.height, AllPlanes, ZPixmap);
-  if (!img) return 0;
   unsigned long seen[3];
   int n = 0;
-  for (int y = 4; y < a.height && n < 3; y += a.height / 24 + 1)
+  for (int y = 4; y < a.height && n < 3; y += a.height / 24 + 1) {
+    XImage* img = XGetImage(d, w, 0, y, a.width, 1, AllPlanes, ZPixmap);
+    if (!img) return 0;
     for (int x = 4; x < a.width && n < 3; x += a.width / 24 + 1) {
-      unsigned long p = XGetPixel(img, x, y);
+      unsigned long p = XGetPixel(img, x, 0);
       int known = 0;
       for (int i = 0; i < n; ++i) known |= seen[i] == p;
       if (!known) seen[n++] = p;
     }
-  XDestroyImage(img);
+    XDestroyImage(img);
+  }
   return n >= 3;
 }
 

@@ -60,6 +60,9 @@ cpu() {
   awk -v a="$a" -v b="$b" -v hz="$HZ" -v s="$SECS" 'BEGIN { printf "%.1f", (b - a) * 100 / hz / s }'
 }
 mb() { awk -v k="$2" '$1 == k":" { printf "%.0f", $2 / 1024 }' "/proc/$1/status"; }
+kb() { awk -v k="$2" '$1 == k":" { print $2 }' "/proc/$1/status"; }
+# MB between two kB figures, never below 0 (the kernel's high-water mark lags by a few pages).
+grew() { awk -v a="$1" -v b="$2" 'BEGIN { d = (b - a) / 1024; printf "%.1f", d > 0 ? d : 0 }'; }
 median() { sort -n | awk '{ v[NR] = $1 } END { if (NR) printf "%.0f", (NR % 2 ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2) }'; }
 field() { sed -n "s/.*\"$1\":\([0-9.-]*\).*/\1/p"; }
 
@@ -114,7 +117,7 @@ measure_quarrow() { # W H
   local px=$((W / 2)) py
   py=$(awk -v h="$H" -v s="$s" 'BEGIN { printf "%d", h / 2 - 120 * s }')  # the title's CLASSIC
   read -r cold warm < <(first_frames "q$W" "$QUARROW" --data-dir "$data" --window "${W}x${H}")
-  local pid win menu play paused mem before
+  local pid win menu play paused mem before added
   pid=$(launch "$QUARROW" --data-dir "$data" --window "${W}x${H}")
   pids+=("$pid")
   win=$(window_of "$pid")
@@ -126,13 +129,14 @@ measure_quarrow() { # W H
   click "$win" "$px" "$py"
   sleep 2
   play=$(cpu "$pid" press_keys)
-  before=$(mb "$pid" VmHWM)
+  before=$(kb "$pid" VmHWM)
   xdotool key Escape
   sleep 1.5
   paused=$(cpu "$pid")
   mem=$(mb "$pid" VmHWM)
+  added=$(grew "$before" "$(kb "$pid" VmHWM)")
   kill "$pid"
-  result[$row]="$cold $warm $menu $play $paused $mem $((mem - before))"
+  result[$row]="$cold $warm $menu $play $paused $mem $added"
 }
 
 measure_ltris() {
@@ -141,7 +145,7 @@ measure_ltris() {
   local h="$work/ltris-home"
   mkdir -p "$h"
   read -r cold warm < <(HOME=$h first_frames ltris $bin)
-  local pid win menu play paused mem before
+  local pid win menu play paused mem before added
   pid=$(HOME=$h launch $bin)
   pids+=("$pid")
   win=$(window_of "$pid")
@@ -156,13 +160,14 @@ measure_ltris() {
   sleep 1.5
   xdotool windowfocus --sync "$win" 2>/dev/null || true
   play=$(cpu "$pid" press_keys)
-  before=$(mb "$pid" VmHWM)
+  before=$(kb "$pid" VmHWM)
   xdotool key p
   sleep 1
   paused=$(cpu "$pid")
   mem=$(mb "$pid" VmHWM)
+  added=$(grew "$before" "$(kb "$pid" VmHWM)")
   kill "$pid"
-  result[$row]="$cold $warm $menu $play $paused $mem $((mem - before))"
+  result[$row]="$cold $warm $menu $play $paused $mem $added"
 }
 
 measure_quadrapassel() {
@@ -171,7 +176,7 @@ measure_quadrapassel() {
   local h="$work/qp-home"
   mkdir -p "$h"
   read -r cold warm < <(HOME=$h XDG_DATA_HOME=$h XDG_CONFIG_HOME=$h first_frames qp $bin)
-  local pid win menu play paused mem before
+  local pid win menu play paused mem before added
   pid=$(HOME=$h XDG_DATA_HOME=$h XDG_CONFIG_HOME=$h launch $bin)
   pids+=("$pid")
   win=$(window_of "$pid")
@@ -181,13 +186,14 @@ measure_quadrapassel() {
   sleep 1
   xdotool windowfocus --sync "$win" 2>/dev/null || true
   play=$(cpu "$pid" press_keys)
-  before=$(mb "$pid" VmHWM)
+  before=$(kb "$pid" VmHWM)
   xdotool key Pause
   sleep 1
   paused=$(cpu "$pid")
   mem=$(mb "$pid" VmHWM)
+  added=$(grew "$before" "$(kb "$pid" VmHWM)")
   kill "$pid"
-  result[$row]="$cold $warm $menu $play $paused $mem $((mem - before))"
+  result[$row]="$cold $warm $menu $play $paused $mem $added"
 }
 
 measure_quarrow 540 960
