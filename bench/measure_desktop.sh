@@ -62,7 +62,7 @@ cpu() {
 mb() { awk -v k="$2" '$1 == k":" { printf "%.0f", $2 / 1024 }' "/proc/$1/status"; }
 kb() { awk -v k="$2" '$1 == k":" { print $2 }' "/proc/$1/status"; }
 # MB between two kB figures, never below 0 (the kernel's high-water mark lags by a few pages).
-grew() { awk -v a="$1" -v b="$2" 'BEGIN { d = (b - a) / 1024; printf "%.1f", d > 0 ? d : 0 }'; }
+grew() { awk -v a="$1" -v b="$2" 'BEGIN { d = (b - a) / 1024; printf "%.1f", (d > 0 ? d : 0) }'; }
 median() { sort -n | awk '{ v[NR] = $1 } END { if (NR) printf "%.0f", (NR % 2 ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2) }'; }
 field() { sed -n "s/.*\"$1\":\([0-9.-]*\).*/\1/p"; }
 
