@@ -14,7 +14,7 @@ export ASAN_OPTIONS="${ASAN_OPTIONS:-}:detect_leaks=0"
 export SDL_AUDIODRIVER=dummy
 export QUARROW BIN_CLOSE="$CLOSE" WORK="$work"
 
-timeout 300 xvfb-run -a -s "-screen 0 800x1200x24" bash -c '
+timeout 400 xvfb-run -a -s "-screen 0 800x1200x24" bash -c '
 set -u
 bots() { pgrep -P "$1" -x quarrow-bot | wc -l; }
 play() { # how: starts a battle against the bot, then ends the game that way; prints the bots left
@@ -28,12 +28,15 @@ play() { # how: starts a battle against the bot, then ends the game that way; pr
     [ -n "$win" ] && break
     sleep 0.1
   done
-  waitlog() { for _ in $(seq 1 600); do grep -q "$1" "$d.log" 2>/dev/null && break; sleep 0.1; done; }
-  waitlog "first frame"
+  for _ in $(seq 1 1200); do grep -q "first frame" "$d.log" 2>/dev/null && break; sleep 0.1; done
   sleep 1
-  # QUICK MATCH (0, -170 in UI units, 0.75 pixel a unit), then the first sign-in asks for a name.
-  xdotool mousemove --window "$win" 270 604 click 1
-  waitlog "name dialog: open"
+  # QUICK MATCH (0, -170 in UI units, 0.75 pixel a unit), then the first sign-in asks for a name. A busy
+  # machine may still be loading the scene behind its first frame: the click is given again until the
+  # dialog opens (its blind takes any click outside it).
+  for _ in $(seq 1 12); do
+    xdotool mousemove --window "$win" 270 604 click 1
+    for _ in $(seq 1 50); do grep -q "name dialog: open" "$d.log" 2>/dev/null && break 2; sleep 0.1; done
+  done
   sleep 0.5
   xdotool windowfocus --sync "$win" 2>/dev/null
   xdotool type --delay 50 Maya
