@@ -79,6 +79,14 @@ std::string cmdScores(Context&, const Args& a) {
   } catch (const std::exception&) {
     return usage;
   }
+  AdMobManager* hub = AdMobManager::Instance();
+  if (auto* net = hub ? dynamic_cast<NetworkGames*>(hub->games()) : nullptr) {
+    // The real service keeps only its own players' scores: another player is another data folder.
+    if (add) return "scores add: only the scripted games service holds scores of made-up players";
+    if (!net->isAuthenticated()) return "scores post: the player is not signed in";
+    net->postScore(ServiceCall{"scores", {a[1], score}}, a[1], score);
+    return "";
+  }
   std::string error;
   ScriptedGames* g = scriptedGames(error);
   if (!g) return error;

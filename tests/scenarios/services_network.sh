@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # The real games service through the harness: the game's own server (--services local) and a
 # running quarrow-server (--services HOST:PORT). First sign-in with the name dialog, the automatic
-# sign-in at the next start, and a sign-out noticed on the next frame.
+# sign-in at the next start, a sign-out noticed on the next frame, and a score seen by another player.
 source "$(dirname "$0")/lib.sh"
 data=$(mktemp -d)
 server_pid=""
@@ -58,11 +58,30 @@ server_pid=$!
 for _ in $(seq 100); do grep -q listening "$data/server.out" 2>/dev/null && break; sleep 0.05; done
 port=$(sed -n 's/.*:\([0-9]*\)$/\1/p' "$data/server.out")
 
-expect "signin ok NAME on a shared server" \
-'{"frames":2}' \
+expect "signin ok NAME on a shared server; scores post reaches its board, scores add is refused" \
+'{"frames":2}
+{"error":"scores add: only the scripted games service holds scores of made-up players"}' \
 'scene Title
 signin ok "Ann Ko"
-until AdMobManager.isLogin true 5' --services "127.0.0.1:$port" --data-dir "$data/ann"
+until AdMobManager.isLogin true 5
+scores post leaderboard_classic_rank 4200
+scores add leaderboard_classic_rank Bob 10' --services "127.0.0.1:$port" --data-dir "$data/ann"
+
+expect "another player sees that score on the classic board" \
+'{"frames":2}
+1
+"Ann Ko"
+"4,200"' \
+'scene Title
+pref loadGame 1
+signin ok Cy
+until AdMobManager.isLogin true 5
+click "UI Root/bottom/rankBtn"
+click "UI Root/selectRankPanel/panel/classicBtn"
+frames 2
+get "UI Root/LeaderboardPanel".rowCount
+get "UI Root/LeaderboardPanel/panel/list/row1/name".label
+get "UI Root/LeaderboardPanel/panel/list/row1/score".label' --services "127.0.0.1:$port" --data-dir "$data/cy"
 
 expect_status "a bad --services" 2 'quit' --services "nowhere"
 finish
