@@ -37,10 +37,10 @@ struct Game {
   int namesAsked = 0;
   std::string nameToGive = "Mira";
 
-  void start(uint16_t port) {
+  void start(uint16_t port, const std::string& host = "127.0.0.1") {
     NetworkGamesOptions o;
     o.dataDir = dir.path();
-    o.server = "127.0.0.1:" + std::to_string(port);
+    o.server = host + ":" + std::to_string(port);
     o.inbox = inbox;
     o.connection.firstRetrySeconds = 0.05;
     o.connection.lastRetrySeconds = 0.2;
@@ -110,6 +110,17 @@ TEST_F(GamesClientTest, TheNameIsAskedOnceAndTheNextStartSignsInByItself) {
   other.games->setNamePrompt([](auto answer) { answer(std::nullopt); });
   EXPECT_FALSE(other.signIn());
   EXPECT_FALSE(other.games->isAuthenticated());
+}
+
+TEST_F(GamesClientTest, AServerGivenByItsNameIsLookedUp) {
+  Game g;
+  g.start(server->port(), "localhost");
+  ASSERT_TRUE(g.signIn());
+  EXPECT_EQ(g.games->playerDisplayName(), "Mira");
+  // A name nobody knows: the sign-in fails, and the client goes without waiting for the look-up.
+  Game nowhere;
+  nowhere.start(server->port(), "nosuchhost.invalid");
+  EXPECT_FALSE(nowhere.signIn());
 }
 
 TEST_F(GamesClientTest, BoardsRankTiesAndKeepThePlayersRowInView) {

@@ -2,6 +2,7 @@
 
 #include <asio.hpp>
 #include <deque>
+#include <thread>
 #include <unordered_map>
 
 #include "engine/log.h"
@@ -22,7 +23,6 @@ struct GamesConnection::Worker : std::enable_shared_from_this<Worker> {
   asio::io_context io;
   asio::executor_work_guard<asio::io_context::executor_type> work{io.get_executor()};
   asio::ip::tcp::socket socket{io};
-  asio::ip::tcp::resolver resolver{io};
   asio::steady_timer retry{io};
   asio::steady_timer ping{io};
   bool up = false;  // connected and greeted
@@ -60,25 +60,47 @@ struct GamesConnection::Worker : std::enable_shared_from_this<Worker> {
     }
     uint64_t gen = ++generation;
     if (!counted) inbox->begin();
-    resolver.async_resolve(
-        o.host, std::to_string(o.port),
-        [self = shared_from_this(), gen](const asio::error_code& ec, auto results) {
-          if (gen != self->generation) return self->inbox->end();
-          if (ec) return self->failed("cannot find " + self->o.host + ": " + ec.message());
-          asio::async_connect(self->socket, results, [self, gen](const asio::error_code& ec2, const auto&) {
-            if (gen != self->generation) return self->inbox->end();
-            if (ec2) return self->failed("cannot connect: " + ec2.message());
-            asio::error_code ignore;
-            self->socket.set_option(asio::ip::tcp::no_delay(true), ignore);
-            self->lastHeard = Clock::now();
-            self->readMore(gen);
-            qproto::Writer w;
-            w.u16(qproto::kProtocolVersion).str(self->o.clientName);
-            self->helloSeq = ++self->seq;
-            self->send(qproto::encodeFrame(qproto::msg::Hello, self->helloSeq, w.data()));
-            // The attempt stays counted until the Hello is answered (or the connection fails).
-          });
+    asio::error_code ec;
+    asio::ip::address address = asio::ip::make_address(o.host, ec);
+    if (!ec) return connectTo({asio::ip::tcp::endpoint(address, o.port)}, gen);
+    // A name is looked up on a thread of its own, which nothing waits for: asio's own look-up would
+    // make the game's end wait for a slow name server.
+    std::weak_ptr<Worker> weak = shared_from_this();
+    std::thread([weak, host = o.host, port = o.port, gen] {
+      asio::io_context here;
+      asio::ip::tcp::resolver resolver(here);
+      asio::error_code error;
+      std::vector<asio::ip::tcp::endpoint> endpoints;
+      for (const auto& e : resolver.resolve(host, std::to_string(port), error))
+        endpoints.push_back(e.endpoint());
+      if (auto self = weak.lock())
+        asio::post(self->io, [weak, error, endpoints = std::move(endpoints), gen] {
+          auto worker = weak.lock();
+          if (!worker) return;
+          if (gen != worker->generation) return worker->inbox->end();
+          if (error || endpoints.empty())
+            return worker->failed("cannot find " + worker->o.host + ": " +
+                                  (error ? error.message() : std::string("no address")));
+          worker->connectTo(endpoints, gen);
         });
+    }).detach();
+  }
+
+  void connectTo(const std::vector<asio::ip::tcp::endpoint>& endpoints, uint64_t gen) {
+    asio::async_connect(socket, endpoints,
+                        [self = shared_from_this(), gen](const asio::error_code& ec, const auto&) {
+                          if (gen != self->generation) return self->inbox->end();
+                          if (ec) return self->failed("cannot connect: " + ec.message());
+                          asio::error_code ignore;
+                          self->socket.set_option(asio::ip::tcp::no_delay(true), ignore);
+                          self->lastHeard = Clock::now();
+                          self->readMore(gen);
+                          qproto::Writer w;
+                          w.u16(qproto::kProtocolVersion).str(self->o.clientName);
+                          self->helloSeq = ++self->seq;
+                          self->send(qproto::encodeFrame(qproto::msg::Hello, self->helloSeq, w.data()));
+                          // The attempt stays counted until the Hello is answered (or the connection fails).
+                        });
   }
 
   // A connection attempt that did not get as far as a Hello.
