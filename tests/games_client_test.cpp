@@ -9,6 +9,7 @@
 
 #include "services/cover_png.h"
 #include "services/network_games.h"
+#include "services/service_config.h"
 #include "tests/support/server_process.h"
 #include "tests/support/wire_client.h"
 
@@ -182,6 +183,23 @@ TEST_F(GamesClientTest, BoardsRankTiesAndKeepThePlayersRowInView) {
       g.ask<std::optional<LeaderboardPage>>([&](auto done) { g.games->loadTopScores({}, "nope", 10, done); });
   ASSERT_TRUE(none);
   EXPECT_FALSE(*none);
+}
+
+TEST_F(GamesClientTest, EachOfTheGamesFourBoardsKeepsItsOwnScores) {
+  const ServiceConfig ids;
+  const std::string boards[] = {ids.leaderBoardId, ids.allLeaderBoardId, ids.allPointBoardId,
+                                ids.arcadeLeaderBoardId};
+  Game g;
+  g.start(server->port());
+  ASSERT_TRUE(g.signIn());
+  for (int i = 0; i < 4; ++i) g.games->postScore({}, boards[i], 1000 + i);
+  for (int i = 0; i < 4; ++i) {
+    auto page = g.ask<std::optional<LeaderboardPage>>(
+        [&](auto done) { g.games->loadTopScores({}, boards[i], 10, done); });
+    ASSERT_TRUE(page && *page) << boards[i];
+    ASSERT_EQ((*page)->top.size(), 1u) << boards[i];
+    EXPECT_EQ((*page)->top[0].score, 1000 + i) << boards[i];
+  }
 }
 
 TEST_F(GamesClientTest, AchievementsUnlockOnceAndCountTheirSteps) {

@@ -64,4 +64,16 @@ want="NO SAVED GAME YET
 Use SAVE on the title menu '' ['login']"
 [ "$got" = "$want" ] || { echo "FAIL the chooser: empty, cancelled without a load; signed out it signs in: $got"; fails=$((fails + 1)); }
 expect_status "saved pick with no chooser" 2 'saved pick'
+
+# The same round on the game's own server: SAVE, a changed level, LOAD's chooser, the level back.
+got=$(printf '%s\n' 'scene Title' 'pref loadGame 1' 'signin ok Kim' 'until AdMobManager.isLogin true 5' 'var level 7' 'events' \
+  'click "UI Root/bottom/saveBtn"' 'frames 2' 'var level 3' 'click "UI Root/bottom/loadBtn"' 'frames 2' \
+  'get "UI Root/SavedGamesPanel/panel/entry/desc".label' 'saved pick' 'frames 2' 'events' 'vars' |
+  "$QUARROW" --headless --services local --data-dir "$dir/own" 2>/dev/null | python3 -c '
+import sys, json
+lines = [json.loads(l) for l in sys.stdin]
+logs = [e["log"] for e in lines[3] if "log" in e]
+print(lines[2], [l for l in logs if l.startswith("toast")], lines[4]["level"])')
+want="SAVE_GAME ['toast: SAVE COMPLETE', 'toast: LOAD COMPLETE'] 7"
+[ "$got" = "$want" ] || { echo "FAIL save and load on the game's own server: $got"; fails=$((fails + 1)); }
 finish
