@@ -337,6 +337,10 @@ GamesConnection::~GamesConnection() {
   self_.reset();
   asio::post(worker_->io, [w = worker_] { w->stop(); });
   thread_.join();
+  // What the stop cancelled still waits in the queue, each holding the worker: run it out here (it
+  // only learns that it was cancelled), so that the worker goes with the last of it. poll() never waits.
+  worker_->io.restart();
+  worker_->io.poll();
 }
 
 void GamesConnection::notify(uint16_t type, std::string body) {
