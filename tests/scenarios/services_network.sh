@@ -65,6 +65,7 @@ expect "signin ok NAME on a shared server; scores post reaches its board, scores
 signin ok "Ann Ko"
 until AdMobManager.isLogin true 5
 scores post leaderboard_classic_rank 4200
+frames 1
 scores add leaderboard_classic_rank Bob 10' --services "127.0.0.1:$port" --data-dir "$data/ann"
 
 expect "another player sees that score on the classic board" \
