@@ -46,6 +46,8 @@ void start(const std::string& address, const std::string& dataDir, int strength)
     args.push_back("--data-dir");
     args.push_back(dir);
   }
+  // As talkative as the game: a player's console shows warnings only.
+  if (!eng::verboseLog()) args.push_back("--quiet");
   // Everything the child needs is made before fork: after it only dup2, exec and _exit are called.
   std::vector<char*> argv;
   for (auto& a : args) argv.push_back(a.data());

@@ -111,7 +111,7 @@ void BattleBot::playRound(BattleManager& b) {
 void BattleBot::betweenRounds(BattleManager& b) {
   const long second = 60;
   if (o_.rounds > 0 && static_cast<int>(rounds_.size()) >= o_.rounds && !inRound_) {
-    if (frame_ - menuSince_ > second) {
+    if (frame_ - menuSince_ > static_cast<long>(o_.lastReportWait * second)) {
       closeRecord(b);
       done_ = true;
     }

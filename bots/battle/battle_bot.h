@@ -18,9 +18,10 @@ Strength battleStrength(int level);
 
 struct BattleBotOptions {
   int strength = 3;
-  int rounds = 0;            // rounds to play before it is done; 0: on and on
-  double replayDelay = 1.5;  // seconds on the result screen before it asks for another round
-  double giveUpAfter = 30;   // seconds it waits on the result screen for the opponent's answer
+  int rounds = 0;             // rounds to play before it is done; 0: on and on
+  double replayDelay = 1.5;   // seconds on the result screen before it asks for another round
+  double giveUpAfter = 30;    // seconds it waits on the result screen for the opponent's answer
+  double lastReportWait = 1;  // seconds it waits after its last round for the opponent's last report
 };
 
 // One finished round as this side saw it.

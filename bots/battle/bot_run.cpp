@@ -37,8 +37,10 @@ std::string fingerprint(const std::string& s) {
 }
 
 void printRound(const RoundRecord& r, size_t index, bool wells) {
-  nlohmann::json j = {{"round", index},          {"won", r.won},
-                      {"winCount", r.winCount},  {"loseCount", r.loseCount},
+  nlohmann::json j = {{"round", index},
+                      {"won", r.won},
+                      {"winCount", r.winCount},
+                      {"loseCount", r.loseCount},
                       {"pointCount", r.pointCount}};
   if (wells) {
     nlohmann::json sent = nlohmann::json::array(), mirror = nlohmann::json::array();
@@ -72,7 +74,8 @@ int runBattleBot(const BotRunOptions& o) {
     });
     platform::WorldOptions wo;
     wo.dataDir = dir;
-    wo.seed = o.seed ? o.seed : static_cast<uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count());
+    wo.seed =
+        o.seed ? o.seed : static_cast<uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count());
     auto w = platform::makeGameWorld(wo);
     // The first sign-in names the bot's account; later ones find it by its token.
     AdMobManager* hub = AdMobManager::Instance();
@@ -81,7 +84,8 @@ int runBattleBot(const BotRunOptions& o) {
       std::fprintf(stderr, "quarrow-bot: no games service\n");
       return 1;
     }
-    games->setNamePrompt([name = o.name](std::function<void(std::optional<std::string>)> answer) { answer(name); });
+    games->setNamePrompt(
+        [name = o.name](std::function<void(std::optional<std::string>)> answer) { answer(name); });
     w->prefs->SetInt("loadGame", 1);  // no saved-game chooser for a bot
     hub->login();
     if (!w->loadSceneNow("Multi")) return 1;
@@ -89,6 +93,7 @@ int runBattleBot(const BotRunOptions& o) {
     // game runs.
     BattleBotOptions bo = o.bot;
     bo.giveUpAfter *= o.speed;
+    bo.lastReportWait *= o.speed;
     BattleBot bot(*w, bo);
     BattleManager* b = w->Find("BattleManager")->GetComponent<BattleManager>();
     b->keepWells = o.checkMirror;
