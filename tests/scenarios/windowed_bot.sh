@@ -34,11 +34,13 @@ play() { # how: starts a battle against the bot, then ends the game that way; pr
   # machine may still be loading the scene behind its first frame: the click is given again until the
   # dialog opens (its blind takes any click outside it).
   for _ in $(seq 1 12); do
+    win=$(xdotool search --onlyvisible --pid "$pid" 2>/dev/null | tail -1)
+    timeout 3 xdotool windowfocus --sync "$win" 2>/dev/null
     xdotool mousemove --window "$win" 270 604 click 1
     for _ in $(seq 1 50); do grep -q "name dialog: open" "$d.log" 2>/dev/null && break 2; sleep 0.1; done
   done
   sleep 0.5
-  xdotool windowfocus --sync "$win" 2>/dev/null
+  timeout 3 xdotool windowfocus --sync "$win" 2>/dev/null
   xdotool type --delay 50 Maya
   xdotool key Return
   for _ in $(seq 1 300); do
