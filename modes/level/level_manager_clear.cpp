@@ -26,6 +26,8 @@ eng::Routine LevelManager::levelClear() {
   setOrigin({0, 1000, 0});
   gameEnd = true;
   playSnd("snd_levelclear", 0.5f);
+  // The well says what happened while the fanfare plays; the result panel follows.
+  if (clearTxt) clearTxt->gameObject->SetActive(true);
   co_await eng::wait(2);
 
   // The bonus: the rows above the stack, counted down from the top; with no empty row there is none.
@@ -61,6 +63,7 @@ void LevelManager::showLevelResult(const std::string& picture, const char* word)
   if (resultTxt) move(eng::Ref<eng::GameObject>(resultTxt->gameObject), 0, -110);
   move(pausePanel, 0, 0);
   setActive(pauseObj, false);
+  if (clearTxt) clearTxt->gameObject->SetActive(false);
   if (keyLegend) keyLegend->gameObject->SetActive(false);
   setActive(resultObj, true);
   if (resultObj) {

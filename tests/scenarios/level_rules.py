@@ -169,7 +169,9 @@ h = Harness("--dev-keys")
 start(h, level_text(rows={r: [10] + [0] * 10 for r in range(12)}))
 h.do("key tap 1")
 h.until("LevelManager.gameEnd", True, 10)
+said = h.get("clearTxt")["active"]
 frames = h.until("pausePanel.pos", [0.0, 0.0, 0.0], 400)
+check("LEVEL CLEAR over the well until the result", [said, h.get("clearTxt")["active"]], [True, False])
 marks = [h.get('"UI Root/LevelManager/clearImgs/mark%d"' % i)["active"] for i in range(19)]
 check("7 marks, 280 points", [marks.count(True), marks[:7] == [True] * 7, h.get("LevelManager.score")], [7, True, 280])
 check("2 s, 7 marks of 0.05 s, 1 s", frames, 120 + 21 + 60)
