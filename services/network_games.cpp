@@ -2,6 +2,7 @@
 
 #include "engine/log.h"
 #include "server/core/address.h"
+#include "server/core/server.h"
 #include "server/embedded_server.h"
 #include "server/protocol/messages.h"
 #include "server/protocol/wire.h"
@@ -62,6 +63,7 @@ NetworkGames::NetworkGames(NetworkGamesOptions o) : o_(std::move(o)), tokens_(o_
     key_ = "local";
     try {
       std::string db = o_.dataDir.empty() ? ":memory:" : qsrv::databasePathIn(o_.dataDir);
+      qsrv::setServerLogQuiet(!eng::verboseLog());
       embedded_ = std::make_unique<qsrv::EmbeddedServer>(db, gamesConfigOf(o_.ids));
       co.host = "127.0.0.1";
       co.port = embedded_->port();

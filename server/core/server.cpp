@@ -1,5 +1,6 @@
 #include "server/core/server.h"
 
+#include <atomic>
 #include <cstdio>
 #include <ctime>
 
@@ -47,7 +48,16 @@ void installConnection(Server& server) {
 
 }  // namespace
 
+namespace {
+std::atomic<bool> logQuiet{false};
+}  // namespace
+
+void setServerLogQuiet(bool quiet) {
+  logQuiet = quiet;
+}
+
 void serverLog(const std::string& line) {
+  if (logQuiet.load(std::memory_order_relaxed)) return;
   std::time_t t = std::time(nullptr);
   char when[32];
   std::strftime(when, sizeof when, "%Y-%m-%d %H:%M:%S", std::gmtime(&t));

@@ -87,5 +87,7 @@ void installModules(Server& s);
 
 // Log lines of the server: one line each, to standard error, never a token.
 void serverLog(const std::string& line);
+// A server inside the game keeps its lines off the player's console unless the game's log is verbose.
+void setServerLogQuiet(bool quiet);
 
 }  // namespace qsrv
