@@ -22,6 +22,7 @@
 #include "state/vars.h"
 #include "tests/support/fresh_world.h"
 #include "tests/support/world_events.h"
+#include "tests/support/world_test.h"
 
 namespace arcade {
 
@@ -59,8 +60,7 @@ inline std::vector<int> greyRow(std::set<int> holes = {}) {
   return r;
 }
 
-struct Game : ::testing::Test {
-  std::unique_ptr<eng::World> w;
+struct Game : support::WorldTest {
   AcadeManager* am = nullptr;
   fs::path dir;
   // The stage texts by number; every text 1..30 not given here is a plain stage of goal 3.
@@ -99,8 +99,7 @@ struct Game : ::testing::Test {
     w->takeEvents();
   }
   void TearDown() override {
-    w.reset();
-    eng::setWorld(nullptr);
+    WorldTest::TearDown();
     fs::remove_all(dir);
   }
 
@@ -111,17 +110,10 @@ struct Game : ::testing::Test {
     w->resourceFiles["map/Arcade/" + std::to_string(n)] = f.string();
   }
 
-  void frames(int n) {
-    for (int i = 0; i < n; ++i) w->step();
-  }
   // Frames until the condition holds (at most max); the number run, or -1.
   template <class F>
   int until(F cond, int max = 3000) {
-    for (int i = 0; i <= max; ++i) {
-      if (cond()) return i;
-      w->step();
-    }
-    return -1;
+    return support::until(*w, cond, max);
   }
 
   // --- the well

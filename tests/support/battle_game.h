@@ -13,6 +13,7 @@
 #include "services/scripted_room.h"
 #include "services/scripted_services.h"
 #include "tests/support/fresh_world.h"
+#include "tests/support/world_test.h"
 
 namespace battle {
 
@@ -26,8 +27,7 @@ constexpr int F(double seconds) {
 // A card the opponent may send: Bob, level 30, Japan, 5 wins, 2 losses, 17 points, no picture.
 inline const std::string kBob = "Bob^NULL^30^jp^5^2^17";
 
-struct Game : ::testing::Test {
-  std::unique_ptr<eng::World> w;
+struct Game : support::WorldTest {
   BattleManager* bm = nullptr;
   bool devKeys = false;
   virtual void beforeScene() {}
@@ -54,14 +54,7 @@ struct Game : ::testing::Test {
     frames(1);
     w->takeEvents();
   }
-  void TearDown() override {
-    w.reset();
-    eng::setWorld(nullptr);
-  }
 
-  void frames(int n) {
-    for (int i = 0; i < n; ++i) w->step();
-  }
   template <class F>
   int until(F cond, int max = 4000) {
     return support::until(*w, cond, max);

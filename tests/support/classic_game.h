@@ -19,6 +19,7 @@
 #include "state/vars.h"
 #include "tests/support/fresh_world.h"
 #include "tests/support/world_events.h"
+#include "tests/support/world_test.h"
 #include "ui/btn_util.h"
 
 namespace classic {
@@ -26,8 +27,7 @@ namespace classic {
 using json = nlohmann::json;
 using Cell = std::pair<int, int>;  // row, column
 
-struct Game : ::testing::Test {
-  std::unique_ptr<eng::World> w;
+struct Game : support::WorldTest {
   GameManager* gm = nullptr;
 
   // Preferences and settings the scene starts with.
@@ -52,14 +52,7 @@ struct Game : ::testing::Test {
     ASSERT_NE(gm, nullptr);
     w->takeEvents();
   }
-  void TearDown() override {
-    w.reset();
-    eng::setWorld(nullptr);
-  }
 
-  void frames(int n) {
-    for (int i = 0; i < n; ++i) w->step();
-  }
   // Frames until the condition holds (at most max); the number run, or -1.
   template <class F>
   int until(F cond, int max = 2000) {
