@@ -5,7 +5,6 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
-#include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <unordered_map>
@@ -620,17 +619,19 @@ std::optional<std::string> World::LoadText(const std::string& name) const {
   }
   // A text resource is a level or stage of a few hundred bytes; a megabyte is plenty.
   constexpr size_t kMaxTextBytes = 1 << 20;
-  auto read = [&](const std::string& path) -> std::optional<std::string> {
-    FileText f = readFileText(path, kMaxTextBytes);
+  // What a file gave: its text, or nothing with a line saying why.
+  auto take = [&](FileText f, const std::string& path) -> std::optional<std::string> {
     if (f.state == FileText::Read) return std::move(f.bytes);
     if (f.state == FileText::TooLarge) Warn("resource " + name + ": " + path + " is larger than 1 MiB");
     if (f.state == FileText::Unreadable) Warn("resource " + name + ": " + path + ": " + f.why);
     return std::nullopt;
   };
-  if (auto it = resourceFiles.find(name); it != resourceFiles.end()) return read(it->second);
+  if (auto it = resourceFiles.find(name); it != resourceFiles.end())
+    return take(readFileText(it->second, kMaxTextBytes), it->second);
   for (const char* ext : {".txt", ""}) {
-    std::error_code ec;
-    if (std::filesystem::exists(assetsDir + "/" + name + ext, ec)) return read(assetsDir + "/" + name + ext);
+    const std::string path = assetsDir + "/" + name + ext;
+    FileText f = readFileText(path, kMaxTextBytes);
+    if (f.state != FileText::Absent) return take(std::move(f), path);
   }
   return std::nullopt;
 }
