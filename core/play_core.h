@@ -270,8 +270,10 @@ class PlayCore : public eng::Component {
   void askInterstitial();
   // The final screen: "GAME OVER" with its picture, the home and replay buttons, the score and best.
   void showResultPanel(int best);
-  // The key legend's text from the keys as the platform binds them.
-  static std::string keyLegendText(const eng::Input& in);
+  // The key legend's text from the keys as the platform binds them; HOLD only where the mode holds.
+  static std::string keyLegendText(const eng::Input& in, bool withHold);
+  // Shows the pause panel's key legend, sized to fit, or hides it.
+  void showKeyLegend(bool on);
 
   // --- effects
   // Adds a copy of an effect template to the effect layer at a board position.

@@ -50,22 +50,28 @@ void PlayCore::pauseGame() {
   move(homeBtn, -150, -220);
   move(resumeBtn, 0, -220);
   move(replayBtn, 150, -220);
-  if (keyLegend) {
-    keyLegend->text = keyLegendText(eng::world().input);
+  showKeyLegend(true);
+  if (AdMobManager* ad = hub()) ad->bannerShow_2();
+}
+
+void PlayCore::showKeyLegend(bool on) {
+  if (!keyLegend) return;
+  if (on) {
+    keyLegend->text = keyLegendText(eng::world().input, holdBtn.get() != nullptr);
     // Keys bound to long names still fit the panel.
     keyLegend->fontSize = 22;
     while (keyLegend->fontSize > 14 && eng::labelTextSize(keyLegend->text, keyLegend->fontSize).first > 520)
       --keyLegend->fontSize;
-    keyLegend->gameObject->SetActive(true);
   }
-  if (AdMobManager* ad = hub()) ad->bannerShow_2();
+  keyLegend->gameObject->SetActive(on);
 }
 
-std::string PlayCore::keyLegendText(const eng::Input& in) {
+std::string PlayCore::keyLegendText(const eng::Input& in, bool withHold) {
   using eng::Key;
   auto k = [&](Key key) { return in.keyLabel(key); };
   return "MOVE " + k(Key::Left) + " " + k(Key::Right) + "     DROP " + k(Key::Down) + "     TURN " +
-         k(Key::Space) + " / " + k(Key::Up) + "\nHOLD " + k(Key::Hold) + "     BACK " + k(Key::Escape);
+         k(Key::Space) + " / " + k(Key::Up) + "\n" + (withHold ? "HOLD " + k(Key::Hold) + "     " : "") +
+         "BACK " + k(Key::Escape);
 }
 
 void PlayCore::resumeClick() {
@@ -207,7 +213,7 @@ void PlayCore::askInterstitial() {
 void PlayCore::showResultPanel(int best) {
   playSnd("snd_gameover", 0.5f);
   // The result has its own buttons where the pause panel's legend stands.
-  if (keyLegend) keyLegend->gameObject->SetActive(false);
+  showKeyLegend(false);
   pause = true;
   setText(resultTxt, "GAME\nOVER");
   showSprite(resultImg, "title_result_" + Vars::countryCode);

@@ -215,10 +215,16 @@ TEST_F(Round, TheBackKeyPausesResumesAndLeavesAnEndedRoundForTheMenu) {
   EXPECT_EQ(label("UI Root/pausePanel/resultTxt"), "PAUSE");
   EXPECT_EQ(find("UI Root/pausePanel/homeBtn")->localPosition.y, -135);
   EXPECT_FALSE(shown("UI Root/pausePanel/replayBtn"));
+  // The keys stand under the buttons; the battle has no hold, so neither has its legend.
+  ASSERT_TRUE(shown("UI Root/pausePanel/keyLegend"));
+  EXPECT_NE(label("UI Root/pausePanel/keyLegend").find("TURN Space"), std::string::npos);
+  EXPECT_EQ(label("UI Root/pausePanel/keyLegend").find("HOLD"), std::string::npos);
   bm->backKey();
   EXPECT_FALSE(bm->pause);
   EXPECT_EQ(xOf("UI Root/pausePanel"), -1500);
   receive("END$lose");
+  // The result's replay button stands where the legend was.
+  EXPECT_FALSE(shown("UI Root/pausePanel/keyLegend"));
   serviceCalls("leaveRoom");
   bm->backKey();
   EXPECT_FALSE(bm->isStart);

@@ -197,6 +197,7 @@ def pause_panel():
         button("homeBtn", (-100, -295), "btn_home1", 120, 120, BM, "homeClick2"),
         button("resumeBtn", (100, -135), "btn_resume1", 120, 120, BM, "resumeClick"),
         button("replayBtn", (100, -295), "btn_replay1", 120, 120, BM, "replayClick"),
+        obj("keyLegend", (0, -265), [dict(label("", 22, PALE, outline=False, width=520), height=70)], active=False),
     ])
 
 
@@ -258,7 +259,7 @@ def scene():
     manager = {
         "type": "BattleManager", "bgPanel": "@bgPanel", "bgObj": "#bgObj", "wall_l": "@wall_l", "wall_r": "@wall_r",
         "moveBlock": "@moveBlock", "nextBlock": "@nextBlock", "resultTxt": "@resultTxt",
-        "pausePanel": "@pausePanel", "homeBtn": "@homeBtn", "resumeBtn": "@resumeBtn", "replayBtn": "@replayBtn",
+        "pausePanel": "@pausePanel", "keyLegend": "@keyLegend", "homeBtn": "@homeBtn", "resumeBtn": "@resumeBtn", "replayBtn": "@replayBtn",
         "effect": "#effect", "effectPanel": "@effectPanel", "missionEffect": "#missionEffect",
         "scoreEffect": "#scoreEffect", "levelupEffect": "#levelupEffect", "boomEffect": "#boomEffect",
         "boom": "#boom", "tEffect": "#tEffect", "comboImg": "@comboImg", "bg1": "@bg1", "bg2": "@bg2",

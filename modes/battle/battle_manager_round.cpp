@@ -102,6 +102,7 @@ void BattleManager::setRound(bool won) {
   pause = true;
   setText(resultTxt, won ? "YOU\nWIN" : "YOU\nLOSE");
   if (resultTxt) resultTxt->gameObject->SetActive(false);
+  showKeyLegend(false);
   move(pausePanel, 0, 0);
   setActive(homeBtn, true);
   move(homeBtn, -100, -295);
@@ -192,6 +193,7 @@ void BattleManager::pauseGame() {
   move(resumeBtn, 100, -135);
   setActive(replayBtn, false);
   setActive(resultObj, false);
+  showKeyLegend(true);
 }
 
 void BattleManager::resumeGame() {

@@ -64,7 +64,7 @@ void LevelManager::showLevelResult(const std::string& picture, const char* word)
   move(pausePanel, 0, 0);
   setActive(pauseObj, false);
   if (clearTxt) clearTxt->gameObject->SetActive(false);
-  if (keyLegend) keyLegend->gameObject->SetActive(false);
+  showKeyLegend(false);
   setActive(resultObj, true);
   if (resultObj) {
     showSprite(resultObj->GetComponent<eng::UISprite>(), picture);
