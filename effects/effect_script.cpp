@@ -40,18 +40,8 @@ float EffectScript::Dist(const eng::Vec3& a, const eng::Vec3& b) const {
 
 void EffectScript::Update() {
   if (!start || !myBezier) return;
-  gameObject->localPosition = myBezier->GetPointAtTime(t);
   // The token flies a little faster than the bomb.
-  t += addTime * 1.2f;
-  if (t > lifeTime) {
-    if (test) {
-      start = false;
-      gameObject->localPosition = {static_cast<float>(eng::random().Range(0, 300)),
-                                   static_cast<float>(eng::random().Range(0, 400)), 0};
-    } else {
-      moveEnd();
-    }
-  }
+  if (flight::advance(*gameObject, *myBezier, t, addTime * 1.2f, lifeTime, test, start)) moveEnd();
 }
 
 void EffectScript::moveEnd() {

@@ -55,17 +55,7 @@ float EffectScript1::Dist(const eng::Vec3& a, const eng::Vec3& b) const {
 
 void EffectScript1::Update() {
   if (!start || !myBezier) return;
-  gameObject->localPosition = myBezier->GetPointAtTime(t);
-  t += addTime;
-  if (t > lifeTime) {
-    if (test) {
-      start = false;
-      gameObject->localPosition = {static_cast<float>(eng::random().Range(0, 300)),
-                                   static_cast<float>(eng::random().Range(0, 400)), 0};
-    } else {
-      moveEnd();
-    }
-  }
+  if (flight::advance(*gameObject, *myBezier, t, addTime, lifeTime, test, start)) moveEnd();
 }
 
 void EffectScript1::moveEnd() {

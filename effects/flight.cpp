@@ -23,4 +23,16 @@ eng::Vec3 randomInBall(float radius) {
   }
 }
 
+bool advance(eng::GameObject& o, Bezier& curve, float& t, float step, float lifeTime, bool test,
+             bool& start) {
+  o.localPosition = curve.GetPointAtTime(t);
+  t += step;
+  if (t <= lifeTime) return false;
+  if (!test) return true;
+  start = false;
+  o.localPosition = {static_cast<float>(eng::random().Range(0, 300)),
+                     static_cast<float>(eng::random().Range(0, 400)), 0};
+  return false;
+}
+
 }  // namespace flight
