@@ -101,6 +101,8 @@ class World {
   // not there, is refused: logged, told to onSceneUnavailable, and the current scene stays.
   void LoadScene(const std::string& name);
   void LoadScene(int buildIndex);
+  // A scene asked for this frame and not loaded yet.
+  bool sceneChangePending() const { return pendingScene_.has_value(); }
   bool sceneAvailable(const std::string& name) const;
   std::function<void(const std::string&)> onSceneUnavailable;
   const std::string& sceneName() const { return sceneName_; }

@@ -218,6 +218,7 @@ void AdMobManager::Update() {
     logedIn();
   else if (isLogin && !authenticated)
     logedOut();
+  carryOutAfterSignIn();
 }
 
 void AdMobManager::OnApplicationPause(bool) {

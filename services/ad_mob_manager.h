@@ -73,6 +73,10 @@ class AdMobManager : public Singleton<AdMobManager> {
 
   // --- sign-in, leaderboards, achievements
   void login();
+  // A sign-in asked for by something the player pressed: once signed in (and the first sign-in's
+  // saved-game chooser closed, its load done), the message is sent to the object named `target`, so
+  // the press is not lost. A later press replaces an earlier one; a refused sign-in forgets it.
+  void loginThen(const std::string& target, const std::string& message);
   void logedIn();
   void logedOut();
   bool connectCheck();
@@ -119,6 +123,7 @@ class AdMobManager : public Singleton<AdMobManager> {
   void commitSave(const char* op);
   CoverImage coverPicture();
   void openPicked(const std::string& name);
+  void carryOutAfterSignIn();
   void openBoard(const char* op, const std::string& boardId, const char* boardName);
   void showUnlocked(int index);
   // Stars of a pack by product id; 0 for an unknown id.
@@ -133,4 +138,8 @@ class AdMobManager : public Singleton<AdMobManager> {
   std::shared_ptr<ServiceBackends> backends_;
   // The product asked of the store and not yet answered; empty when none.
   std::string purchaseUnderWay_;
+  // What waits for the sign-in (loginThen); empty message while nothing does.
+  std::string afterSignInTarget_, afterSignInMessage_;
+  // A picked saved game is being opened and read; what waits for the sign-in waits for it too.
+  bool loadUnderWay_ = false;
 };

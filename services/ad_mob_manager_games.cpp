@@ -20,8 +20,34 @@ void AdMobManager::login() {
   if (games()->isAuthenticated()) return;
   eng::Ref<AdMobManager> self(this);
   games()->authenticate(serviceCall("login"), [self](bool ok) {
-    if (ok && self) self->logedIn();
+    if (!self) return;
+    if (ok)
+      self->logedIn();
+    else
+      self->afterSignInMessage_.clear();  // the player said no: what was pressed is not done later
   });
+}
+
+void AdMobManager::loginThen(const std::string& target, const std::string& message) {
+  afterSignInTarget_ = target;
+  afterSignInMessage_ = message;
+  login();
+}
+
+void AdMobManager::carryOutAfterSignIn() {
+  // Only once signed in, with no chooser on screen, no picked game loading, and the scene a load
+  // starts again already there (the title that waited is a new one by then).
+  if (afterSignInMessage_.empty() || !connectCheck() || loadUnderWay_ || eng::Find("SavedGamesPanel") ||
+      eng::world().sceneChangePending())
+    return;
+  std::string message;
+  std::swap(message, afterSignInMessage_);
+  eng::GameObject* target = eng::Find(afterSignInTarget_);
+  if (!target) {
+    eng::Log("after the sign-in: no " + afterSignInTarget_ + " for " + message);
+    return;
+  }
+  target->SendMessage(message, {}, eng::SendOptions::DontRequireReceiver);
 }
 
 void AdMobManager::logedIn() {
@@ -33,6 +59,9 @@ void AdMobManager::logedIn() {
     loadMultiRank();
     if (eng::prefs().GetInt("loadGame") <= 0) {
       eng::prefs().SetInt("loadGame", 1);
+      // LOAD pressed while signed out is answered by this chooser itself.
+      if (afterSignInTarget_ == gameObject->name && afterSignInMessage_ == "ShowSavedGamesUI")
+        afterSignInMessage_.clear();
       ShowSavedGamesUI();
     }
   }
@@ -122,7 +151,7 @@ void AdMobManager::showUnlocked(int index) {
 
 void AdMobManager::showAchivement() {
   if (!connectCheck()) {
-    login();
+    loginThen(gameObject->name, "showAchivement");
     return;
   }
   if (eng::Find("AchievementsPanel")) return;

@@ -43,7 +43,7 @@ CoverImage AdMobManager::coverPicture() {
 void AdMobManager::saveGame() {
   eng::Log("SAVE DATA  LEVEL : " + std::to_string(Vars::curLevel));
   if (!connectCheck()) {
-    login();
+    loginThen(gameObject->name, "saveGame");
     return;
   }
   isAutoSave = false;
@@ -73,7 +73,7 @@ void AdMobManager::commitSave(const char* op) {
 
 void AdMobManager::ShowSavedGamesUI() {
   if (!connectCheck()) {
-    login();
+    loginThen(gameObject->name, "ShowSavedGamesUI");
     return;
   }
   // One chooser at a time (the first sign-in and the LOAD button may both ask).
@@ -101,12 +101,19 @@ void AdMobManager::ShowSavedGamesUI() {
 
 void AdMobManager::openPicked(const std::string& name) {
   eng::Ref<AdMobManager> self(this);
+  loadUnderWay_ = true;
   games()->openSavedGame(serviceCall("ShowSavedGamesUI", {"open", name}), name, [self, name](bool opened) {
-    if (!self || !opened) return;
+    if (!self) return;
+    if (!opened) {
+      self->loadUnderWay_ = false;
+      return;
+    }
     eng::Log("saved game opened: " + name);
     self->games()->readSavedGame(serviceCall("ShowSavedGamesUI", {"read", name}), name,
                                  [self](std::optional<std::vector<uint8_t>> data) {
-                                   if (!self || !data) return;
+                                   if (!self) return;
+                                   self->loadUnderWay_ = false;
+                                   if (!data) return;
                                    self->loadData = self->GetString(*data);
                                    self->setLoadData();
                                  });

@@ -131,8 +131,9 @@ bool signedIn() {
   return h && h->connectCheck();
 }
 
-void login() {
-  if (AdMobManager* h = hub()) h->login();
+// Signs in, then presses the button again for the player.
+void loginThen(const eng::GameObject* title, const char* press) {
+  if (AdMobManager* h = hub()) h->loginThen(title->name, press);
 }
 
 const char* toggleSprite(int setting) {
@@ -222,7 +223,7 @@ void TitleManager::arcadeClick() {
 void TitleManager::battleClick() {
   if (!gamesOffered(true)) return;
   if (!signedIn()) {
-    login();
+    loginThen(gameObject, "battleClick");
     return;
   }
   clickThen("battleGame");
@@ -382,7 +383,7 @@ void TitleManager::ShowSavedGamesUI() {
 void TitleManager::selectLeaderBoard() {
   if (!gamesOffered()) return;
   if (!signedIn()) {
-    login();
+    loginThen(gameObject, "selectLeaderBoard");
     return;
   }
   isSelectLeaderBoard = true;
