@@ -148,8 +148,10 @@ void clampScreenWid() {
 }
 
 // A full-screen advert stands in front of the app. On a phone the game does not run behind it; here
-// its scene goes on updating, so the play holds until the advert is closed.
+// its scene goes on updating, so the play holds until the advert is closed: the house panels, or any
+// network's interstitial between its opening and its close (every mode, a replay's first piece too).
 bool advertCovers() {
+  if (const AdMobManager* ad = AdMobManager::Instance(); ad && ad->interstitialOnScreen) return true;
   for (const auto& root : eng::world().roots())
     if (!root->destroyPending() && (root->name == "Panel_FullAd" || root->name == "Panel_RewardAd"))
       return true;

@@ -166,6 +166,11 @@ TEST_F(ClassicRound, TheReplaysOwnAdvertDoesNotPauseTheNewGame) {
   EXPECT_FALSE(gm->gameEnd);
   EXPECT_TRUE(gm->showAd);
   EXPECT_TRUE(ads().interstitialShowing);
+  // Under the advert the new game's first piece stands still, keys and all.
+  const eng::Vec3 start = gm->moveBlock->gameObject->localPosition;
+  key(eng::Key::Left);
+  frames(120);
+  EXPECT_EQ(gm->moveBlock->gameObject->localPosition, start);
   // The advert covers the app and closes again: two notices, neither pauses.
   w->notifyPause(true);
   EXPECT_FALSE(gm->pause);
@@ -174,6 +179,9 @@ TEST_F(ClassicRound, TheReplaysOwnAdvertDoesNotPauseTheNewGame) {
   EXPECT_FALSE(gm->pause);
   frames(1);
   EXPECT_FALSE(gm->showAd);
+  // Then it falls a row a second.
+  frames(60);
+  EXPECT_EQ(gm->moveBlock->gameObject->localPosition.y, start.y - 42);
   // From now on leaving the app pauses again.
   w->notifyPause(true);
   EXPECT_TRUE(gm->pause);

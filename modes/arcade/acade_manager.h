@@ -49,8 +49,6 @@ class AcadeManager : public eng::ComponentT<AcadeManager, PlayCore> {
 
   // --- the play core's steps
   bool occupied(int value) const override { return value == 1; }
-  // Nothing falls while an interstitial covers the screen (a replay's run starts under it).
-  bool playHeld() const override;
   eng::Routine parkBlock() override;
   void gameReset() override;
   void gameOver() override;

@@ -121,11 +121,6 @@ void AcadeManager::replayGame() {
   gameInit();
 }
 
-bool AcadeManager::playHeld() const {
-  const AdMobManager* ad = AdMobManager::Instance();
-  return ad && ad->interstitialOnScreen;
-}
-
 void AcadeManager::goHome() {
   showAd = true;
   PlayCore::goHome();
