@@ -15,6 +15,7 @@
 #include "services/app_links.h"
 #include "state/counter.h"
 #include "state/vars.h"
+#include "ui/toast.h"
 
 const eng::TypeInfo& SelectStagePanel::Type() {
   using S = SelectStagePanel;
@@ -159,9 +160,27 @@ void SelectStagePanel::readDrag() {
   }
   if (dragging) setScrollY(dragStartList + dy);
   if (t->phase == eng::TouchPhase::Ended) {
+    if (!dragging) tellWhyLocked(eng::screenToUI(w, t->position));
     dragFinger = -1;
     dragging = false;
   }
+}
+
+void SelectStagePanel::tellWhyLocked(const eng::Vec3& at) {
+  // A locked level has no touch area that works; a tap on it says what opens it instead of nothing.
+  for (const eng::Ref<StageBtn>& b : stagebtns) {
+    if (!b || b->stageNum <= Vars::curLevel + 1) continue;
+    auto* area = b->GetComponent<eng::TouchArea>();
+    if (!area || area->isEnabled || !area->contains(at)) continue;
+    showToast(lockedText(b->stageNum));
+    return;
+  }
+}
+
+std::string lockedText(int stageNum) {
+  const int next = Vars::curLevel + 1;
+  if (stageNum - 1 <= next) return "CLEAR LEVEL " + std::to_string(next) + " FIRST";
+  return "CLEAR LEVELS " + std::to_string(next) + " TO " + std::to_string(stageNum - 1) + " FIRST";
 }
 
 void SelectStagePanel::setStage(int stageNum) {

@@ -2,6 +2,7 @@
 // Stage select: every level as a button in a scrolling grid of four columns (cleared, next or
 // locked), the star count with a rewarded video for stars, the sibling game's store page, and the
 // way back to the title.
+#include <string>
 #include <vector>
 
 #include "engine/component.h"
@@ -45,6 +46,7 @@ class SelectStagePanel : public eng::ComponentT<SelectStagePanel> {
   void buildList();
   void setAdBtn(bool on);
   void readDrag();
+  void tellWhyLocked(const eng::Vec3& at);
   float scrollY() const;
   void setScrollY(float y);
   // The finger that is scrolling the list, and where it and the list were when it went down.
@@ -52,6 +54,9 @@ class SelectStagePanel : public eng::ComponentT<SelectStagePanel> {
   bool dragging = false;
   float dragStartFinger = 0, dragStartList = 0;
 };
+
+// What a tap on locked level n says: the levels to clear before it opens.
+std::string lockedText(int stageNum);
 
 class StageBtn : public eng::ComponentT<StageBtn> {
  public:

@@ -33,6 +33,24 @@ for keys, want in (([], LOCKED), (["--dev-keys"], OPEN)):
     check("isTest %s" % keys, [look(h, 5), look(h, 4)], [want, NEXT])
     h.close()
 
+# A tap on a locked level says which levels open it; a tap on the next level says nothing and opens it.
+h = Harness()
+h.do("scene StageSelect", "frames 60")
+
+
+def tap(x, y):
+    h.do("touch down 0 %d %d" % (x, y), "frames 1", "touch up 0", "frames 1")
+    return h.get("Toast.text")
+
+
+check("locked levels say what opens them", [tap(250, 1000), tap(600, 850)],
+      ["CLEAR LEVEL 1 FIRST", "CLEAR LEVELS 1 TO 7 FIRST"])
+h.do("send Toast hide")
+h.events()
+check("the next level opens without a word", [tap(100, 1000), [e["scene"] for e in h.events() if "scene" in e]],
+      ["", ["Level2"]])
+h.close()
+
 # Scrolling: Page Down and Up by a page, the wheel by a row, Home back to the next level, a drag by
 # the finger; a drag does not touch the level under the finger.
 h = Harness()
