@@ -75,6 +75,7 @@ constexpr ButtonSpec kButtons[] = {
     {"btn_moregames",  300,  90, Shape::Pill,   pal::kPurple, Glyph::Grid,         "MORE GAMES"},
     // House adverts and the sandbox store.
     {"btn_getit",      300,  96, Shape::Pill,   pal::kGreen,  Glyph::ChevronRight, "GET IT"},
+    {"btn_playit",     300,  96, Shape::Pill,   pal::kGreen,  Glyph::Play,         "PLAY"},
     {"btn_buy",        220,  88, Shape::Pill,   pal::kGreen,  Glyph::None,         "BUY"},
     // Battle: the move-click switch keeps the names the battle controller sets.
     {"bt_sound01_0",    96,  96, Shape::Circle, pal::kBlue,   Glyph::Speaker,      nullptr},

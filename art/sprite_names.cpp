@@ -40,7 +40,7 @@
 //       btn_nextround (280x96), btn_ok, btn_cancel, btn_yes, btn_no (220x88), btn_yeswarn, btn_nocalm
 //       (YES red and NO blue, for a question whose YES destroys something), btn_reset, btn_continue,
 //       btn_match, btn_ranking, btn_rank_classic, btn_rank_arcade, btn_rank_all, btn_watchad,
-//       btn_moregames, btn_hand (128x64), btn_getit (300x96), btn_buy (220x88)
+//       btn_moregames, btn_hand (128x64), btn_getit, btn_playit (300x96), btn_buy (220x88)
 //     shop packs (190x250, price label on the green strip): btn_pack_s, btn_pack_m, btn_pack_l
 //   Word pictures, stem + "_en" / "_kr" / "_jp" (the bare stem, "stem_" and other codes show English):
 //     headlines: title (the logo, 620x300), title_gameover, title_continue, title_shop, title_setting,

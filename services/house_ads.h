@@ -63,12 +63,12 @@ class HouseAds : public AdsService {
   eng::Ref<eng::GameObject> driver_;
 };
 
-// The persistent object that ticks the house network each frame.
+// The persistent object that ticks the house network each frame. It also carries a mode's
+// promotion followed outside the title: the title's button to press once the title is there.
 class HouseAdsDriver : public eng::ComponentT<HouseAdsDriver> {
  public:
   static const eng::TypeInfo& Type();
   HouseAds* network = nullptr;
-  void Update() override {
-    if (network) network->tick();
-  }
+  std::string pressOnTitle;
+  void Update() override;
 };

@@ -6,9 +6,9 @@
 
 std::vector<HousePromo> housePromos() {
   const std::vector<HousePromo> modes = {
-      {"promo_level", "LEVEL MODE", "1,400 hand-made levels to clear", ""},
-      {"promo_arcade", "ARCADE", "Race through stages of rising rows", ""},
-      {"promo_battle", "BATTLE", "Beat a player online, row for row", ""},
+      {"promo_level", "LEVEL MODE", "1,400 hand-made levels to clear", "", "levelClick"},
+      {"promo_arcade", "ARCADE", "Race through stages of rising rows", "", "arcadeClick"},
+      {"promo_battle", "BATTLE", "Beat a player online, row for row", "", "battleClick"},
   };
   std::vector<HousePromo> apps;
   const AppLinks& links = appLinks();
@@ -21,7 +21,7 @@ std::vector<HousePromo> housePromos() {
     if (product.empty() || product.find('.') != std::string::npos) continue;
     std::string title = product;
     title[0] = static_cast<char>(std::toupper(static_cast<unsigned char>(title[0])));
-    apps.push_back({product, title, "A new game from Quillfen", storeLink(id)});
+    apps.push_back({product, title, "A new game from Quillfen", storeLink(id), ""});
   }
   std::vector<HousePromo> out;
   for (size_t i = 0; i < apps.size() || i < modes.size(); ++i) {

@@ -9,6 +9,7 @@ struct HousePromo {
   std::string title;  // "Ombra", "LEVEL MODE"
   std::string line;   // one line under the title
   std::string link;   // the store link of an app; empty for a mode of this game
+  std::string press;  // a mode of this game: the title's button message that opens it ("levelClick")
 };
 
 // The promotions, apps and modes interleaved so neither kind runs long.

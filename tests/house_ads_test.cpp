@@ -7,11 +7,13 @@
 #include "engine/world.h"
 #include "modes/classic/game_manager.h"
 #include "services/ad_mob_manager.h"
+#include "services/house_promos.h"
 #include "services/screens/house_ad_panels.h"
 #include "services/unavailable_services.h"
 #include "state/vars.h"
 #include "support/fresh_world.h"
 #include "ui/title_manager.h"
+#include "ui/toast.h"
 
 namespace {
 
@@ -190,6 +192,58 @@ TEST_F(HouseAdverts, TheRewardedVideoPaysOnlyWhenWatchedToTheEnd) {
     if (c.pays) heard.push_back("adWatchComplete");
     EXPECT_EQ(shop->heard, heard);
     shop->heard.clear();
+  }
+}
+
+// A promotion of one of this game's modes says PLAY, and a tap opens the mode as the title's button
+// does: from the title's banner, its exit question (which closes) or an interstitial (which closes),
+// and from a game in progress by way of the title (a battle there needs the games service).
+TEST_F(HouseAdverts, AModesPromotionOpensTheModeThroughTheTitlesButton) {
+  auto promoOf = [](const std::string& press) {
+    for (const HousePromo& p : housePromos())
+      if (p.press == press) return p;
+    return HousePromo{};
+  };
+  struct Case {
+    const char* scene;
+    const char* ad;  // the advert object that shows the promotion
+    const char* press;
+    const char* opens;  // the scene in the end
+  } cases[] = {
+      {"Title", "HouseBanner", "levelClick", "StageSelect"},
+      {"Title", "HouseRect", "arcadeClick", "Arcade2"},
+      {"Title", "Panel_FullAd", "levelClick", "StageSelect"},
+      {"Main2", "HouseBanner", "arcadeClick", "Arcade2"},
+      {"Main2", "HouseBanner", "battleClick", "Title"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.scene) + " " + c.ad + " " + c.press);
+    TearDown();
+    SetUp();
+    scene(c.scene);
+    frames(40);
+    if (std::string(c.ad) == "HouseRect") {
+      w->Find("TitleManager")->SendMessage("exitGame");
+      frames(20);
+    }
+    if (std::string(c.ad) == "Panel_FullAd") hub->ShowInterstitialAd();
+    GameObject* ad = w->Find(c.ad);
+    ASSERT_NE(ad, nullptr);
+    auto* view = ad->GetComponent<HousePromoView>();
+    view->setPromo(promoOf(c.press));
+    EXPECT_TRUE(view->getBtn->activeSelf());
+    EXPECT_EQ(view->getBtn->GetComponent<eng::UISprite>()->spriteName, "btn_playit1");
+    ad->SendMessage("open");
+    frames(1);
+    EXPECT_EQ(w->Find("Panel_FullAd"), nullptr);
+    if (auto* title = w->Find("TitleManager")) {
+      EXPECT_FALSE(title->GetComponent<TitleManager>()->isExit);
+    }
+    frames(40);
+    EXPECT_EQ(w->sceneName(), c.opens);
+    if (std::string(c.press) == "battleClick") {
+      EXPECT_EQ(Toast::instance()->text, kComingSoon);
+    }
   }
 }
 

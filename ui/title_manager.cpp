@@ -68,6 +68,7 @@ const eng::TypeInfo& TitleManager::Type() {
                                      .message("review", &T::review)
                                      .message("showAllRank", &T::showAllRank)
                                      .message("cancel", &T::cancel)
+                                     .message("cancelExit", &T::cancelExit)
                                      .message("exit", &T::exit)
                                      .message("quit", &T::quit)
                                      .message("setSndBtn", &T::setSndBtn)
@@ -456,6 +457,10 @@ void TitleManager::cancel() {
   isExit = false;
   place(exitPanel, kExitHidden);
   if (AdMobManager* h = hub()) h->bannerShow_1();
+}
+
+void TitleManager::cancelExit() {
+  if (isExit) cancel();
 }
 
 void TitleManager::yesClick() {

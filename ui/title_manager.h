@@ -74,6 +74,8 @@ class TitleManager : public eng::ComponentT<TitleManager> {
   void review();
   void showAllRank();
   void cancel();
+  // The exit question closes if it is open (a promotion in it was followed).
+  void cancelExit();
   void exit();
   void quit();
   void setSndBtn();

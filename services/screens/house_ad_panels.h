@@ -7,15 +7,18 @@
 #include "engine/ui/widget.h"
 #include "services/house_promos.h"
 
-// Shows a promotion: its icon, title, line; a tap on an app's promotion opens its store page.
+// Shows a promotion: its icon, title, line; a tap on an app's promotion opens its store page, a tap
+// on one of this game's modes opens that mode as the title's button does (from any scene: the title
+// comes first; an interstitial it stands on closes).
 class HousePromoView : public eng::ComponentT<HousePromoView> {
  public:
   static const eng::TypeInfo& Type();
   eng::Ref<eng::UISprite> icon;
   eng::Ref<eng::UILabel> titleTxt;
   eng::Ref<eng::UILabel> lineTxt;
-  eng::Ref<eng::GameObject> getBtn;  // shown for an app only
+  eng::Ref<eng::GameObject> getBtn;  // GET IT for an app, PLAY for a mode
   std::string link;
+  std::string press;
 
   void setPromo(const HousePromo& p);
   void open();  // the tap
