@@ -1,0 +1,117 @@
+// What the opponent sends over the room is a stranger's bytes: cards, pieces, attacks, bombs, results
+// and replay requests, in any order, at any moment of the match. Each goes through the real receive
+// path (the room's message event, RTMManager, the battle controller) on the real scene Multi; the
+// mirror well and the own well must never be written outside, and nothing may crash or hang.
+//
+// Input: lines, each one step. A line starting with one of these letters is a step of the match;
+// any other line is a room message, its bytes as they stand:
+//   c  the menu's start button and the room connected    f  frames (the next byte, 0..255)
+//   k  a key press and release (the next byte picks it)  r  the replay button
+//   l  the opponent left the room                         d  the peers disconnected
+//   p  the app paused and resumed                         h  the home button
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "engine/input.h"
+#include "engine/world.h"
+#include "modes/battle/battle_manager.h"
+#include "platform/game_world.h"
+#include "services/ad_mob_manager.h"
+#include "services/scripted_room.h"
+#include "services/scripted_services.h"
+
+namespace {
+
+void frames(eng::World& w, int n) {
+  for (int i = 0; i < n; ++i) w.step();
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  if (size > 16384) return 0;
+  // One world for the run (making one reads every shared template); each input loads the scene
+  // afresh, which starts the battle from its menu with a new controller and mirror well.
+  static std::unique_ptr<eng::World> w = [] {
+    platform::WorldOptions o;
+    o.recordEvents = true;  // the scripted services and room
+    return platform::makeGameWorld(o);
+  }();
+  eng::setWorld(w.get());
+  w->prefs->SetInt("loadGame", 1);
+  // A room of the input before is left as the scene is.
+  if (auto* r = dynamic_cast<ScriptedRoom*>(AdMobManager::Instance()->rooms()); r && r->inRoom)
+    r->leaveRoom(ServiceCall{"leaveRoom"});
+  if (!w->loadSceneNow("Multi")) __builtin_trap();
+  w->step();
+  eng::GameObject* bo = w->Find("BattleManager");
+  BattleManager* bm = bo ? bo->GetComponent<BattleManager>() : nullptr;
+  auto* games = dynamic_cast<ScriptedGames*>(AdMobManager::Instance()->games());
+  auto* room = dynamic_cast<ScriptedRoom*>(AdMobManager::Instance()->rooms());
+  if (!bm || !games || !room) __builtin_trap();
+  games->playerName = "Alice";
+  games->answerSignIn(true);
+  w->step();
+
+  static const eng::Key kKeys[] = {eng::Key::Left, eng::Key::Right, eng::Key::Up,
+                                   eng::Key::Down, eng::Key::Space, eng::Key::Escape};
+  std::string_view in(reinterpret_cast<const char*>(data), size);
+  // At most 1,500 frames an input: a round's worth, so that each input stays quick.
+  int steps = 0;
+  uint64_t first = w->frameCount();
+  while (!in.empty() && steps++ < 400 && w->frameCount() - first < 1500) {
+    size_t end = in.find('\n');
+    std::string_view line = in.substr(0, end);
+    in = end == std::string_view::npos ? std::string_view() : in.substr(end + 1);
+    char op = line.empty() ? 0 : line[0];
+    unsigned arg = line.size() > 1 ? static_cast<unsigned char>(line[1]) : 0;
+    switch (op) {
+      case 'c':
+        bm->matchStart();
+        w->step();
+        room->answerConnected(true);
+        frames(*w, 60);
+        break;
+      case 'f':
+        frames(*w, static_cast<int>(arg));
+        break;
+      case 'k':
+        w->input.keyEvent(kKeys[arg % 6], true);
+        w->step();
+        w->input.keyEvent(kKeys[arg % 6], false);
+        w->step();
+        break;
+      case 'r':
+        bm->replayClick();
+        w->step();
+        break;
+      case 'l':
+        room->answerParticipantLeft("Bob");
+        w->step();
+        break;
+      case 'd':
+        room->answerPeersDisconnected();
+        w->step();
+        break;
+      case 'p':
+        bm->OnApplicationPause(true);
+        w->step();
+        bm->OnApplicationPause(false);
+        w->step();
+        break;
+      case 'h':
+        bm->homeClick();
+        w->step();
+        break;
+      default:
+        room->answerMessage(std::string(line));
+        w->step();
+    }
+    w->takeEvents();
+    // Home leaves the scene; the rest of the input has nothing to talk to.
+    if (!w->Find("BattleManager")) break;
+  }
+  w->takeEvents();
+  return 0;
+}

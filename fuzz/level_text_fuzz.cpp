@@ -1,0 +1,102 @@
+// A level or arcade text may be damaged, or fetched from a hostile level server: the bytes go through
+// the loader's parse in every reading (level, arcade, fetched), then into the real scene of the mode,
+// where the controller resets on it and plays some frames with keys pressed. A text that parses but
+// holds hostile values (codes, goals, speeds, counts) must never write outside the well, overflow or
+// hang the frame.
+//
+// Input: one byte choosing the mode (even: Level2, odd: Arcade2), one byte choosing the keys, then
+// the text.
+#include <unistd.h>
+
+#include <cstdint>
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include "engine/input.h"
+#include "engine/world.h"
+#include "modes/arcade/acade_manager.h"
+#include "modes/arcade/arcade_stage.h"
+#include "modes/level/level_manager.h"
+#include "modes/level/level_rule.h"
+#include "modes/level/levels.h"
+#include "platform/game_world.h"
+#include "state/vars.h"
+
+namespace {
+
+const std::string& textFile() {
+  static const std::string path =
+      (std::filesystem::temp_directory_path() / ("quarrow-level-fuzz-" + std::to_string(::getpid()) + ".txt"))
+          .string();
+  return path;
+}
+
+// The readings of the loader and of both modes' rules, without a scene.
+void parseEveryWay(const std::string& text) {
+  for (int way = 0; way < 3; ++way) {
+    Levels lv;
+    lv.parseText("fuzz", text, way == 0, way == 2);
+    LevelRule rule;
+    ArcadeStage stage;
+    std::string error;
+    readLevelRule(lv.status, lv.mission, rule, error);
+    readArcadeStage(lv.status, lv.mission, lv.cubes, stage, error);
+  }
+}
+
+// One world for the run, in the scene of the last input's mode: making a world and loading a scene
+// cost far more than the frames. Each input loads its text through the controller's own path (the
+// level's load, the arcade's first stage), which resets the well and the round.
+eng::World& worldIn(bool arcade) {
+  static std::unique_ptr<eng::World> w;
+  static int scene = -1;
+  if (!w) {
+    platform::WorldOptions o;
+    w = platform::makeGameWorld(o);
+  }
+  eng::setWorld(w.get());
+  if (scene != arcade) {
+    w->resourceFiles["map/Arcade/1"] = textFile();
+    w->resourceFiles["map/LEVEL/1"] = textFile();
+    Vars::selectLevel = 1;
+    if (!w->loadSceneNow(arcade ? "Arcade2" : "Level2")) __builtin_trap();
+    w->step();
+    scene = arcade;
+  }
+  return *w;
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  if (size < 2 || size > 8192) return 0;
+  const bool arcade = data[0] & 1;
+  const uint8_t keys = data[1];
+  const std::string text(reinterpret_cast<const char*>(data + 2), size - 2);
+  parseEveryWay(text);
+
+  std::ofstream(textFile(), std::ios::binary | std::ios::trunc) << text;
+  eng::World& w = worldIn(arcade);
+  if (arcade) {
+    AcadeManager* am = w.Find("AcadeManager")->GetComponent<AcadeManager>();
+    am->isFirstStage = true;
+    am->stageNum = 1;
+    am->loadLevel(1);
+  } else {
+    w.Find("LevelManager")->GetComponent<LevelManager>()->loadLevel(1);
+  }
+  // Each bit of the key byte holds one key for a stretch of frames: moves, rotation, the drop and
+  // hold; the piece falls and locks, rows rise and cells are added as the text asked.
+  static const eng::Key kKeys[] = {eng::Key::Left,  eng::Key::Right, eng::Key::Up,    eng::Key::Down,
+                                   eng::Key::Space, eng::Key::Hold,  eng::Key::Space, eng::Key::Down};
+  for (int f = 0; f < 320; ++f) {
+    int bit = (f / 10) % 8;
+    bool held = (keys >> bit) & 1;
+    if (f % 10 == 0) w.input.keyEvent(kKeys[bit], held);
+    if (f % 10 == 5) w.input.keyEvent(kKeys[bit], false);
+    w.step();
+  }
+  w.takeEvents();
+  return 0;
+}
