@@ -62,27 +62,32 @@ bool sendAll(int fd, const uint8_t* p, size_t n) {
   return true;
 }
 
-// A well-behaved client's Hello, answered within the time.
-bool greeted(uint16_t port) {
+// A well-behaved client's Hello, answered within the time; empty, or what went wrong.
+std::string greeting(uint16_t port) {
   int fd = connectTo(port);
   qproto::Writer w;
   w.u16(qproto::kProtocolVersion);
   w.str("canary");
   std::string f = qproto::encodeFrame(qproto::msg::Hello, 1, w.data());
-  bool ok = sendAll(fd, reinterpret_cast<const uint8_t*>(f.data()), f.size());
-  std::string in;
+  if (!sendAll(fd, reinterpret_cast<const uint8_t*>(f.data()), f.size())) {
+    close(fd);
+    return "the Hello could not be sent";
+  }
+  std::string in, why;
   char buf[4096];
-  while (ok && in.size() < 10) {
+  while (in.size() < 10 && why.empty()) {
     pollfd p{fd, POLLIN, 0};
-    if (poll(&p, 1, 5000) <= 0) break;
-    ssize_t n = recv(fd, buf, sizeof buf, 0);
-    if (n <= 0) break;
-    in.append(buf, static_cast<size_t>(n));
+    if (poll(&p, 1, 2000) <= 0) why = "no answer in 2 s";
+    ssize_t n = why.empty() ? recv(fd, buf, sizeof buf, 0) : 0;
+    if (why.empty() && n <= 0) why = "closed after " + std::to_string(in.size()) + " bytes";
+    if (n > 0) in.append(buf, static_cast<size_t>(n));
   }
   close(fd);
-  if (in.size() < 10) return false;
+  if (!why.empty()) return why;
   qproto::Frame fr = qproto::decodeFrame(std::string_view(in).substr(qproto::kLengthBytes));
-  return fr.type == (qproto::msg::Hello | qproto::kReplyBit) && fr.seq == 1;
+  if (fr.type != (qproto::msg::Hello | qproto::kReplyBit) || fr.seq != 1)
+    return "answered with type " + std::to_string(fr.type) + " seq " + std::to_string(fr.seq);
+  return "";
 }
 
 }  // namespace
@@ -127,9 +132,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (fd >= 0) drain(fd, 5);
   for (int fd : fds)
     if (fd >= 0) close(fd);
-  if (!greeted(port)) {
-    std::fprintf(stderr, "server_fuzz: the server no longer greets a new connection\n");
-    __builtin_trap();
+  // A new connection on loopback, made a thousand times a second, may now and then meet a port pair
+  // still waiting out its last one (and hang in the kernel, not in the server): a second and a third
+  // connection must be greeted then.
+  for (int attempt = 1;; ++attempt) {
+    std::string why = greeting(port);
+    if (why.empty()) break;
+    std::fprintf(stderr, "server_fuzz: a new connection was not greeted (%s)\n", why.c_str());
+    if (attempt == 3) __builtin_trap();
   }
   asio::post(io, [&] {
     server.stop();

@@ -7,7 +7,9 @@
 
 #include "engine/type_builder.h"
 #include "engine/world.h"
+#include "modes/arcade/arcade_stage.h"
 #include "modes/level/fast_string_reader.h"
+#include "modes/level/level_rule.h"
 #include "modes/level/levels.h"
 #include "platform/game_world.h"
 #include "state/vars.h"
@@ -223,6 +225,24 @@ TEST(LevelValues, TextFormOfNumbers) {
   EXPECT_EQ(levelGoal(s, "m"), (std::pair<int, int>{11, 20}));
   EXPECT_EQ(levelGoal(s, "n"), std::nullopt);
   EXPECT_EQ(levelGoal(s, "a"), std::nullopt);
+}
+
+// A text may ask for an event after any whole number of pieces; the countdown of one that large
+// (the count plus one) would overflow, so the counts stop at a million, beyond any game's length.
+TEST(LevelValues, EventCountsStopAtAMillionPieces) {
+  json status = json::parse(R"({"startSpeed":10,"increaseSpeed":2147483647,"upSpeed":1,"lineUp":"2147483647",
+                                "makeBlock":2147483647})");
+  json mission = json::parse(R"({"mission1":"1_3","mission2":"0_0"})");
+  LevelRule rule;
+  std::string error;
+  ASSERT_TRUE(readLevelRule(status, mission, rule, error)) << error;
+  EXPECT_EQ(rule.increaseSpeed, kMaxEventPieces);
+  EXPECT_EQ(rule.lineUp, kMaxEventPieces);
+  EXPECT_EQ(rule.makeBlock, kMaxEventPieces);
+  ArcadeStage stage;
+  ASSERT_TRUE(readArcadeStage(status, mission, {}, stage, error)) << error;
+  EXPECT_EQ(stage.lineUp, kMaxEventPieces);
+  EXPECT_EQ(stage.makeBlock, kMaxEventPieces);
 }
 
 }  // namespace

@@ -21,9 +21,8 @@ bool readArcadeStage(const json& status, const json& mission, const IntGrid& cub
     error = "\"mission1\" is missing or has no count of rows";
   if (!error.empty()) return false;
   out.startSpeed = static_cast<float>(*speed);
-  // Beyond a million pieces an event never comes; so it stays far from overflowing its countdown.
-  out.lineUp = std::min(*up, 1000000);
-  out.makeBlock = std::min(*make, 1000000);
+  out.lineUp = std::min(*up, kMaxEventPieces);
+  out.makeBlock = std::min(*make, kMaxEventPieces);
   out.goal = goal->second;
   out.cubes.assign(19, std::vector<int>(11, 0));
   for (size_t r = 0; r < 19 && r < cubes.size(); ++r)

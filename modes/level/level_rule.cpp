@@ -1,5 +1,7 @@
 #include "modes/level/level_rule.h"
 
+#include <algorithm>
+
 #include "modes/level/levels.h"
 
 bool readLevelRule(const nlohmann::json& status, const nlohmann::json& mission, LevelRule& out,
@@ -31,6 +33,7 @@ bool readLevelRule(const nlohmann::json& status, const nlohmann::json& mission, 
   // "maxSpeed" is the one key whose absence is allowed; present, it must be a number.
   if (status.is_object() && status.contains("maxSpeed") && !needDecimal("maxSpeed", r.maxSpeed)) return false;
   if (r.increaseSpeed > 0 && !needDecimal("upSpeed", r.upSpeed)) return false;
+  for (int* count : {&r.increaseSpeed, &r.lineUp, &r.makeBlock}) *count = std::min(*count, kMaxEventPieces);
   out = r;
   return true;
 }

@@ -15,6 +15,7 @@ struct LevelRule {
   int mission2Type = 0, mission2Count = 0;
 };
 
-// Reads the status and goal lines; false with what is missing or wrong in `error`.
+// Reads the status and goal lines; false with what is missing or wrong in `error`. The event counts
+// stop at kMaxEventPieces.
 bool readLevelRule(const nlohmann::json& status, const nlohmann::json& mission, LevelRule& out,
                    std::string& error);

@@ -53,5 +53,8 @@ class Levels : public Singleton<Levels> {
 // number or a string holding one. Empty when the key is missing or its value is not such a number.
 std::optional<double> levelDecimal(const nlohmann::json& obj, const char* key);
 std::optional<int> levelWhole(const nlohmann::json& obj, const char* key);
+// The most pieces a board event (a rising row, an added cell, a speed-up) may wait for: beyond it an
+// event never comes in play, and its countdown, one more than the count, stays far from overflowing.
+constexpr int kMaxEventPieces = 1000000;
 // A goal "type_count"; empty when it is not two whole numbers joined by "_".
 std::optional<std::pair<int, int>> levelGoal(const nlohmann::json& obj, const char* key);
