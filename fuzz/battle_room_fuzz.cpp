@@ -36,7 +36,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   static std::unique_ptr<eng::World> w = [] {
     platform::WorldOptions o;
     o.recordEvents = true;  // the scripted services and room
-    return platform::makeGameWorld(o);
+    auto world = platform::makeGameWorld(o);
+    // Nothing fetched: a card's picture address is the input's, and no request leaves the process.
+    world->webTransport.reset();
+    return world;
   }();
   eng::setWorld(w.get());
   w->prefs->SetInt("loadGame", 1);

@@ -1,8 +1,8 @@
 // The games server the game talks to may be damaged or hostile. A stand-in server on a free loopback
 // port answers the game's real client (its connection on its worker thread, the sign-in, the boards,
 // achievements, the saved game and the battle's room) with the input's bytes: raw, as replies to the
-// request just heard, or as notices of its own. The client must never crash, hang or take a frame's
-// answer from the wrong request.
+// request just heard, or as notices of its own. The client must never crash, hang or block the
+// game's thread.
 //
 // Input: chunks of a flag byte, a u16 big-endian length and that many bytes. The flag's low two bits:
 // 0 the bytes as they stand, 1 a reply to the last request heard with the bytes as its body, 2 a
@@ -81,9 +81,11 @@ class FakeServer {
  private:
   void run() {
     auto end = Clock::now() + std::chrono::milliseconds(400);
+    auto heard = Clock::now();
     size_t next = 0;
     while (!stop_ && Clock::now() < end) {
-      if (next == chunks_.size()) spent_ = true;
+      // Spent: every chunk sent, or the next waits for a frame the client has not sent for a while.
+      if (next == chunks_.size() || Clock::now() - heard > std::chrono::milliseconds(60)) spent_ = true;
       if (conn_ >= 0 && next < chunks_.size() && (chunks_[next].flag & 0x80)) {
         sendChunk(chunks_[next++]);
         continue;
@@ -95,6 +97,7 @@ class FakeServer {
         if (conn_ >= 0) close(conn_);
         conn_ = c;
         in_.clear();
+        heard = Clock::now();
         continue;
       }
       if (conn_ < 0 || !(p[1].revents & (POLLIN | POLLHUP))) continue;
@@ -106,6 +109,7 @@ class FakeServer {
         continue;
       }
       in_.append(buf, static_cast<size_t>(n));
+      heard = Clock::now();
       // Each whole frame heard is answered with the next chunk.
       while (in_.size() >= qproto::kLengthBytes + qproto::kHeaderBytes) {
         uint32_t len = qproto::decodeLength(reinterpret_cast<const uint8_t*>(in_.data()));

@@ -54,6 +54,8 @@ eng::World& worldIn(bool arcade) {
   if (!w) {
     platform::WorldOptions o;
     w = platform::makeGameWorld(o);
+    // Nothing fetched: no request leaves the process, whatever the settings file says.
+    w->webTransport.reset();
   }
   eng::setWorld(w.get());
   if (scene != arcade) {
