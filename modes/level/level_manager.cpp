@@ -278,8 +278,11 @@ void LevelManager::backKey() {
 
 void LevelManager::pauseGame() {
   PlayCore::pauseGame();
-  // The word is the pause panel's headline; on a result it stands under the result's picture.
-  if (resultTxt) move(eng::Ref<eng::GameObject>(resultTxt->gameObject), 0, 270);
+  // The word is the pause panel's headline; a result has its picture instead.
+  if (resultTxt) {
+    move(eng::Ref<eng::GameObject>(resultTxt->gameObject), 0, 270);
+    resultTxt->gameObject->SetActive(true);
+  }
   setActive(pauseObj, true);
   setActive(nextBtn, false);
 }

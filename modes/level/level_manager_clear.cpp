@@ -58,9 +58,13 @@ eng::Routine LevelManager::levelClear() {
 }
 
 void LevelManager::showLevelResult(const std::string& picture, const char* word) {
-  // The word stands under the result's picture, where the pause panel has its headline.
+  // The result's picture is the headline and says the word already: the word is kept (and read by
+  // the harness) but not shown a second time under the score.
   setText(resultTxt, word);
-  if (resultTxt) move(eng::Ref<eng::GameObject>(resultTxt->gameObject), 0, -110);
+  if (resultTxt) {
+    move(eng::Ref<eng::GameObject>(resultTxt->gameObject), 0, -110);
+    resultTxt->gameObject->SetActive(false);
+  }
   move(pausePanel, 0, 0);
   setActive(pauseObj, false);
   if (clearTxt) clearTxt->gameObject->SetActive(false);
