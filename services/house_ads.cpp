@@ -1,5 +1,6 @@
 #include "services/house_ads.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "engine/log.h"
@@ -108,6 +109,9 @@ void HouseAds::loadInterstitial(const ServiceCall&) {
   if (!interstitialMade_ || interstitialLoaded_ || interstitialShowing_) return;
   driver();
   interstitialLoadAt_ = after(kLoadSeconds);
+  if (interstitialClosedAt_ >= 0)
+    interstitialLoadAt_ =
+        std::max(interstitialLoadAt_, interstitialClosedAt_ + eng::secondsToMicros(kInterstitialGapSeconds));
 }
 
 void HouseAds::showInterstitial(const ServiceCall&) {
@@ -120,6 +124,7 @@ void HouseAds::showInterstitial(const ServiceCall&) {
   if (auto* ad = panel->GetComponent<FullAdPanel>()) {
     ad->onClosed = [this] {
       interstitialShowing_ = false;
+      interstitialClosedAt_ = now();
       deliver("interstitial closed", listener_.interstitialClosed);
     };
   }

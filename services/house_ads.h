@@ -35,6 +35,9 @@ class HouseAds : public AdsService {
   static constexpr double kLoadSeconds = 0.5;
   static constexpr double kRewardSeconds = 15.0;
   static constexpr double kRotateSeconds = 20.0;  // a banner shows the next promotion after this
+  // An interstitial is ready again only this long after the last one closed, so that every trip home
+  // or replay is not met by one (networks pace theirs too; without one the game goes straight on).
+  static constexpr double kInterstitialGapSeconds = 90.0;
 
  private:
   struct Banner {
@@ -57,6 +60,7 @@ class HouseAds : public AdsService {
   int nextBanner_ = 0;
   bool interstitialMade_ = false, interstitialLoaded_ = false, interstitialShowing_ = false;
   int64_t interstitialLoadAt_ = -1;
+  int64_t interstitialClosedAt_ = -1;  // clock micros of the last close; -1 before the first
   bool rewardLoaded_ = false, rewardShowing_ = false;
   int64_t rewardLoadAt_ = -1;
   size_t promo_ = 0;

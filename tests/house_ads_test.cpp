@@ -127,7 +127,11 @@ TEST_F(HouseAdverts, TheInterstitialIsAFullScreenPanelThatTheBackKeyCloses) {
   EXPECT_EQ(arcade->heard, std::vector<std::string>{"nextStage"});
   // The title saw no back key: no exit question.
   EXPECT_FALSE(w->Find("TitleManager")->GetComponent<TitleManager>()->isExit);
-  frames(30);
+  // The next one is ready 90 s (5,400 frames) after the close and not a frame before: a trip home
+  // right after this one is not met by another.
+  frames(5398);
+  EXPECT_FALSE(hub->IsInterstisialsAdReady);
+  frames(1);
   EXPECT_TRUE(hub->IsInterstisialsAdReady) << "the next one loads";
 }
 
