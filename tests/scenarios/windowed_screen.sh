@@ -30,24 +30,29 @@ for _ in $(seq 1 150); do
 done
 [ -z "$win" ] && { echo "no window"; kill "$pid"; exit 0; }
 sleep 1.5
-look() { # step: bar-x bar-y game-x game-y
-  sleep 1.2
-  "$SHOT" "$WORK/$1.png" "$win" >/dev/null
-  local size bar game
-  size=$(xdotool getwindowgeometry "$win" | sed -n "s/.*Geometry: //p")
-  isbar() { $PNG pixel "$WORK/$1.png" "$2" "$3" | python3 -c "import sys, json; p = json.load(sys.stdin); print(\"yes\" if p and max(abs(a - b) for a, b in zip(p, (5, 7, 15))) <= 4 else \"no\")"; }
-  echo "$1 $size edge=$(isbar "$1" "$2" "$3") middle=$(isbar "$1" "$4" "$5")"
+isbar() { $PNG pixel "$WORK/$1.png" "$2" "$3" | python3 -c "import sys, json; p = json.load(sys.stdin); print(\"yes\" if p and max(abs(a - b) for a, b in zip(p, (5, 7, 15))) <= 4 else \"no\")"; }
+# Looks until the step shows what is wanted (a loaded machine may take a few seconds to redraw), at
+# most 10 s, then prints what it saw last.
+look() { # step wanted bar-x bar-y game-x game-y
+  local seen=""
+  for _ in $(seq 1 20); do
+    sleep 0.5
+    "$SHOT" "$WORK/$1.png" "$win" >/dev/null
+    seen="$1 $(xdotool getwindowgeometry "$win" | sed -n "s/.*Geometry: //p") edge=$(isbar "$1" "$3" "$4") middle=$(isbar "$1" "$5" "$6")"
+    [ "$seen" = "$1 $2" ] && break
+  done
+  echo "$seen"
 }
-look window 4 480 270 480
+look window "540x960 edge=no middle=no" 4 480 270 480
 xdotool windowfocus --sync "$win" 2>/dev/null
 xdotool key F11
 # 1280 x 1024: the game is 576 wide in the middle, bars of 352 on each side.
-look fullscreen 100 512 640 512
+look fullscreen "1280x1024 edge=yes middle=no" 100 512 640 512
 xdotool key F11
-look back 4 480 270 480
+look back "540x960 edge=no middle=no" 4 480 270 480
 xdotool windowsize "$win" 700 900
 # 900 high: the game is 506 wide, bars of 97.
-look resized 40 450 350 450
+look resized "700x900 edge=yes middle=no" 40 450 350 450
 kill "$pid"
 wait "$pid"
 ' >"$work/out" 2>>"$work/log"
