@@ -69,6 +69,16 @@ const char* missionPicture(int type) {
   }
 }
 
+const char* missionName(int type) {
+  if (type == 1) return "SCORE";
+  if (type == 2) return "LINES";
+  if (type == 3) return "DOUBLES";
+  if (type == 4) return "TRIPLES";
+  if (type == 5) return "QUADS";
+  // The cell goals: the picture shows which cells.
+  return *missionPicture(type) ? "CELLS" : "";
+}
+
 namespace {
 
 eng::GameObject* child(eng::GameObject* o, const char* name) {
@@ -160,7 +170,7 @@ void missionManager::makeMission(eng::GameObject* obj, int mType, int mCount) {
       if (auto* s = done->GetComponent<eng::UISprite>()) s->enabled = false;
     }
     // An empty slot shows nothing of the goal another level had there.
-    for (const char* part : {"img", "countTxt"})
+    for (const char* part : {"img", "countTxt", "nameTxt"})
       if (eng::GameObject* p = child(obj, part)) p->SetActive(false);
     if (obj->name.find("mission_1") != std::string::npos)
       missionClear_1 = true;
@@ -182,6 +192,11 @@ void missionManager::makeMission(eng::GameObject* obj, int mType, int mCount) {
   }
   if (eng::GameObject* c = child(obj, "countTxt")) c->SetActive(true);
   setCount(obj, std::to_string(mCount));
+  // The preview names the goal under its count, for a player who does not know the pictures yet.
+  if (eng::GameObject* n = child(obj, "nameTxt")) {
+    n->SetActive(true);
+    if (auto* l = n->GetComponent<eng::UILabel>()) l->text = missionName(mType);
+  }
 }
 
 void missionManager::markDone(int slot) {

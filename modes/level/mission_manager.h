@@ -45,3 +45,5 @@ class missionManager : public eng::ComponentT<missionManager> {
 
 // The picture of a goal type's slot, or empty for a type without one.
 const char* missionPicture(int type);
+// The word under a goal's picture in the preview ("LINES", "CELLS"); empty for a type that counts nothing.
+const char* missionName(int type);

@@ -57,5 +57,11 @@ check("two goals side by side", [h.get('"UI Root/missionPreview/panel/missionPre
 check("pictures", [h.get('"UI Root/missionPanel/mission_1/img"')["sprite"],
                    h.get('"UI Root/missionPanel/mission_2/img"')["sprite"]], ["block_1", "mission_score"])
 check("preview number", h.get('"UI Root/missionPreview/panel/levelTxt"')["label"], "1")
+check("the preview names each goal", [h.get('"UI Root/missionPreview/panel/missionPreview_%d/nameTxt"' % i)["label"]
+                                      for i in (1, 2)], ["CELLS", "SCORE"])
+goals("3_2")
+check("a double's name; the empty slot shows none",
+      [h.get('"UI Root/missionPreview/panel/missionPreview_1/nameTxt"')["label"],
+       h.get('"UI Root/missionPreview/panel/missionPreview_2/nameTxt"')["active"]], ["DOUBLES", False])
 h.close()
 finish()
