@@ -305,7 +305,10 @@ void drawAdTag(cairo_t* cr, double w, double h, int) {
 
 void addPanelSprites(SpriteList& out) {
   constexpr const char* kSkyNames[] = {"bg_main", "bg_title", "bg_battle"};
-  for (int i = 0; i < 3; ++i) out.push_back({kSkyNames[i], {768, 1280}, drawSky, i, true});
+  for (int i = 0; i < 3; ++i) {
+    out.push_back({kSkyNames[i], {768, 1280}, drawSky, i, true});
+    out.back().opaque = true;
+  }
   out.push_back({"px_white", {8, 8}, drawSolid, 0, true, true});
   out.push_back({"bg_blind", {64, 64}, drawSolid, 1, true, true});
   out.push_back({"well_bg", {462, 798}, drawWell, 0, true});

@@ -231,6 +231,15 @@ std::optional<SolidColor> solidColor(const std::string& name) {
   return SolidColor{((px >> 16) & 255) / 255.0 / a, ((px >> 8) & 255) / 255.0 / a, (px & 255) / 255.0 / a, a};
 }
 
+bool spriteOpaque(const std::string& name) {
+  const SpriteEntry* e = resolve(name, catalog());
+  if (!e) return false;
+  if (e->opaque) return true;
+  if (!e->solid) return false;
+  std::optional<SolidColor> c = solidColor(name);
+  return c && c->a >= 1;
+}
+
 int spriteSliceInset(const std::string& name) {
   const SpriteEntry* e = resolve(name, catalog());
   return e && e->stretch ? e->sliceInset : 0;

@@ -38,6 +38,10 @@ std::optional<SolidColor> solidColor(const std::string& name);
 // column between them; 0 for the others.
 int spriteSliceInset(const std::string& name);
 
+// True for a sprite that covers its whole box with no see-through pixel (a sky, a flat colour of full
+// alpha): a renderer need not draw what lies under it.
+bool spriteOpaque(const std::string& name);
+
 // Every concrete name (families expanded), in a fixed order; for tests and atlas building.
 const std::vector<std::string>& knownSpriteNames();
 

@@ -25,6 +25,8 @@ struct SpriteEntry {
   int (*measureWidth)(int arg) = nullptr;
   // Stretchable sprites whose columns are all alike except near the sides: how near (units).
   int sliceInset = 0;
+  // Every pixel fully covered (the skies): nothing under it ever shows through.
+  bool opaque = false;
 };
 using SpriteList = std::vector<SpriteEntry>;
 

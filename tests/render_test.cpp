@@ -257,6 +257,12 @@ TEST(PartialRedraw, MatchesAFullOne) {
       {"a fill changes", [&](eng::World& w) { sprite(w, "UI Root/a")->fillAmount = 0.5f; }, false},
       {"a label's text changes",
        [](eng::World& w) { w.findPath("UI Root/l")->GetComponent<eng::UILabel>()->text = "42"; }, false},
+      {"an opaque sky comes over everything",
+       [&](eng::World& w) {
+         add(w, "sky", "bg_main", 0, 0)->GetComponent<eng::UISprite>()->width = 900;
+         sprite(w, "UI Root/sky")->height = 1400;
+       },
+       true},
       {"the order changes",  // a moves above b, where it is on screen
        [](eng::World& w) {
          w.findPath("UI Root/a")->SetParent(w.CreateObject("top", w.findPath("UI Root")));
@@ -303,6 +309,44 @@ TEST(PartialRedraw, MatchesAFullOne) {
     EXPECT_EQ(std::memcmp(cairo_image_surface_get_data(p.surface()),
                           cairo_image_surface_get_data(q.surface()), bytes),
               0);
+  }
+}
+
+// What an opaque picture over the whole screen hides (the screen under a full-screen advert) is not
+// drawn, so its pictures are neither made nor kept; a cover that lets anything through hides nothing.
+TEST_F(RenderTest, WhatAFullScreenOpaquePictureHidesIsNotDrawn) {
+  struct Case {
+    const char* what;
+    const char* cover;
+    int width;
+    float alpha;
+    float turn;
+    size_t pictures;  // drawn in all: the hidden panel's and the cover's, as each needs one
+  } cases[] = {
+      {"a sky over all", "bg_main", 900, 1, 0, 1},
+      {"a flat colour over all", "px_white", 900, 1, 0, 0},
+      {"a sky a little faded", "bg_main", 900, 0.9f, 0, 2},
+      {"a sky short of the left and right edges", "bg_main", 700, 1, 0, 2},
+      {"a sky turned", "bg_main", 900, 1, 1, 2},
+      {"a panel (round corners) over all", "panel_bg", 900, 1, 0, 2},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    render::Renderer fresh;
+    eng::GameObject* hidden = sprite("panel_bg", nullptr, 0, 0, 300)->gameObject;
+    eng::UISprite* cover = sprite(c.cover, nullptr, 0, 0);
+    cover->width = c.width;
+    cover->height = 1400;
+    cover->color.a = c.alpha;
+    cover->gameObject->localRotation = c.turn;
+    pic = render::Image::blank(720, 1280);
+    cairo_t* cr = cairo_create(pic.surface());
+    fresh.drawWorld(cr, 720, 1280, w);
+    cairo_destroy(cr);
+    EXPECT_EQ(fresh.sprites().picturesDrawn(), c.pictures);
+    w.Destroy(hidden);
+    w.Destroy(cover->gameObject);
+    w.step();
   }
 }
 

@@ -180,7 +180,14 @@ Viewport Renderer::gather(int pw, int ph, const Layout& layout, const DrawList& 
     Affine m = it.toUI.then(toDevice);
     Box box = deviceBox(it, m);
     if (!meets(box, v.x, v.y, v.x + v.width, v.y + v.height)) continue;
-    Visible vis{&it, m, 0, 0, box, it.sig};
+    // What an opaque picture over the whole viewport hides (the screen under a full-screen advert) is
+    // neither drawn nor kept.
+    if (coversViewport(it, m, box, v)) visible_.clear();
+    visible_.push_back({&it, m, 0, 0, box, it.sig});
+  }
+  for (Visible& vis : visible_) {
+    const DrawItem& it = *vis.item;
+    const Affine& m = vis.toDevice;
     if (it.kind == ItemKind::Label) {
       labelsWanted.emplace_back(it.name, labelStyle(it, v.scale));
     } else if (it.kind == ItemKind::Sprite && it.fillAmount >= 1 && (vis.solid = solidOf(it.name))) {
@@ -192,7 +199,6 @@ Viewport Renderer::gather(int pw, int ph, const Layout& layout, const DrawList& 
       spritesWanted.push_back(
           {it.name, it.width, it.height, vis.pixelWidth, vis.pixelHeight, SpriteStore::tintTag(it.tint)});
     }
-    visible_.push_back(vis);
   }
   sprites_.prefetch(spritesWanted);
   labels_.prefetch(labelsWanted);
@@ -372,6 +378,19 @@ void Renderer::drawSprite(cairo_t* cr, const DrawItem& it, const Visible& vis) {
     cairo_clip(c);
   };
   paintImage(cr, *img, fromImage.then(toDevice), it.tint.a, clip);
+}
+
+bool Renderer::coversViewport(const DrawItem& it, const Affine& m, const Box& box, const Viewport& v) {
+  if (it.kind != ItemKind::Sprite || it.tint.a < 1 || it.fillAmount < 1 || m.xy != 0 || m.yx != 0)
+    return false;
+  // The box less deviceBox's 2-pixel margin, against the viewport as drawing clips it (whole pixels),
+  // to within half a pixel.
+  if (box.x0 + 2 > std::round(v.x) + 0.5 || box.y0 + 2 > std::round(v.y) + 0.5 ||
+      box.x1 - 2 < std::round(v.x + v.width) - 0.5 || box.y1 - 2 < std::round(v.y + v.height) - 0.5)
+    return false;
+  auto o = opaque_.find(it.name);
+  if (o == opaque_.end()) o = opaque_.emplace(it.name, art::spriteOpaque(it.name)).first;
+  return o->second;
 }
 
 const art::SolidColor* Renderer::solidOf(const std::string& name) {

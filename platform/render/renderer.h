@@ -62,6 +62,8 @@ class Renderer {
   // What changed since the last frame, as boxes; false when the whole picture must be redrawn.
   bool changedSince(const Viewport& v, int pw, int ph, std::vector<PixelRect>& out) const;
   Viewport gather(int pixelWidth, int pixelHeight, const Layout& layout, const DrawList& list);
+  // An opaque sprite, square to the screen, over all of the viewport.
+  bool coversViewport(const DrawItem& it, const Affine& toDevice, const Box& box, const Viewport& v);
   void pictureSize(const DrawItem& it, const Affine& toDevice, double pixelsPerUnit, int& pw, int& ph) const;
   void drawSprite(cairo_t* cr, const DrawItem& it, const Visible& vis);
   void drawLabel(cairo_t* cr, const DrawItem& it, const Affine& toDevice, double pixelsPerUnit);
@@ -82,6 +84,7 @@ class Renderer {
   std::unordered_map<uint64_t, std::pair<double, double>> scaleBefore_, scaleNow_;
   std::unordered_map<std::string, Image> textures_;  // empty image: could not be loaded
   std::unordered_map<std::string, std::optional<art::SolidColor>> solids_;
+  std::unordered_map<std::string, bool> opaque_;
   const art::SolidColor* solidOf(const std::string& name);
   void fillSolid(cairo_t* cr, const DrawItem& it, const Visible& vis);
 };
