@@ -11,21 +11,10 @@
 #include "services/screens/service_overlay.h"
 
 const eng::TypeInfo& HouseAdsDriver::Type() {
-  static const eng::TypeInfo t =
-      eng::TypeBuilder<HouseAdsDriver>("HouseAdsDriver").field("pressOnTitle", &HouseAdsDriver::pressOnTitle);
+  static const eng::TypeInfo t = eng::TypeBuilder<HouseAdsDriver>("HouseAdsDriver");
   return t;
 }
 QUARROW_COMPONENT(HouseAdsDriver)
-
-void HouseAdsDriver::Update() {
-  if (network) network->tick();
-  // The title asked for has started (or was refused): press its button once.
-  if (pressOnTitle.empty() || eng::world().sceneChangePending()) return;
-  std::string press;
-  std::swap(press, pressOnTitle);
-  if (eng::GameObject* title = eng::Find("TitleManager"))
-    title->SendMessage(press, {}, eng::SendOptions::DontRequireReceiver);
-}
 
 namespace {
 

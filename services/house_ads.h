@@ -67,12 +67,12 @@ class HouseAds : public AdsService {
   eng::Ref<eng::GameObject> driver_;
 };
 
-// The persistent object that ticks the house network each frame. It also carries a mode's
-// promotion followed outside the title: the title's button to press once the title is there.
+// The persistent object that ticks the house network each frame.
 class HouseAdsDriver : public eng::ComponentT<HouseAdsDriver> {
  public:
   static const eng::TypeInfo& Type();
   HouseAds* network = nullptr;
-  std::string pressOnTitle;
-  void Update() override;
+  void Update() override {
+    if (network) network->tick();
+  }
 };

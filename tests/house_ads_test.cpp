@@ -199,9 +199,9 @@ TEST_F(HouseAdverts, TheRewardedVideoPaysOnlyWhenWatchedToTheEnd) {
   }
 }
 
-// A promotion of one of this game's modes says PLAY, and a tap opens the mode as the title's button
-// does: from the title's banner, its exit question (which closes) or an interstitial (which closes),
-// and from a game in progress by way of the title (a battle there needs the games service).
+// A promotion of one of this game's modes says PLAY on the title, and a tap opens the mode as the
+// title's button does: from the title's banner, its exit question (which closes) or an interstitial
+// (which closes). In a game it has no button: a tap there would abandon the game in progress.
 TEST_F(HouseAdverts, AModesPromotionOpensTheModeThroughTheTitlesButton) {
   auto promoOf = [](const std::string& press) {
     for (const HousePromo& p : housePromos())
@@ -217,8 +217,6 @@ TEST_F(HouseAdverts, AModesPromotionOpensTheModeThroughTheTitlesButton) {
       {"Title", "HouseBanner", "levelClick", "StageSelect"},
       {"Title", "HouseRect", "arcadeClick", "Arcade2"},
       {"Title", "Panel_FullAd", "levelClick", "StageSelect"},
-      {"Main2", "HouseBanner", "arcadeClick", "Arcade2"},
-      {"Main2", "HouseBanner", "battleClick", "Title"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.scene) + " " + c.ad + " " + c.press);
@@ -245,10 +243,21 @@ TEST_F(HouseAdverts, AModesPromotionOpensTheModeThroughTheTitlesButton) {
     }
     frames(40);
     EXPECT_EQ(w->sceneName(), c.opens);
-    if (std::string(c.press) == "battleClick") {
-      EXPECT_EQ(Toast::instance()->text, kComingSoon);
-    }
   }
+}
+
+TEST_F(HouseAdverts, InAGameAModesPromotionHasNoButtonAndATapLeavesTheGameAlone) {
+  scene("Main2");
+  frames(40);
+  GameObject* ad = w->Find("HouseBanner");
+  ASSERT_NE(ad, nullptr);
+  auto* view = ad->GetComponent<HousePromoView>();
+  for (const HousePromo& p : housePromos())
+    if (p.press == "arcadeClick") view->setPromo(p);
+  EXPECT_FALSE(view->getBtn->activeSelf());
+  ad->SendMessage("open");
+  frames(40);
+  EXPECT_EQ(w->sceneName(), "Main2");
 }
 
 }  // namespace

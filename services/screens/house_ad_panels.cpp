@@ -3,11 +3,9 @@
 #include <algorithm>
 #include <cmath>
 
-#include "audio/audio_manager.h"
 #include "audio/play_snd.h"
 #include "engine/type_builder.h"
 #include "engine/world.h"
-#include "services/house_ads.h"
 #include "services/screens/service_overlay.h"
 
 const eng::TypeInfo& HousePromoView::Type() {
@@ -54,7 +52,9 @@ void HousePromoView::setPromo(const HousePromo& p) {
   if (titleTxt) titleTxt->text = p.title;
   if (lineTxt) lineTxt->text = p.line;
   link = p.link;
-  press = link.empty() ? p.press : "";
+  // A mode is offered only on the title: anywhere else a tap would abandon a game in progress (a
+  // battle's round among them), so there the promotion only tells of the mode.
+  press = link.empty() && eng::Find("TitleManager") ? p.press : "";
   if (!getBtn) return;
   getBtn->SetActive(!link.empty() || !press.empty());
   if (auto* s = getBtn->GetComponent<eng::UISprite>(); s && !s->spriteName.empty())
@@ -68,23 +68,15 @@ void HousePromoView::open() {
     return;
   }
   if (press.empty()) return;
+  eng::GameObject* title = eng::Find("TitleManager");
+  if (!title) return;
   const std::string mode = press;
   // An interstitial that is followed goes, as any network's does (its close tells the game).
   if (auto* ad = GetComponent<FullAdPanel>()) ad->close();
-  if (eng::GameObject* title = eng::Find("TitleManager")) {
-    // On the title the mode's own button is pressed: its sound, the sign-in a battle needs, and the
-    // exit question closed first when the promotion stood in it.
-    title->SendMessage("cancelExit", {}, eng::SendOptions::DontRequireReceiver);
-    title->SendMessage(mode, {}, eng::SendOptions::DontRequireReceiver);
-    return;
-  }
-  // Anywhere else the game in progress is left as its home button leaves it, and the title presses
-  // the button once it is there.
-  playSnd("snd_btn", 1.0f);
-  if (AudioManager* am = AudioManager::Instance()) am->StopMusic();
-  if (eng::GameObject* d = eng::Find("HouseAds"))
-    if (auto* driver = d->GetComponent<HouseAdsDriver>()) driver->pressOnTitle = mode;
-  eng::world().LoadScene("Title");
+  // The mode's own button is pressed: its sound, the sign-in a battle needs, and the exit question
+  // closed first when the promotion stood in it.
+  title->SendMessage("cancelExit", {}, eng::SendOptions::DontRequireReceiver);
+  title->SendMessage(mode, {}, eng::SendOptions::DontRequireReceiver);
 }
 
 // ---------------------------------------------------------------------------------- interstitial

@@ -8,15 +8,15 @@
 #include "services/house_promos.h"
 
 // Shows a promotion: its icon, title, line; a tap on an app's promotion opens its store page, a tap
-// on one of this game's modes opens that mode as the title's button does (from any scene: the title
-// comes first; an interstitial it stands on closes).
+// on one of this game's modes, on the title, opens that mode as the title's button does (an
+// interstitial it stands on closes). Elsewhere a mode's promotion has no button.
 class HousePromoView : public eng::ComponentT<HousePromoView> {
  public:
   static const eng::TypeInfo& Type();
   eng::Ref<eng::UISprite> icon;
   eng::Ref<eng::UILabel> titleTxt;
   eng::Ref<eng::UILabel> lineTxt;
-  eng::Ref<eng::GameObject> getBtn;  // GET IT for an app, PLAY for a mode
+  eng::Ref<eng::GameObject> getBtn;  // GET IT for an app, PLAY for a mode on the title
   std::string link;
   std::string press;
 
