@@ -49,6 +49,11 @@ eng::Routine LevelManager::levelClear() {
 
   showLevelResult("clear_" + Vars::countryCode, "CLEAR!!");
   bool last = stageNum >= Vars::maxStage;
+  if (last && resultTxt) {
+    // The end of the pack says so where the word would stand.
+    setText(resultTxt, "EVERY LEVEL\nCLEARED!");
+    resultTxt->gameObject->SetActive(true);
+  }
   setActive(nextBtn, !last);
   // The last level has no way on: its two buttons close up.
   move(homeBtn, last ? -100 : -150, -370);

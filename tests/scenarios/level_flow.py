@@ -129,6 +129,8 @@ check("the Korean picture", h.get('"UI Root/pausePanel/resultObj"')["sprite"], "
 check("level 1400: no next, no resume", [h.get('"UI Root/pausePanel/nextBtn"')["active"], h.get("resumeBtn")["active"],
                                         h.get("homeBtn")["active"], h.get("replayBtn")["active"]],
       [False, False, True, True])
+check("the end of the pack says so", [h.get("resultTxt")["label"], h.get("resultTxt")["active"]],
+      ["EVERY LEVEL\nCLEARED!", True])
 h.level(level_text(), 40)
 h.do("resource map/LEVEL/41 " + level_text(raw="not a level\n"))
 clear_level(h)
