@@ -77,7 +77,7 @@ NameDialog* NameDialog::open(std::function<void(std::optional<std::string>)> ans
   // The blind: dims the screen and takes every touch outside the panel. A child of its own, since
   // a widget's alpha carries over to the widgets under it.
   eng::GameObject* blind = child(o, "blind", 0, 0);
-  sprite(blind, "bg_blind", 1800, 1500)->color = {0, 0, 0, 0.72f};
+  sprite(blind, "bg_blind", 1800, 1500)->color = {0, 0, 0, 0.92f};
   auto* blocker = blind->AddComponent<eng::TouchArea>();
   blocker->width = 1800;
   blocker->height = 1500;
