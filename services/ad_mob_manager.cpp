@@ -218,7 +218,18 @@ void AdMobManager::Update() {
     logedIn();
   else if (isLogin && !authenticated)
     logedOut();
+  // The first sign-in's saved-game offer, held back while a game was on, comes once it is over.
+  if (chooserAfterGame_ && connectCheck() && !inAGame() && !eng::world().sceneChangePending()) {
+    chooserAfterGame_ = false;
+    offerSavedGame();
+  }
   carryOutAfterSignIn();
+}
+
+bool AdMobManager::inAGame() const {
+  for (const char* name : kModeControllers)
+    if (eng::Find(name)) return true;
+  return false;
 }
 
 void AdMobManager::OnApplicationPause(bool) {

@@ -124,6 +124,10 @@ class AdMobManager : public Singleton<AdMobManager> {
   CoverImage coverPicture();
   void openPicked(const std::string& name);
   void carryOutAfterSignIn();
+  // The first sign-in's saved-game chooser, once per device ("loadGame").
+  void offerSavedGame();
+  // A mode controller is in the scene: a game is on.
+  bool inAGame() const;
   void openBoard(const char* op, const std::string& boardId, const char* boardName);
   void showUnlocked(int index);
   // Stars of a pack by product id; 0 for an unknown id.
@@ -142,4 +146,6 @@ class AdMobManager : public Singleton<AdMobManager> {
   std::string afterSignInTarget_, afterSignInMessage_;
   // A picked saved game is being opened and read; what waits for the sign-in waits for it too.
   bool loadUnderWay_ = false;
+  // The first sign-in came during a game: its saved-game offer waits for the game's end.
+  bool chooserAfterGame_ = false;
 };

@@ -57,15 +57,23 @@ void AdMobManager::logedIn() {
   if (!isFirst) {
     isFirst = true;
     loadMultiRank();
-    if (eng::prefs().GetInt("loadGame") <= 0) {
-      eng::prefs().SetInt("loadGame", 1);
-      // LOAD pressed while signed out is answered by this chooser itself.
-      if (afterSignInTarget_ == gameObject->name && afterSignInMessage_ == "ShowSavedGamesUI")
-        afterSignInMessage_.clear();
-      ShowSavedGamesUI();
-    }
+    // In a game (a battle's QUICK MATCH signs in too) the offer waits for its end: a chooser over a
+    // round that goes on under it, or a load that ends it, is not what the player asked for.
+    if (inAGame())
+      chooserAfterGame_ = true;
+    else
+      offerSavedGame();
   }
   games()->showPopupsAtTop(serviceCall("logedIn"));
+}
+
+void AdMobManager::offerSavedGame() {
+  if (eng::prefs().GetInt("loadGame") > 0) return;
+  eng::prefs().SetInt("loadGame", 1);
+  // LOAD pressed while signed out is answered by this chooser itself.
+  if (afterSignInTarget_ == gameObject->name && afterSignInMessage_ == "ShowSavedGamesUI")
+    afterSignInMessage_.clear();
+  ShowSavedGamesUI();
 }
 
 void AdMobManager::logedOut() {

@@ -339,6 +339,23 @@ TEST_F(Hub, FirstSignInOpensTheChooserOnlyOnAFreshDevice) {
   }
 }
 
+// Signed in by a battle's QUICK MATCH, the offer waits for the end of the game: no chooser over a
+// round that goes on under it; the first frame without a mode controller opens it, once.
+TEST_F(Hub, TheFirstSignInsOfferWaitsForTheGamesEnd) {
+  GameObject* battle = w->CreateObject("BattleManager");
+  hub->Init();
+  calls();
+  ASSERT_EQ(spy->answerSignIn(true), "");
+  frames(2);
+  EXPECT_EQ(calls(),
+            (std::vector<json>{{"loadMultiRank", {"leaderboard_multirank"}}, {"logedIn", json::array()}}));
+  EXPECT_EQ(w->prefs->GetInt("loadGame"), 0);
+  w->Destroy(battle);
+  frames(2);
+  EXPECT_EQ(calls(), (std::vector<json>{{"ShowSavedGamesUI", {"CONTINUE GAME?", 1}}}));
+  EXPECT_EQ(w->prefs->GetInt("loadGame"), 1);
+}
+
 TEST_F(Hub, BattlePointsAndTheirRank) {
   hub->Init();
   calls();

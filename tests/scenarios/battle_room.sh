@@ -23,7 +23,7 @@ true
 1
 "Bob"
 1
-{"autoLogin":1,"loadGame":1,"pointCount":3,"winCount":1}'
+{"autoLogin":1,"pointCount":3,"winCount":1}'
 if [ "$got" != "$want" ]; then
   echo "FAIL a battle through the scripted room"
   diff <(printf '%s\n' "$want") <(printf '%s\n' "$got")
