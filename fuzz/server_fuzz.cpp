@@ -15,8 +15,11 @@
 #include <unistd.h>
 
 #include <asio.hpp>
+#include <cerrno>
+#include <chrono>
 #include <cstdint>
 #include <cstdio>
+#include <cstring>
 #include <string>
 #include <thread>
 
@@ -29,15 +32,35 @@
 namespace {
 
 int connectTo(uint16_t port) {
-  int fd = socket(AF_INET, SOCK_STREAM, 0);
   sockaddr_in a{};
   a.sin_family = AF_INET;
   a.sin_port = htons(port);
   a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-  if (fd < 0 || connect(fd, reinterpret_cast<sockaddr*>(&a), sizeof a) != 0) __builtin_trap();
-  int one = 1;
-  setsockopt(fd, IPPROTO_TCP, TCP_NODELAY, &one, sizeof one);
-  return fd;
+  for (int attempt = 0;; ++attempt) {
+    int fd = socket(AF_INET, SOCK_STREAM, 0);
+    if (fd >= 0 && connect(fd, reinterpret_cast<sockaddr*>(&a), sizeof a) == 0) {
+      int one = 1;
+      setsockopt(fd, IPPROTO_TCP, TCP_NODELAY, &one, sizeof one);
+      return fd;
+    }
+    int e = errno;
+    if (fd >= 0) close(fd);
+    // Out of local ports for a moment (thousands of connections a second): wait, then again.
+    if (e == EADDRNOTAVAIL && attempt < 50) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(100));
+      continue;
+    }
+    std::fprintf(stderr, "server_fuzz: cannot connect: %s\n", std::strerror(e));
+    __builtin_trap();
+  }
+}
+
+// Hangs up at once (a reset): a closing client would otherwise hold its local port for a minute,
+// and at thousands of connections a second the ports run out.
+void hangUp(int fd) {
+  linger l{1, 0};
+  setsockopt(fd, SOL_SOCKET, SO_LINGER, &l, sizeof l);
+  close(fd);
 }
 
 // Reads what has come within `ms` (the server's answers, so that it never waits on a full socket).
@@ -70,7 +93,7 @@ std::string greeting(uint16_t port) {
   w.str("canary");
   std::string f = qproto::encodeFrame(qproto::msg::Hello, 1, w.data());
   if (!sendAll(fd, reinterpret_cast<const uint8_t*>(f.data()), f.size())) {
-    close(fd);
+    hangUp(fd);
     return "the Hello could not be sent";
   }
   std::string in, why;
@@ -82,7 +105,7 @@ std::string greeting(uint16_t port) {
     if (why.empty() && n <= 0) why = "closed after " + std::to_string(in.size()) + " bytes";
     if (n > 0) in.append(buf, static_cast<size_t>(n));
   }
-  close(fd);
+  hangUp(fd);
   if (!why.empty()) return why;
   qproto::Frame fr = qproto::decodeFrame(std::string_view(in).substr(qproto::kLengthBytes));
   if (fr.type != (qproto::msg::Hello | qproto::kReplyBit) || fr.seq != 1)
@@ -116,7 +139,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     at += 3;
     size_t n = std::min<size_t>(len, at < size ? size - at : 0);
     if (who == 3) {
-      if (fds[0] >= 0) close(fds[0]);
+      if (fds[0] >= 0) hangUp(fds[0]);
       fds[0] = -1;
     } else {
       if (fds[who] < 0) fds[who] = connectTo(port);
@@ -131,7 +154,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   for (int fd : fds)
     if (fd >= 0) drain(fd, 5);
   for (int fd : fds)
-    if (fd >= 0) close(fd);
+    if (fd >= 0) hangUp(fd);
   // A new connection on loopback, made a thousand times a second, may now and then meet a port pair
   // still waiting out its last one (and hang in the kernel, not in the server): a second and a third
   // connection must be greeted then.
