@@ -20,6 +20,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
+#include <future>
 #include <string>
 #include <thread>
 
@@ -161,7 +162,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   for (int attempt = 1;; ++attempt) {
     std::string why = greeting(port);
     if (why.empty()) break;
-    std::fprintf(stderr, "server_fuzz: a new connection was not greeted (%s)\n", why.c_str());
+    // What the server has done, read on its own thread.
+    std::promise<std::pair<uint64_t, size_t>> seen;
+    asio::post(io, [&] { seen.set_value({server.stats().accepted, server.sessionCount()}); });
+    auto [accepted, open] = seen.get_future().get();
+    std::fprintf(stderr, "server_fuzz: a new connection was not greeted (%s); %llu accepted, %zu open\n",
+                 why.c_str(), static_cast<unsigned long long>(accepted), open);
     if (attempt == 3) __builtin_trap();
   }
   asio::post(io, [&] {
