@@ -37,7 +37,7 @@ TEST(FastStringReader, LinesAndEnds) {
 }
 
 TEST(FastStringReader, ReadsPeeksAndRefusesWhenClosed) {
-  EXPECT_THROW(FastStringReader(std::nullopt), ReaderArgumentNull);
+  EXPECT_THROW(FastStringReader{std::nullopt}, ReaderArgumentNull);
   FastStringReader r{std::optional<std::string>("abcdef")};
   EXPECT_EQ(r.Peek(), 'a');
   EXPECT_EQ(r.Read(), 'a');

@@ -14,7 +14,7 @@ export ASAN_OPTIONS="${ASAN_OPTIONS:-}:detect_leaks=0"
 export SDL_AUDIODRIVER=dummy
 export QUARROW BIN_CLOSE="$CLOSE" WORK="$work"
 
-timeout 400 xvfb-run -a -s "-screen 0 800x1200x24" bash -c '
+timeout 600 xvfb-run -a -s "-screen 0 800x1200x24" bash -c '
 set -u
 bots() { pgrep -P "$1" -x quarrow-bot | wc -l; }
 play() { # how: starts a battle against the bot, then ends the game that way; prints the bots left
@@ -43,7 +43,8 @@ play() { # how: starts a battle against the bot, then ends the game that way; pr
   timeout 3 xdotool windowfocus --sync "$win" 2>/dev/null
   xdotool type --delay 50 Maya
   xdotool key Return
-  for _ in $(seq 1 300); do
+  # The sign-in, the match and the start of the bot take a while on a loaded machine under the sanitizer.
+  for _ in $(seq 1 900); do
     n=$(bots "$pid")
     [ "$n" -gt 0 ] && break
     sleep 0.1
@@ -73,6 +74,7 @@ if [ "$got" = "$want" ]; then
 else
   echo "FAIL the bot opponent of the windowed game"
   diff <(echo "$want") <(echo "$got")
-  tail -20 "$work/log"
+  # Where each game got to: the dialog, the sign-in, the match, the bot.
+  grep -i -E "name dialog|sign|match|bot|room|first frame" "$work/log" | tail -40
   exit 1
 fi
