@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <functional>
 #include <thread>
 
 #include "server/protocol/room_messages.h"
@@ -52,6 +53,33 @@ struct Player {
     return std::nullopt;
   }
 };
+
+// A connection signed in to an existing account.
+std::unique_ptr<WireClient> signedIn(uint16_t port, const std::string& token) {
+  auto c = std::make_unique<WireClient>(port);
+  c->hello();
+  qproto::Writer w;
+  w.bytes(token);
+  if (c->call(msg::SignIn, w).status != Status::Ok) throw std::runtime_error("sign-in refused");
+  return c;
+}
+
+Status quickMatchOn(WireClient& c) {
+  qproto::Writer w;
+  w.u8(1).u8(1).u32(2).boolean(false);
+  return c.call(msg::QuickMatch, w).status;
+}
+
+// A seat given back by a connection that has just ended is free once the server has seen the end,
+// which may come a moment after a new connection's request.
+Status quickMatchSoon(WireClient& c) {
+  Status s = quickMatchOn(c);
+  for (auto end = Clock::now() + std::chrono::seconds(2); s == Status::Busy && Clock::now() < end;) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    s = quickMatchOn(c);
+  }
+  return s;
+}
 
 struct Connected {
   bool ok = false;
@@ -171,6 +199,104 @@ TEST_F(Rooms, OneOpponentOneSeatAndNeverOneself) {
   // Leaving the queue frees the seat.
   EXPECT_EQ(a.c->call(msg::LeaveRoom).status, Status::Ok);
   EXPECT_EQ(third.call(msg::QuickMatch, q).status, Status::Ok);
+}
+
+// The name is the longest allowed (heap-held), so that a seat left behind by its account would hand
+// the next opponent freed bytes for a name.
+TEST_F(Rooms, SigningOutOrInAsAnotherTakesTheQueueEntryAndTheRoomWithIt) {
+  std::string longName;
+  for (int i = 0; i < 16; ++i) longName += "\xF0\x9D\x90\x80";
+  Player other(server->port(), "Other");
+  auto leaveAccount = [&](Player& p, bool toAnother) {
+    if (toAnother) {
+      qproto::Writer w;
+      w.bytes(other.token);
+      ASSERT_EQ(p.c->call(msg::SignIn, w).status, Status::Ok);
+    } else {
+      ASSERT_EQ(p.c->call(msg::SignOut).status, Status::Ok);
+    }
+  };
+  for (bool toAnother : {false, true}) {
+    SCOPED_TRACE(toAnother ? "signed in as another" : "signed out");
+    // Queued: the next player waits for a real opponent.
+    Player a(server->port(), longName);
+    ASSERT_EQ(a.quickMatch(), Status::Ok);
+    leaveAccount(a, toAnother);
+    Player b(server->port(), "Bob");
+    ASSERT_EQ(b.quickMatch(), Status::Ok);
+    EXPECT_FALSE(b.notice(msg::RoomConnected, std::chrono::milliseconds(500)));
+    Player c(server->port(), "Carol");
+    ASSERT_EQ(c.quickMatch(), Status::Ok);
+    EXPECT_EQ(connected(b).otherName, "Carol");
+
+    // In a room: the opponent hears that the player left, and nothing more comes from that seat.
+    Player d(server->port(), longName), e(server->port(), "Eve");
+    d.quickMatch();
+    e.quickMatch();
+    ASSERT_EQ(connected(e).otherName, longName);
+    ASSERT_TRUE(connected(d).ok);
+    leaveAccount(d, toAnother);
+    auto left = e.notice(msg::ParticipantLeft);
+    ASSERT_TRUE(left);
+    qproto::Reader r(*left);
+    r.str(16);
+    EXPECT_EQ(r.str(64), longName);
+    d.send("BOOM$1");
+    EXPECT_FALSE(e.notice(msg::RoomMessage, std::chrono::milliseconds(300)));
+    // The account has its seat back.
+    auto again = signedIn(server->port(), d.token);
+    EXPECT_EQ(quickMatchOn(*again), Status::Ok);
+  }
+}
+
+// However a connection holding a seat ends, the account gets the seat back: three times over is
+// more than the seats an account has.
+TEST_F(Rooms, ASeatIsGivenBackHoweverItsConnectionEnds) {
+  Player owner(server->port(), "Alice");
+  Player other(server->port(), "Other");
+  struct Way {
+    const char* name;
+    std::function<void(std::unique_ptr<WireClient>&)> end;
+  };
+  const Way ways[] = {
+      {"signs out, then closes",
+       [](auto& c) {
+         ASSERT_EQ(c->call(msg::SignOut).status, Status::Ok);
+         c.reset();
+       }},
+      {"signs in as another, then closes",
+       [&](auto& c) {
+         qproto::Writer w;
+         w.bytes(other.token);
+         ASSERT_EQ(c->call(msg::SignIn, w).status, Status::Ok);
+         c.reset();
+       }},
+      {"closes while queued", [](auto& c) { c.reset(); }},
+      {"is closed by the server for a bad frame",
+       [](auto& c) {
+         c->send(static_cast<uint16_t>(msg::Ping | qproto::kReplyBit), {});
+         EXPECT_TRUE(c->waitForBye());
+         c.reset();
+       }},
+  };
+  for (const Way& way : ways) {
+    SCOPED_TRACE(way.name);
+    for (int round = 0; round < 3; ++round) {
+      auto c = signedIn(server->port(), owner.token);
+      ASSERT_EQ(quickMatchSoon(*c), Status::Ok) << "round " << round;
+      way.end(c);
+    }
+  }
+  // And in a room: the one left behind is told, and the seat comes back.
+  for (int round = 0; round < 3; ++round) {
+    auto c = signedIn(server->port(), owner.token);
+    ASSERT_EQ(quickMatchSoon(*c), Status::Ok) << "round " << round;
+    Player opponent(server->port(), "Bob" + std::to_string(round));
+    opponent.quickMatch();
+    ASSERT_TRUE(connected(opponent).ok);
+    c.reset();
+    EXPECT_TRUE(opponent.notice(msg::PeersDisconnected));
+  }
 }
 
 TEST_F(Rooms, OverLongMessagesAndFloodsCloseOnlyTheirConnection) {

@@ -94,6 +94,10 @@ void Server::onSessionClosed(std::function<void(Session&)> f) {
   closedListeners_.push_back(std::move(f));
 }
 
+void Server::onSignOut(std::function<void(Session&)> f) {
+  signOutListeners_.push_back(std::move(f));
+}
+
 asio::ip::tcp::endpoint Server::listen(const asio::ip::tcp::endpoint& at) {
   acceptor_.open(at.protocol());
   acceptor_.set_option(asio::ip::tcp::acceptor::reuse_address(true));
@@ -174,19 +178,29 @@ void Server::dispatch(Session& s, Request& r) {
   }
 }
 
+namespace {
+void tell(const std::vector<std::function<void(Session&)>>& listeners, Session& s, const char* what) {
+  for (auto& f : listeners) {
+    try {
+      f(s);
+    } catch (const std::exception& e) {
+      serverLog(std::string("a ") + what + " listener failed: " + e.what());
+    }
+  }
+}
+}  // namespace
+
 void Server::sessionEnded(Session& s) {
   // Keeps the session alive while the listeners look at it.
   auto it = sessions_.find(s.id());
   if (it == sessions_.end()) return;
   std::shared_ptr<Session> keep = it->second;
   sessions_.erase(it);
-  for (auto& f : closedListeners_) {
-    try {
-      f(s);
-    } catch (const std::exception& e) {
-      serverLog(std::string("a close listener failed: ") + e.what());
-    }
-  }
+  tell(closedListeners_, s, "close");
+}
+
+void Server::accountEnding(Session& s) {
+  tell(signOutListeners_, s, "sign-out");
 }
 
 }  // namespace qsrv

@@ -44,6 +44,9 @@ class Server {
   const Handler* handlerFor(uint16_t type) const;
   // Called on the server's thread for every session that ends, signed in or not.
   void onSessionClosed(std::function<void(Session&)> f);
+  // Called on the server's thread while a session still holds the account it is leaving (SignOut, or
+  // a SignIn to another account), so that nothing it held goes on under the next one.
+  void onSignOut(std::function<void(Session&)> f);
 
   // Binds and starts accepting; answers the address actually bound (port 0 picks a free one).
   asio::ip::tcp::endpoint listen(const asio::ip::tcp::endpoint& at);
@@ -62,6 +65,7 @@ class Server {
   // --- used by Session
   void dispatch(Session& s, Request& r);
   void sessionEnded(Session& s);
+  void accountEnding(Session& s);
   void noteProtocolClose() { ++stats_.closedForProtocol; }
   void noteFrame() { ++stats_.frames; }
 
@@ -76,6 +80,7 @@ class Server {
   asio::steady_timer acceptRetry_;
   std::unordered_map<uint16_t, Handler> table_;
   std::vector<std::function<void(Session&)>> closedListeners_;
+  std::vector<std::function<void(Session&)>> signOutListeners_;
   std::unordered_map<uint64_t, std::shared_ptr<Session>> sessions_;
   uint64_t nextSessionId_ = 0;
   ServerStats stats_;

@@ -116,6 +116,11 @@ bool Session::spend(size_t frameBytes) {
   return true;
 }
 
+void Session::setAccount(std::optional<Account> a) {
+  if (account_ && (!a || a->id != account_->id)) server_.accountEnding(*this);
+  account_ = std::move(a);
+}
+
 void Session::countSignInFailure() {
   if (++signInFailures_ >= server_.limits().maxSignInFailures)
     close(ByeReason::TooManyFailures, "too many failed sign-ins");

@@ -45,7 +45,8 @@ class Session : public std::enable_shared_from_this<Session> {
   bool isOpen() const { return !closing_ && !closed_; }
 
   const std::optional<Account>& account() const { return account_; }
-  void setAccount(std::optional<Account> a) { account_ = std::move(a); }
+  // Leaving an account (none, or another one) first tells the server's sign-out listeners.
+  void setAccount(std::optional<Account> a);
   // Failures counted against maxSignInFailures; the one that reaches it closes the connection.
   void countSignInFailure();
   int accountsCreated = 0;

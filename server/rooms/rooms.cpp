@@ -25,7 +25,10 @@ namespace msg = qproto::msg;
 struct RoomSeat {
   uint64_t room = 0;
   bool queued = false;
-  bool holds = false;  // counted against its account's seats
+  bool holds = false;  // counted against the seats of `account`
+  // The account and name it queued with: the session may sign out or change names meanwhile.
+  int64_t account = 0;
+  std::string name;
   bool bot = false;
   uint32_t variant = 0;
   std::string participant;
@@ -61,8 +64,8 @@ struct Rooms {
 
   void release(Session& s) {
     RoomSeat& st = seat(s);
-    if (st.holds && s.account()) {
-      auto it = seatsOfAccount.find(s.account()->id);
+    if (st.holds) {
+      auto it = seatsOfAccount.find(st.account);
       if (it != seatsOfAccount.end() && --it->second <= 0) seatsOfAccount.erase(it);
     }
     st.holds = st.queued = false;
@@ -100,7 +103,7 @@ struct Rooms {
       if (!a) continue;
       for (size_t j = i + 1; j < queue.size(); ++j) {
         auto b = queue[j].lock();
-        if (!b || a->account()->id == b->account()->id || !pairable(seat(*a), seat(*b), now)) continue;
+        if (!b || seat(*a).account == seat(*b).account || !pairable(seat(*a), seat(*b), now)) continue;
         queue.erase(queue.begin() + static_cast<std::ptrdiff_t>(j));
         queue.erase(queue.begin() + static_cast<std::ptrdiff_t>(i));
         open(*a, *b);
@@ -120,7 +123,7 @@ struct Rooms {
       st.room = id;
       st.participant = "p" + std::to_string(k + 1);
       st.lastHeard = Clock::now();
-      room.members.push_back({both[k]->shared_from_this(), st.participant, both[k]->account()->name});
+      room.members.push_back({both[k]->shared_from_this(), st.participant, st.name});
       st.opponent = both[1 - k]->shared_from_this();
     }
     for (int k = 0; k < 2; ++k) {
@@ -163,6 +166,14 @@ struct Rooms {
         }
       }
     if (room.members.empty()) rooms.erase(it);
+  }
+
+  // Whatever the session holds goes: its room (see leave) or its place in the queue.
+  void vacate(Session& s, bool leftOnPurpose) {
+    if (seat(s).room)
+      leave(s, leftOnPurpose);
+    else
+      release(s);
   }
 
   // A room message costs a token; a connection that sends more than a game can is closed.
@@ -245,6 +256,8 @@ void installRooms(Server& server, RoomLimits limits) {
                                       return s.refuse(r, Status::Busy, "this account is in enough rooms");
                                     ++held;
                                     st.holds = st.queued = true;
+                                    st.account = s.account()->id;
+                                    st.name = s.account()->name;
                                     st.bot = bot;
                                     st.variant = variant;
                                     st.queuedAt = Clock::now();
@@ -275,13 +288,9 @@ void installRooms(Server& server, RoomLimits limits) {
                                   Rooms::seat(s).lastHeard = Clock::now();
                                 }});
 
-  server.onSessionClosed([rooms](Session& s) {
-    RoomSeat& st = Rooms::seat(s);
-    if (st.room)
-      rooms->leave(s, false);
-    else
-      rooms->release(s);
-  });
+  server.onSessionClosed([rooms](Session& s) { rooms->vacate(s, false); });
+  // Signing out is leaving: the queue entry and the room go with the account.
+  server.onSignOut([rooms](Session& s) { rooms->vacate(s, true); });
   rooms->armSweep();
 }
 
