@@ -21,7 +21,8 @@ FolderLock::FolderLock(const std::string& dir) {
   }
   // flock rather than fcntl locks: two opens in one process exclude each other too.
   if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
-    why_ = errno == EWOULDBLOCK ? "in use by another game" : std::string("cannot lock: ") + strerror(errno);
+    busy_ = errno == EWOULDBLOCK;
+    why_ = busy_ ? "held by another process" : std::string("cannot lock ") + path + ": " + strerror(errno);
     char buf[32] = {};
     ssize_t n = ::pread(fd, buf, sizeof buf - 1, 0);
     if (n > 0) holder_ = std::atoi(buf);

@@ -16,7 +16,9 @@ class FolderLock {
   FolderLock& operator=(const FolderLock&) = delete;
 
   bool held() const { return fd_ >= 0; }
-  // Not held: the process id the holder wrote into the lock file (0 when unknown), and why.
+  // Not held: another process holds it (busy), with the id it wrote into the lock file (0 when
+  // unknown); or the lock could not be taken at all, and why() says what the system answered.
+  bool busy() const { return busy_; }
   int holder() const { return holder_; }
   const std::string& why() const { return why_; }
   static const char* kFileName;
@@ -24,6 +26,7 @@ class FolderLock {
  private:
   int fd_ = -1;
   int holder_ = 0;
+  bool busy_ = false;
   std::string why_;
 };
 

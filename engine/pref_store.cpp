@@ -40,7 +40,9 @@ PrefStore::PrefStore(std::string path, PrefOptions o)
   if (!lock_->held()) {
     mode_ = Mode::InUse;
     holder_ = lock_->holder();
-    Warn("preferences: the data folder " + folderOf(path_) + " is " + lock_->why() +
+    std::string state =
+        lock_->busy() ? "is in use by another game" : "cannot be locked (" + lock_->why() + ")";
+    Warn("preferences: the data folder " + folderOf(path_) + " " + state +
          (holder_ ? " (process " + std::to_string(holder_) + ")" : "") +
          "; this game reads it but saves nothing");
   } else {

@@ -9,6 +9,7 @@
 #include <iostream>
 #include <sstream>
 
+#include "engine/folder_lock.h"
 #include "server/core/address.h"
 #include "server/core/server.h"
 #include "server/embedded_server.h"
@@ -42,7 +43,8 @@ int main(int argc, char** argv) {
   app.add_option("--bot-wait", botWait, "seconds a battle player waits for a person before a bot (default 8)")
       ->check(CLI::Range(0.0, 600.0));
   double roomRate = qsrv::GamesConfig{}.roomMessagesPerSecond;
-  app.add_option("--room-rate", roomRate, "battle room messages a second one connection may send (bursts of three times)")
+  app.add_option("--room-rate", roomRate,
+                 "battle room messages a second one connection may send (bursts of three times)")
       ->check(CLI::Range(1.0, 100000.0));
   CLI11_PARSE(app, argc, argv);
 
@@ -67,6 +69,16 @@ int main(int argc, char** argv) {
   if (botWait >= 0) config.botWaitSeconds = botWait;
   config.roomMessagesPerSecond = roomRate;
   mkdir(dataDir.c_str(), 0700);
+  // One server per data folder: a second one would overwrite what the first acknowledged.
+  eng::FolderLock lock(dataDir);
+  if (!lock.held()) {
+    std::cerr << "quarrow-server: the data folder " << dataDir << " "
+              << (lock.busy() ? "is in use by another server" +
+                                    (lock.holder() ? " (process " + std::to_string(lock.holder()) + ")" : "")
+                              : "cannot be locked (" + lock.why() + ")")
+              << "; not started\n";
+    return 1;
+  }
   raiseDescriptorLimit();
 
   try {

@@ -1,5 +1,6 @@
 #include "server/core/games_config.h"
 
+#include <cstdint>
 #include <nlohmann/json.hpp>
 #include <stdexcept>
 
@@ -33,22 +34,49 @@ GamesConfig defaultGamesConfig() {
   return c;
 }
 
+namespace {
+
+// A whole number from 0 to the largest u32: -1 or 1e30 in a file is a mistake, never a huge total.
+uint32_t totalOf(const nlohmann::json& a, const std::string& id) {
+  if (!a.contains("total")) return 0;
+  const nlohmann::json& t = a.at("total");
+  if (!t.is_number_unsigned() || t.get<uint64_t>() > UINT32_MAX)
+    throw std::runtime_error("achievement " + id + ": total " + t.dump() +
+                             " is not a whole number from 0 to " + std::to_string(UINT32_MAX));
+  return static_cast<uint32_t>(t.get<uint64_t>());
+}
+
+std::string idOf(const nlohmann::json& j, const char* what) {
+  if (!j.is_string()) throw std::runtime_error(std::string(what) + " id " + j.dump() + " is not a text");
+  std::string id = j.get<std::string>();
+  if (id.empty() || id.size() > qproto::kIdBytes)
+    throw std::runtime_error(std::string(what) + " id \"" + id + "\" is not 1 to " +
+                             std::to_string(qproto::kIdBytes) + " bytes");
+  return id;
+}
+
+}  // namespace
+
 GamesConfig gamesConfigFromJsonText(const std::string& text) {
   using json = nlohmann::json;
   json j = json::parse(text);
+  if (!j.is_object() || !j.contains("boards") || !j.at("boards").is_array() || !j.contains("achievements") ||
+      !j.at("achievements").is_array())
+    throw std::runtime_error("wants {\"boards\": [...], \"achievements\": [...]}");
   GamesConfig c;
   for (const auto& b : j.at("boards")) {
-    std::string id = b.get<std::string>();
-    if (id.empty() || id.size() > qproto::kIdBytes) throw std::runtime_error("board id of wrong length");
+    std::string id = idOf(b, "board");
+    if (c.hasBoard(id)) throw std::runtime_error("board " + id + " is listed twice");
     c.boards.push_back(id);
   }
   for (const auto& a : j.at("achievements")) {
-    AchievementDef d{a.at("id").get<std::string>(), a.value("total", 0u)};
-    if (d.id.empty() || d.id.size() > qproto::kIdBytes)
-      throw std::runtime_error("achievement id of wrong length");
-    c.achievements.push_back(d);
+    if (!a.is_object() || !a.contains("id")) throw std::runtime_error("an achievement without an id");
+    std::string id = idOf(a.at("id"), "achievement");
+    if (c.achievement(id)) throw std::runtime_error("achievement " + id + " is listed twice");
+    c.achievements.push_back({id, totalOf(a, id)});
   }
   if (j.contains("botWaitSeconds")) {
+    if (!j.at("botWaitSeconds").is_number()) throw std::runtime_error("botWaitSeconds is not a number");
     c.botWaitSeconds = j.at("botWaitSeconds").get<double>();
     if (!(c.botWaitSeconds >= 0 && c.botWaitSeconds <= 600))
       throw std::runtime_error("botWaitSeconds not in 0..600");

@@ -1,6 +1,8 @@
 #include "server/store/database.h"
 
+#include <fcntl.h>
 #include <sqlite3.h>
+#include <unistd.h>
 
 namespace qsrv {
 namespace {
@@ -74,6 +76,12 @@ bool Statement::isNull(int col) const {
 }
 
 Database::Database(const std::string& path) : path_(path) {
+  // The file holds every account's token hash: made private to its owner (SQLite gives its journal
+  // files the database's mode). An existing file keeps the mode its owner gave it.
+  if (path != ":memory:" && path.rfind("file:", 0) != 0) {
+    int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+    if (fd >= 0) ::close(fd);
+  }
   if (sqlite3_open_v2(path.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX,
                       nullptr) != SQLITE_OK) {
     std::string why = db_ ? sqlite3_errmsg(db_) : "out of memory";

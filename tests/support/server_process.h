@@ -15,6 +15,19 @@
 
 namespace testing_support {
 
+// In a forked child: becomes quarrow-server on 127.0.0.1:port with its data in dataDir.
+[[noreturn]] inline void execServer(const std::string& dataDir, uint16_t port,
+                                    const std::vector<std::string>& extra) {
+  std::string listen = "127.0.0.1:" + std::to_string(port);
+  std::vector<std::string> args = {QUARROW_SERVER_BIN, "--listen", listen, "--data-dir", dataDir};
+  args.insert(args.end(), extra.begin(), extra.end());
+  std::vector<char*> argv;
+  for (auto& a : args) argv.push_back(a.data());
+  argv.push_back(nullptr);
+  execv(argv[0], argv.data());
+  _exit(127);
+}
+
 class ServerProcess {
  public:
   // Starts the server on 127.0.0.1:port (0: a free one) with its data in dataDir.
@@ -27,14 +40,7 @@ class ServerProcess {
       dup2(out[1], 1);
       close(out[0]);
       close(out[1]);
-      std::string listen = "127.0.0.1:" + std::to_string(port);
-      std::vector<std::string> args = {QUARROW_SERVER_BIN, "--listen", listen, "--data-dir", dataDir};
-      args.insert(args.end(), extra.begin(), extra.end());
-      std::vector<char*> argv;
-      for (auto& a : args) argv.push_back(a.data());
-      argv.push_back(nullptr);
-      execv(argv[0], argv.data());
-      _exit(127);
+      execServer(dataDir, port, extra);
     }
     close(out[1]);
     FILE* f = fdopen(out[0], "r");
