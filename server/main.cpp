@@ -46,6 +46,31 @@ int main(int argc, char** argv) {
   app.add_option("--room-rate", roomRate,
                  "battle room messages a second one connection may send (bursts of three times)")
       ->check(CLI::Range(1.0, 100000.0));
+  // What all peers together, and one address, may cost the server (README, docs/PROTOCOL.md).
+  const qsrv::Limits d;
+  double budgetMiB = static_cast<double>(d.memoryBudget) / (1 << 20),
+         frameTime = d.frameTime.count() / 1000.0, signInTime = d.signInTimeout.count() / 1000.0;
+  size_t perAddress = d.maxConnectionsPerAddress, maxWaiting = d.maxWaiting;
+  double accountsPerMinute = d.accountsPerMinute, addressMiB = d.bytesPerMinutePerAddress / (1 << 20),
+         serverMiB = d.bytesPerMinute / (1 << 20);
+  bool limitLoopback = false;
+  auto ranged = [&app](const char* name, auto& value, const char* help, double lo, double hi) {
+    app.add_option(name, value, help)->check(CLI::Range(lo, hi))->capture_default_str();
+  };
+  ranged("--memory-budget", budgetMiB, "MiB all connections' buffered frames and answers may hold", 1.0, 1e6);
+  ranged("--frame-time", frameTime, "seconds a frame larger than 64 KiB has to arrive once let in", 0.1,
+         3600.0);
+  ranged("--connections-per-address", perAddress, "connections from one address at once", 1, 1000000);
+  ranged("--max-waiting", maxWaiting, "connections not signed in at once", 1, 1000000);
+  ranged("--sign-in-time", signInTime,
+         "seconds a connection may stay without signing in before it may make room for another", 0.1, 3600.0);
+  ranged("--accounts-per-minute", accountsPerMinute,
+         "accounts one address may make a minute (bursts of twice)", 0.01, 1e6);
+  ranged("--mib-per-minute-per-address", addressMiB,
+         "MiB one address's accounts may add to the disk a minute", 0.01, 1e6);
+  ranged("--mib-per-minute", serverMiB, "MiB all accounts together may add to the disk a minute", 0.01, 1e7);
+  app.add_flag("--limit-loopback", limitLoopback,
+               "count loopback peers per address too (they are this machine's own)");
   CLI11_PARSE(app, argc, argv);
 
   qsrv::HostPort at;
@@ -87,6 +112,17 @@ int main(int argc, char** argv) {
     limits.maxConnections = maxConnections;
     limits.framesPerSecond = frameRate;
     limits.frameBurst = 4 * frameRate;
+    auto ms = [](double seconds) { return std::chrono::milliseconds(static_cast<int64_t>(seconds * 1000)); };
+    limits.memoryBudget = static_cast<size_t>(budgetMiB * (1 << 20));
+    limits.frameTime = ms(frameTime);
+    limits.maxConnectionsPerAddress = perAddress;
+    limits.maxWaiting = maxWaiting;
+    limits.signInTimeout = ms(signInTime);
+    limits.accountsPerMinute = accountsPerMinute;
+    limits.accountBurst = 2 * accountsPerMinute;
+    limits.bytesPerMinutePerAddress = addressMiB * (1 << 20);
+    limits.bytesPerMinute = serverMiB * (1 << 20);
+    limits.limitLoopback = limitLoopback;
     qsrv::Server server(io, std::make_unique<qsrv::Database>(qsrv::databasePathIn(dataDir)), config, limits);
     asio::ip::tcp::resolver resolver(io);
     auto found = resolver.resolve(at.host, std::to_string(at.port), asio::ip::resolver_base::passive);

@@ -1,5 +1,6 @@
 #pragma once
-// What one peer may use of the server. Each limit closes only the connection that breaks it.
+// What one peer, one address and all peers together may use of the server. A limit of one connection
+// closes only the connection that breaks it.
 #include <chrono>
 #include <cstddef>
 
@@ -18,6 +19,27 @@ struct Limits {
   double byteBurst = 8 * 1024 * 1024;
   // Replies and notices waiting for a peer that does not read.
   size_t maxQueuedWriteBytes = 16 * 1024 * 1024;
+
+  // What all connections together may hold in their input and output buffers. A frame up to smallFrame
+  // is always read; a larger one only once the budget has room for all of it, and then it must arrive
+  // within frameTime. A reply larger than smallFrame that does not fit is refused Busy; a connection
+  // with answers still waiting when the budget is spent is closed.
+  size_t memoryBudget = 256 * 1024 * 1024;
+  size_t smallFrame = 64 * 1024;
+  std::chrono::milliseconds frameTime{30000};
+
+  // Per address (see AddressLimits): connections at once, accounts made a minute (with bursts), bytes
+  // its accounts may add to the disk a minute. Loopback counts only with limitLoopback.
+  size_t maxConnectionsPerAddress = 32;
+  double accountsPerMinute = 5;
+  double accountBurst = 10;
+  double bytesPerMinutePerAddress = 16 * 1024 * 1024;
+  bool limitLoopback = false;
+  // Server-wide: connections that have not signed in (one waiting longer than signInTimeout makes room
+  // for a new one), and bytes all accounts may add to the disk a minute.
+  size_t maxWaiting = 1024;
+  std::chrono::milliseconds signInTimeout{10000};
+  double bytesPerMinute = 256 * 1024 * 1024;
   // Wrong tokens and refused account creations before the connection is closed.
   int maxSignInFailures = 5;
   int maxAccountsPerConnection = 3;

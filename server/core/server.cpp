@@ -128,10 +128,67 @@ void Server::acceptNext() {
       s->start();
       s->close(ByeReason::ServerFull, "the server has too many connections");
     } else {
-      s->start();
+      admit(s);
     }
     acceptNext();
   });
+}
+
+void Server::admit(const std::shared_ptr<Session>& s) {
+  std::string why = addresses_.admit(s->id(), s->address(), LimitClock::now(), [this](uint64_t old) {
+    auto it = sessions_.find(old);
+    if (it == sessions_.end()) return;
+    ++stats_.evicted;
+    it->second->close(ByeReason::IdleTimeout, "not signed in in time, and its place is wanted");
+  });
+  s->start();
+  if (!why.empty()) {
+    ++stats_.refusedAddress;
+    s->close(ByeReason::ServerFull, why);
+    return;
+  }
+  s->addressKey = AddressLimits::keyOf(s->address());
+}
+
+void Server::signedInChanged(Session& s) {
+  if (!s.addressKey.empty()) addresses_.setWaiting(s.id(), s.addressKey, !s.account(), LimitClock::now());
+}
+
+bool Server::mayCreateAccount(Session& s) {
+  return addresses_.takeAccount(AddressLimits::keyOf(s.address()), addresses_.limited(s.address()),
+                                LimitClock::now());
+}
+
+bool Server::mayAddBytes(Session& s, double bytes) {
+  return addresses_.takeBytes(AddressLimits::keyOf(s.address()), addresses_.limited(s.address()), bytes,
+                              LimitClock::now());
+}
+
+void Server::buffer(std::ptrdiff_t delta) {
+  buffered_ = static_cast<size_t>(static_cast<std::ptrdiff_t>(buffered_) + delta);
+  if (delta < 0 && !waitingForRoom_.empty() && !resumePosted_ && roomFor(limits_.smallFrame)) {
+    resumePosted_ = true;
+    asio::post(io_, [this] { resumeWaiting(); });
+  }
+}
+
+void Server::waitForRoom(std::shared_ptr<Session> s) {
+  waitingForRoom_.push_back(s);
+}
+
+// First come, first served: each takes its room as it reads on, until the budget is spent again.
+void Server::resumeWaiting() {
+  resumePosted_ = false;
+  auto waiting = std::move(waitingForRoom_);
+  waitingForRoom_.clear();
+  for (size_t i = 0; i < waiting.size(); ++i) {
+    if (!roomFor(limits_.smallFrame)) {
+      waitingForRoom_.insert(waitingForRoom_.begin(), waiting.begin() + static_cast<std::ptrdiff_t>(i),
+                             waiting.end());
+      return;
+    }
+    if (auto s = waiting[i].lock()) s->resumeReading();
+  }
 }
 
 void Server::stop() {
@@ -196,6 +253,7 @@ void Server::sessionEnded(Session& s) {
   if (it == sessions_.end()) return;
   std::shared_ptr<Session> keep = it->second;
   sessions_.erase(it);
+  if (!s.addressKey.empty()) addresses_.closed(s.id(), s.addressKey);
   tell(closedListeners_, s, "close");
 }
 

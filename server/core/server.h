@@ -4,6 +4,7 @@
 // games; the battle's rooms) register the message types they answer with handle() when they are
 // installed (server/modules.cpp), and may hear of every connection that closes.
 #include <asio.hpp>
+#include <deque>
 #include <functional>
 #include <map>
 #include <memory>
@@ -11,6 +12,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "server/core/address_limits.h"
 #include "server/core/games_config.h"
 #include "server/core/limits.h"
 #include "server/core/session.h"
@@ -28,6 +30,8 @@ struct Handler {
 struct ServerStats {
   uint64_t accepted = 0;
   uint64_t refusedFull = 0;
+  uint64_t refusedAddress = 0;  // per-address or not-signed-in limits
+  uint64_t evicted = 0;         // closed past the sign-in time to make room
   uint64_t closedForProtocol = 0;
   uint64_t frames = 0;
 };
@@ -66,11 +70,26 @@ class Server {
   void dispatch(Session& s, Request& r);
   void sessionEnded(Session& s);
   void accountEnding(Session& s);
+  void signedInChanged(Session& s);
+  // The memory budget (Limits::memoryBudget) of every connection's buffers.
+  bool roomFor(size_t bytes) const { return buffered_ + bytes <= limits_.memoryBudget; }
+  void buffer(std::ptrdiff_t delta);
+  size_t buffered() const { return buffered_; }
+  // The session reads on once the budget has room (see Session::resumeReading).
+  void waitForRoom(std::shared_ptr<Session> s);
+  // The one buffer every session reads into (one thread).
+  std::vector<char>& readBuffer() { return readBuffer_; }
+
+  // Per address and server-wide allowances of what accounts add (see AddressLimits).
+  bool mayCreateAccount(Session& s);
+  bool mayAddBytes(Session& s, double bytes);
   void noteProtocolClose() { ++stats_.closedForProtocol; }
   void noteFrame() { ++stats_.frames; }
 
  private:
   void acceptNext();
+  void admit(const std::shared_ptr<Session>& s);
+  void resumeWaiting();
 
   asio::io_context& io_;
   std::unique_ptr<Database> db_;
@@ -83,6 +102,11 @@ class Server {
   std::vector<std::function<void(Session&)>> signOutListeners_;
   std::unordered_map<uint64_t, std::shared_ptr<Session>> sessions_;
   uint64_t nextSessionId_ = 0;
+  AddressLimits addresses_{limits_};
+  size_t buffered_ = 0;
+  std::deque<std::weak_ptr<Session>> waitingForRoom_;
+  bool resumePosted_ = false;
+  std::vector<char> readBuffer_ = std::vector<char>(64 * 1024);
   ServerStats stats_;
   bool stopped_ = false;
 };

@@ -19,7 +19,10 @@ Session::Session(Server& server, asio::ip::tcp::socket socket, uint64_t id)
   asio::error_code ec;
   auto ep = socket_.remote_endpoint(ec);
   peer_ = ec ? "?" : ep.address().to_string() + ":" + std::to_string(ep.port());
+  if (!ec) address_ = ep.address();
   socket_.set_option(asio::ip::tcp::no_delay(true), ec);
+  // Reads happen when the socket is readable, into the server's one read buffer.
+  socket_.non_blocking(true, ec);
 }
 
 Session::~Session() = default;
@@ -45,30 +48,74 @@ void Session::waitIdle() {
     }
     // Frames came since the timer was set: wait on until the moment they moved the end to.
     if (std::chrono::steady_clock::now() < self->idleAt_) return self->waitIdle();
-    self->close(ByeReason::IdleTimeout,
-                self->helloDone_ ? "nothing received for too long" : "no Hello in time");
+    self->close(ByeReason::IdleTimeout, self->bigFrame_    ? "a large frame did not arrive in time"
+                                        : self->helloDone_ ? "nothing received for too long"
+                                                           : "no Hello in time");
   });
 }
 
 void Session::readMore() {
-  if (closed_) return;
-  socket_.async_read_some(asio::buffer(chunk_),
-                          [self = shared_from_this()](const asio::error_code& ec, size_t n) {
-                            if (self->closed_) return;
-                            if (ec) {
-                              self->finish();
-                              return;
-                            }
-                            // While closing, what the peer still sends is dropped, so that its own close is
-                            // seen at once.
-                            if (!self->closing_) self->onRead(n);
-                            self->readMore();
-                          });
+  if (closed_ || reading_) return;
+  if (!mayRead()) {
+    waitingForRoom_ = true;
+    server_.waitForRoom(shared_from_this());
+    return;
+  }
+  reading_ = true;
+  socket_.async_wait(asio::ip::tcp::socket::wait_read,
+                     [self = shared_from_this()](const asio::error_code& ec) {
+                       self->reading_ = false;
+                       if (self->closed_) return;
+                       if (ec) return self->finish();
+                       self->onReadable();
+                     });
 }
 
-void Session::onRead(size_t n) {
-  in_.append(chunk_.data(), n);
-  takeFrames();
+void Session::resumeReading() {
+  if (!waitingForRoom_ || closed_) return;
+  waitingForRoom_ = false;
+  readMore();
+}
+
+// A frame larger than smallFrame is read only once the server's budget has room for all of it.
+bool Session::mayRead() {
+  if (closing_ || in_.size() < qproto::kLengthBytes) return true;
+  const Limits& l = server_.limits();
+  size_t whole = qproto::kLengthBytes + qproto::decodeLength(reinterpret_cast<const uint8_t*>(in_.data()));
+  if (whole <= l.smallFrame || in_.capacity() >= whole) return true;
+  if (!server_.roomFor(whole - in_.capacity())) return false;
+  in_.reserve(whole);
+  recount();
+  bigFrame_ = true;
+  // Its room is held for it: it has frameTime to arrive.
+  auto by = std::chrono::steady_clock::now() + l.frameTime;
+  if (by < idleAt_) {
+    idleAt_ = by;
+    waitIdle();
+  }
+  return true;
+}
+
+void Session::onReadable() {
+  std::vector<char>& buf = server_.readBuffer();
+  asio::error_code ec;
+  size_t n = socket_.read_some(asio::buffer(buf), ec);
+  if (ec == asio::error::would_block || ec == asio::error::try_again) return readMore();
+  if (ec) return finish();
+  // While closing, what the peer still sends is dropped, so that its own close is seen at once.
+  if (!closing_) {
+    in_.append(buf.data(), n);
+    takeFrames();
+    recount();
+  }
+  readMore();
+}
+
+void Session::recount() {
+  if (closed_) return;
+  size_t now = in_.capacity() + queuedBytes_;
+  server_.buffer(static_cast<std::ptrdiff_t>(now) - static_cast<std::ptrdiff_t>(counted_));
+  counted_ = now;
 }
 
 // Takes every whole frame from the input; false once the connection is closing.
@@ -97,6 +144,11 @@ bool Session::takeFrames() {
     server_.dispatch(*this, r);
   }
   in_.erase(0, pos);
+  if (pos > 0 && in_.capacity() > server_.limits().smallFrame && in_.size() <= server_.limits().smallFrame) {
+    // A large frame is done: its room goes back to the budget.
+    in_.shrink_to_fit();
+    bigFrame_ = false;
+  }
   return !closing_ && !closed_;
 }
 
@@ -118,7 +170,9 @@ bool Session::spend(size_t frameBytes) {
 
 void Session::setAccount(std::optional<Account> a) {
   if (account_ && (!a || a->id != account_->id)) server_.accountEnding(*this);
+  bool was = account_.has_value();
   account_ = std::move(a);
+  if (was != account_.has_value()) server_.signedInChanged(*this);
 }
 
 void Session::countSignInFailure() {
@@ -133,6 +187,9 @@ bool Session::bodyOk(const Request& r) {
 }
 
 void Session::reply(const Request& r, Status s, const qproto::Writer& body) {
+  // A large answer waits for the budget to have room: the client asks again.
+  if (body.data().size() > server_.limits().smallFrame && !server_.roomFor(body.data().size()))
+    return refuse(r, Status::Busy, "the server is short of memory; try again shortly");
   std::string b(1, static_cast<char>(s));
   b += body.data();
   send(qproto::encodeFrame(static_cast<uint16_t>(r.type | qproto::kReplyBit), r.seq, b));
@@ -163,13 +220,17 @@ void Session::close(ByeReason reason, std::string_view why) {
 
 void Session::send(std::string frame) {
   if (closed_ || closing_) return;
+  // Answers already waiting when the budget is spent: this peer is the one that holds the memory.
+  bool overBudget = queuedBytes_ > 0 && !server_.roomFor(frame.size());
   queuedBytes_ += frame.size();
-  if (queuedBytes_ > server_.limits().maxQueuedWriteBytes) {
-    serverLog("closing " + peer_ + ": it does not read what it is sent");
+  if (queuedBytes_ > server_.limits().maxQueuedWriteBytes || overBudget) {
+    serverLog("closing " + peer_ + ": it does not read what it is sent" +
+              (overBudget ? " (the server's memory budget is spent)" : ""));
     finish();
     return;
   }
   out_.push_back(std::move(frame));
+  recount();
   if (!writing_) writeNext();
 }
 
@@ -189,6 +250,7 @@ void Session::writeNext() {
                       if (self->closed_) return;
                       self->queuedBytes_ -= self->out_.front().size();
                       self->out_.pop_front();
+                      self->recount();
                       if (ec) {
                         self->finish();
                         return;
@@ -203,6 +265,8 @@ void Session::abort() {
 
 void Session::finish() {
   if (closed_) return;
+  server_.buffer(-static_cast<std::ptrdiff_t>(counted_));
+  counted_ = 0;
   closed_ = true;
   asio::error_code ec;
   idle_.cancel();

@@ -39,6 +39,9 @@ class Session : public std::enable_shared_from_this<Session> {
 
   uint64_t id() const { return id_; }
   const std::string& peer() const { return peer_; }
+  const asio::ip::address& address() const { return address_; }
+  // The key it is counted under per address; empty until the server admitted it.
+  std::string addressKey;
   Server& server() { return server_; }
   bool helloDone() const { return helloDone_; }
   void setHelloDone() { helloDone_ = true; }
@@ -78,10 +81,16 @@ class Session : public std::enable_shared_from_this<Session> {
   void start();
   // Ends at once, without a notice (the server stopping).
   void abort();
+  // The server's memory budget has room again: reading goes on if it was waiting for it.
+  void resumeReading();
+  // What its buffers hold, counted against the server's memory budget.
+  size_t buffered() const { return counted_; }
 
  private:
   void readMore();
-  void onRead(size_t n);
+  bool mayRead();
+  void onReadable();
+  void recount();
   bool takeFrames();
   bool spend(size_t frameBytes);
   void armIdle(std::chrono::milliseconds after);
@@ -101,10 +110,14 @@ class Session : public std::enable_shared_from_this<Session> {
   bool writing_ = false;
   std::optional<Account> account_;
   int signInFailures_ = 0;
+  asio::ip::address address_;
   std::string in_;
-  std::array<char, 64 * 1024> chunk_;
   std::deque<std::string> out_;
   size_t queuedBytes_ = 0;
+  size_t counted_ = 0;
+  bool reading_ = false;
+  bool waitingForRoom_ = false;
+  bool bigFrame_ = false;  // a frame larger than smallFrame has its room and is on its way
   double frameTokens_, byteTokens_;
   std::chrono::steady_clock::time_point lastRefill_;
   // The connection is idle past this moment; a frame moves it on without touching the timer, which

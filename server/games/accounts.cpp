@@ -59,6 +59,10 @@ void installAccounts(Server& server) {
          if (s.account()) return s.refuse(r, Status::BadRequest, "already signed in");
          if (s.accountsCreated >= s.server().limits().maxAccountsPerConnection)
            return s.refuse(r, Status::Busy, "no more accounts from this connection");
+         // What an account's row costs the disk, counted with the saved games against the address.
+         if (!s.server().mayCreateAccount(s) ||
+             !s.server().mayAddBytes(s, 128 + static_cast<double>(name.size())))
+           return s.refuse(r, Status::Busy, "too many new accounts from this address; try again in a minute");
          if (std::string why = qproto::displayNameProblem(name); !why.empty()) {
            s.refuse(r, Status::BadRequest, why);
            s.countSignInFailure();

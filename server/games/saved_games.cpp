@@ -49,6 +49,16 @@ void installSavedGames(Server& server) {
            return s.refuse(r, Status::BadRequest, "the cover is not a PNG");
          if (played > static_cast<uint64_t>(INT64_MAX))
            return s.refuse(r, Status::BadRequest, "play time out of range");
+         // Only what the disk grows by counts: a commit over a saved game of the same size adds nothing.
+         Statement& had = db.prepare(
+             "SELECT length(name) + length(description) + length(cover) + length(data) FROM saved_games"
+             " WHERE player = ?");
+         had.bind(1, s.account()->id);
+         double before = had.step() ? static_cast<double>(had.integer(0)) : 0;
+         had.reset();
+         double after = static_cast<double>(name.size() + description.size() + cover.size() + data.size());
+         if (!s.server().mayAddBytes(s, after - before))
+           return s.refuse(r, Status::Busy, "too much stored from this address this minute; try again later");
          int64_t modified = nowMillis();
          db.prepare(
                "INSERT OR REPLACE INTO saved_games(player, name, description, modified, played, cover, data)"

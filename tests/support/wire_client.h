@@ -27,8 +27,18 @@ struct Reply {
 
 class WireClient {
  public:
-  explicit WireClient(uint16_t port) {
+  // From a loopback address of its own (`from`, e.g. "127.0.0.2"), and with a small receive buffer,
+  // when asked: a peer of another address, or one that takes its answers slowly.
+  explicit WireClient(uint16_t port, const char* from = nullptr, int receiveBuffer = 0) {
     fd_ = socket(AF_INET, SOCK_STREAM, 0);
+    if (fd_ >= 0 && receiveBuffer > 0)
+      setsockopt(fd_, SOL_SOCKET, SO_RCVBUF, &receiveBuffer, sizeof receiveBuffer);
+    if (fd_ >= 0 && from) {
+      sockaddr_in b{};
+      b.sin_family = AF_INET;
+      inet_pton(AF_INET, from, &b.sin_addr);
+      if (bind(fd_, reinterpret_cast<sockaddr*>(&b), sizeof b) != 0) throw std::runtime_error("cannot bind");
+    }
     sockaddr_in a{};
     a.sin_family = AF_INET;
     a.sin_port = htons(port);
