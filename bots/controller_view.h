@@ -4,10 +4,8 @@
 // writes into the game and plays only through the keys.
 #include <optional>
 
-#include "bots/model/board.h"
-#include "bots/model/goals.h"
-#include "bots/model/piece.h"
 #include "bots/planner.h"
+#include "bots/rules_model.h"
 
 namespace bots {
 

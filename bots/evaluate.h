@@ -2,10 +2,7 @@
 // How good a well is after a lock: the placement features of Pierre Dellacherie's well-known
 // evaluation (landing height, rows cleared, row and column transitions, holes, wells) with the
 // heights and bumpiness, a danger term near the spawn, and what the lock did for the level's goals.
-#include "bots/model/board.h"
-#include "bots/model/goals.h"
-#include "bots/model/lock.h"
-#include "bots/model/piece.h"
+#include "bots/rules_model.h"
 
 namespace bots {
 

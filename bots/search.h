@@ -4,8 +4,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "bots/model/board.h"
-#include "bots/model/piece.h"
+#include "bots/rules_model.h"
 
 namespace bots {
 

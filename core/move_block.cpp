@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "core/block_bg.h"
+#include "core/rules/pieces.h"
 #include "engine/type_builder.h"
 #include "engine/world.h"
 
@@ -38,10 +39,7 @@ void MoveBlock::makeMoveBlock(int num, int rot) {
 }
 
 void MoveBlock::prepareRot() {
-  int rows = gridRows(blockGrid), cols = gridCols(blockGrid);
-  rotGrid.assign(static_cast<size_t>(cols), std::vector<int>(static_cast<size_t>(rows), 0));
-  for (int i = 0; i < rows; ++i)
-    for (int j = 0; j < cols; ++j) rotGrid[cols - 1 - j][i] = blockGrid[i][j];
+  rotGrid = rules::turned(blockGrid);
   preCenterX = gridCols(rotGrid) > 2 ? GRID::size : 0;
   preCenterY = gridRows(rotGrid) >= 3 ? GRID::size : 0;
 }

@@ -4,6 +4,7 @@
 #include "core/block_bg.h"
 #include "core/move_block.h"
 #include "core/play_core.h"
+#include "core/rules/fall_speed.h"
 #include "engine/world.h"
 
 namespace {
@@ -182,17 +183,7 @@ void PlayCore::checkEnd() {
 }
 
 void PlayCore::speedUp() {
-  float d = downTime;
-  if (d > 0.5f)
-    downTime = d - d / 5;
-  else if (d > 0.3f)
-    downTime = d - d / 10;
-  else if (d > 0.2f)
-    downTime = d - d / 15;
-  else if (d > 0.15f)
-    downTime = d - d / 20;
-  else if (d > 0.1f)
-    downTime = d - d / 25;
+  downTime = rules::fasterFall(downTime);
 }
 
 void PlayCore::fallTimer() {

@@ -8,7 +8,7 @@
 #include "server/protocol/wire.h"
 #include "services/cover_png.h"
 #include "services/net/games_answers.h"
-#include "ui/name_dialog.h"
+#include "services/screens/name_dialog.h"
 
 namespace msg = qproto::msg;
 using qproto::Status;

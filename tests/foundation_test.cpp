@@ -7,10 +7,10 @@
 #include "engine/type_builder.h"
 #include "engine/world.h"
 #include "platform/game_world.h"
+#include "services/screens/button_img.h"
 #include "state/counter.h"
 #include "state/vars.h"
 #include "ui/btn_util.h"
-#include "ui/button_img.h"
 
 namespace {
 

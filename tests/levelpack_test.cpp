@@ -11,8 +11,7 @@
 #include <set>
 #include <sstream>
 
-#include "bots/model/goals.h"
-#include "bots/model/piece.h"
+#include "bots/rules_model.h"
 #include "engine/world.h"
 #include "modes/level/levels.h"
 #include "support/fresh_world.h"

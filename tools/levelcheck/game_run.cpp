@@ -5,7 +5,6 @@
 #include "modes/level/levels.h"
 #include "platform/game_world.h"
 #include "state/vars.h"
-#include "tests/support/fresh_world.h"
 #include "tools/levelcheck/runs.h"
 
 namespace levelcheck {
@@ -23,7 +22,7 @@ Run playInGame(int level, uint64_t seed) {
   eng::setVerboseLog(false);
   platform::WorldOptions o;
   o.seed = seed;
-  std::unique_ptr<eng::World> w = support::freshWorld(o);
+  std::unique_ptr<eng::World> w = platform::makeFreshGameWorld(o);
   Levels::resetForNewWorld();
   // As stage select leaves it for the level scene.
   Vars::selectLevel = level;

@@ -1,5 +1,5 @@
-#include "bots/model/lock.h"
 #include "bots/planner.h"
+#include "bots/rules_model.h"
 #include "tools/levelcheck/runs.h"
 #include "tools/levelgen/checks.h"
 #include "tools/levelgen/rng.h"

@@ -1,6 +1,6 @@
 #include "tools/levelgen/checks.h"
 
-#include "bots/model/lock.h"
+#include "bots/rules_model.h"
 #include "bots/search.h"
 
 #include <algorithm>

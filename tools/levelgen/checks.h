@@ -2,7 +2,7 @@
 // The fairness checks every generated level passes, played out on the bot's model of the well:
 // the first piece, wherever it goes, cannot finish the level; a goal never asks for more cells
 // than the level can give; the spawn is free.
-#include "bots/model/board.h"
+#include "bots/rules_model.h"
 #include "tools/levelgen/design.h"
 
 namespace levelgen {

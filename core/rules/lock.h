@@ -1,14 +1,13 @@
 #pragma once
 // What a lock does to the well: the piece written in, full rows cleared (whole, or in passes with
-// chains and settling in the level mode), the score and the goals counted, and the board events
-// that may follow it.
+// chains and settling in the level mode), the score and the goals counted.
 #include <array>
 
-#include "bots/model/board.h"
-#include "bots/model/goals.h"
-#include "bots/model/piece.h"
+#include "core/rules/board.h"
+#include "core/rules/goals.h"
+#include "core/rules/pieces.h"
 
-namespace bots {
+namespace rules {
 
 struct LockResult {
   int passes = 0;                 // passes that cleared rows
@@ -21,13 +20,6 @@ struct LockResult {
 
 // Locks the piece where it stands. With goals, counts them as the level's goals panel does and
 // stops at the pass that completes both; `score` is the score before the lock and is raised.
-LockResult lock(Board& b, const Piece& p, Rules rules, Goals* goals = nullptr, int* score = nullptr);
+LockResult lock(Board& b, const Piece& p, Mode mode, Goals* goals = nullptr, int* score = nullptr);
 
-// The rising row: everything moves up one row (row 18 is overwritten, not pushed out) and row 0
-// fills with grey cells except at the gap column.
-void lineUp(Board& b, int gap);
-// The added cell: a grey cell on top of column c unless that is within the top three rows or
-// would complete its row. True when a cell was added.
-bool addCell(Board& b, int c);
-
-}  // namespace bots
+}  // namespace rules

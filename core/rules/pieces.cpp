@@ -1,28 +1,46 @@
-#include "bots/model/piece.h"
+#include "core/rules/pieces.h"
 
-#include "core/grid.h"
+namespace rules {
 
-namespace bots {
+ShapeGrid firstGrid(int kind) {
+  switch (kind) {
+    case 1:
+      return {{0, 1, 0}, {1, 1, 1}};
+    case 2:
+      return {{1, 1, 0}, {0, 1, 1}};
+    case 3:
+      return {{0, 1, 1}, {1, 1, 0}};
+    case 4:
+      return {{1, 1}, {1, 1}};
+    case 5:
+      return {{0, 1}, {0, 1}, {1, 1}};
+    case 6:
+      return {{1, 0}, {1, 0}, {1, 1}};
+    case 7:
+      return {{1, 1, 1, 1}};
+    default:
+      return {{0}};
+  }
+}
 
-namespace {
-
-// A quarter turn clockwise on screen, as a preview turns: rot[C-1-j][i] = g[i][j].
-IntGrid turned(const IntGrid& g) {
-  int rows = gridRows(g), cols = gridCols(g);
-  IntGrid r(static_cast<size_t>(cols), std::vector<int>(static_cast<size_t>(rows), 0));
+ShapeGrid turned(const ShapeGrid& g) {
+  int rows = static_cast<int>(g.size()), cols = g.empty() ? 0 : static_cast<int>(g.front().size());
+  ShapeGrid r(static_cast<size_t>(cols), std::vector<int>(static_cast<size_t>(rows), 0));
   for (int i = 0; i < rows; ++i)
     for (int j = 0; j < cols; ++j) r[cols - 1 - j][i] = g[i][j];
   return r;
 }
 
+namespace {
+
 std::array<std::array<Shape, 4>, 8> makeShapes() {
   std::array<std::array<Shape, 4>, 8> out{};
   for (int kind = 1; kind <= 7; ++kind) {
-    IntGrid g = GRID::blockGrid(kind);
+    ShapeGrid g = firstGrid(kind);
     for (int rot = 0; rot < 4; ++rot) {
       Shape& s = out[kind][rot];
-      s.rows = gridRows(g);
-      s.cols = gridCols(g);
+      s.rows = static_cast<int>(g.size());
+      s.cols = static_cast<int>(g.front().size());
       s.dx = s.cols > 2 ? 1 : 0;
       s.dy = s.rows >= 3 ? 1 : 0;
       int n = 0;
@@ -129,4 +147,4 @@ void place(Board& b, const Piece& p) {
     if (r >= 0 && r < kRows && c >= 0 && c < kCols) b.at(r, c) = {1, static_cast<int8_t>(p.kind), 0};
 }
 
-}  // namespace bots
+}  // namespace rules

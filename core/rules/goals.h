@@ -4,7 +4,7 @@
 #include <array>
 #include <string>
 
-namespace bots {
+namespace rules {
 
 struct Goal {
   int type = 0;   // 0 none, 1 score, 2 rows, 3..5 double/triple/quadruple clears, 8 and 18 look 8,
@@ -37,4 +37,4 @@ struct Goals {
 // Parses "type_count" as the goal line writes it; false when it is not two whole numbers.
 bool parseGoal(const std::string& text, int& type, int& count);
 
-}  // namespace bots
+}  // namespace rules

@@ -1,17 +1,18 @@
 #pragma once
-// The bot's copy of a well: what each cell holds, as the game's grid and drawn cells show it.
+// The well as plain data: what each cell holds (its value, look and chains), as the game's grid and
+// drawn cells show it.
 #include <array>
 #include <cstdint>
 #include <string>
 
-namespace bots {
+namespace rules {
 
 constexpr int kRows = 19;
 constexpr int kCols = 11;
 
 // How a controller clears rows: whole rows at once (the classic, arcade and battle modes), or in
 // passes where chained cells lose a chain and stay, and the cells above settle (the level mode).
-enum class Rules { Classic, Arcade, Level };
+enum class Mode { Classic, Arcade, Level };
 
 struct Cell {
   int8_t value = 0;  // the grid value: 0 empty, above 0 occupied
@@ -35,4 +36,4 @@ struct Board {
   std::string text() const;
 };
 
-}  // namespace bots
+}  // namespace rules

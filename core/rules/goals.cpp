@@ -1,8 +1,8 @@
-#include "bots/model/goals.h"
+#include "core/rules/goals.h"
 
 #include <charconv>
 
-namespace bots {
+namespace rules {
 
 bool goalTypeCounts(int type) {
   return type == 0 || type == 1 || (type >= 2 && type <= 5) || type == 8 || (type >= 11 && type <= 19);
@@ -61,4 +61,4 @@ bool parseGoal(const std::string& text, int& type, int& count) {
   return a.ec == std::errc{} && a.ptr == b + u && c.ec == std::errc{} && c.ptr == b + text.size();
 }
 
-}  // namespace bots
+}  // namespace rules

@@ -1,8 +1,10 @@
-#include "bots/model/lock.h"
+#include "core/rules/lock.h"
 
 #include <algorithm>
 
-namespace bots {
+#include "core/rules/clears.h"
+
+namespace rules {
 
 namespace {
 
@@ -78,17 +80,10 @@ struct Pass {
 
   // The classic and arcade clear: full rows go whole and everything above falls a row for each.
   void wholeRows() {
-    int n = 0;
-    for (int r = 0; r < kRows;) {
-      if (!b.rowFull(r)) {
-        ++r;
-        continue;
-      }
-      for (int c = 0; c < kCols; ++c) remove(r, c);
-      for (int k = r; k + 1 < kRows; ++k) b.cells[k] = b.cells[k + 1];
-      b.cells[kRows - 1] = {};
-      ++n;
-    }
+    int n = clearFullRows(b, &out.removed);
+    if (goals)
+      for (int look = 0; look < 10; ++look)
+        for (int k = 0; k < out.removed[look]; ++k) goals->block(look);
     if (n > 0) {
       ++out.passes;
       out.rows += n;
@@ -107,11 +102,11 @@ struct Pass {
 
 }  // namespace
 
-LockResult lock(Board& b, const Piece& p, Rules rules, Goals* goals, int* score) {
+LockResult lock(Board& b, const Piece& p, Mode mode, Goals* goals, int* score) {
   LockResult out;
   place(b, p);
   Pass pass{b, out, goals};
-  if (rules != Rules::Level) {
+  if (mode != Mode::Level) {
     pass.wholeRows();
     out.score = out.rows * 100 * out.rows;
     if (score) *score += out.score;
@@ -135,28 +130,4 @@ LockResult lock(Board& b, const Piece& p, Rules rules, Goals* goals, int* score)
   return out;
 }
 
-void lineUp(Board& b, int gap) {
-  for (int r = kRows - 2; r >= 0; --r)
-    for (int c = 0; c < kCols; ++c) {
-      Cell& cell = b.at(r, c);
-      if (!cell.filled()) continue;
-      b.at(r + 1, c) = {1, cell.look, cell.locks};
-      cell = {};
-    }
-  for (int c = 0; c < kCols; ++c)
-    if (c != gap) b.at(0, c) = {1, 9, 0};
-}
-
-bool addCell(Board& b, int c) {
-  if (c < 0 || c >= kCols) return false;
-  int t = b.columnHeight(c);
-  if (t >= kRows - 3) return false;
-  b.at(t, c) = {1, 9, 0};
-  if (b.rowFull(t)) {
-    b.at(t, c) = {};
-    return false;
-  }
-  return true;
-}
-
-}  // namespace bots
+}  // namespace rules

@@ -1,6 +1,6 @@
-#include "bots/model/board.h"
+#include "core/rules/board.h"
 
-namespace bots {
+namespace rules {
 
 bool Board::rowFull(int r) const {
   for (const Cell& c : cells[r])
@@ -35,4 +35,4 @@ std::string Board::text() const {
   return s;
 }
 
-}  // namespace bots
+}  // namespace rules

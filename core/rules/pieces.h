@@ -1,13 +1,21 @@
 #pragma once
 // The seven pieces as the game moves them: shapes turned a quarter clockwise each time, the origin
 // cell inside each shape, the two placement tests, the turn with its sideways shifts, gravity and
-// the spawn test. The rules are the play core's, written over the bot's own board.
+// the spawn test.
 #include <array>
 #include <optional>
+#include <vector>
 
-#include "bots/model/board.h"
+#include "core/rules/board.h"
 
-namespace bots {
+namespace rules {
+
+// A shape as a grid of 0s and 1s, first index the row (row 0 lowest on screen).
+using ShapeGrid = std::vector<std::vector<int>>;
+// The first shape of piece kind 1..7; any other number gives a 1 x 1 grid holding 0.
+ShapeGrid firstGrid(int kind);
+// A quarter turn clockwise on screen, as a preview turns: out[cols-1-j][i] = g[i][j].
+ShapeGrid turned(const ShapeGrid& g);
 
 struct Shape {
   int rows = 0, cols = 0;
@@ -45,4 +53,4 @@ bool spawnBlocked(const Board& b, int kind, int rot);
 // dropped, as the lock does.
 void place(Board& b, const Piece& p);
 
-}  // namespace bots
+}  // namespace rules

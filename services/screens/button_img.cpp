@@ -1,4 +1,4 @@
-#include "ui/button_img.h"
+#include "services/screens/button_img.h"
 
 #include "engine/type_builder.h"
 

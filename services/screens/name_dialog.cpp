@@ -1,4 +1,4 @@
-#include "ui/name_dialog.h"
+#include "services/screens/name_dialog.h"
 
 #include "audio/play_snd.h"
 #include "engine/log.h"
@@ -7,7 +7,7 @@
 #include "engine/world.h"
 #include "server/protocol/display_name.h"
 #include "server/protocol/wire.h"
-#include "ui/button_img.h"
+#include "services/screens/button_img.h"
 
 const eng::TypeInfo& NameDialog::Type() {
   using T = NameDialog;
