@@ -202,6 +202,9 @@ class PlayCore : public eng::Component {
   // One grey cell on top of a random column, never in the top three rows and never completing a
   // row; false when that column had no room for it this time.
   bool addCell();
+  // One lock's step of both countdowns, the rising row first; each event comes when its count runs
+  // out and its count starts again.
+  void boardEvents(int& upCount, int lineUpEvery, int& createCount, int makeBlockEvery);
 
   // --- lock helpers (play_core_lock.cpp)
   void startParkBlock();
@@ -211,10 +214,11 @@ class PlayCore : public eng::Component {
   void lockHold();
   // The achievements of a lock that removed n rows at once, with the several-rows counters.
   void rowAchievements(int n);
-  // The look of every drawn cell, before a row goes; and every occupied cell above `row` one row
-  // down, drawn with its look from such a picture (whole rows fall; nothing falls into gaps).
+  // The look of every drawn cell, before a row goes.
   IntGrid looksNow() const;
-  void dropRowsAbove(int row, const IntGrid& looks);
+  // After the cells of `row` went: every row above falls one row, with its looks (whole rows fall;
+  // nothing falls into gaps).
+  void dropRowsAbove(int row);
 
   // --- input (play_core_input.cpp)
   void LEFT();
@@ -265,6 +269,8 @@ class PlayCore : public eng::Component {
   void replayClick();
   void BtnClick(eng::GameObject* button);
   void startContinueRemove();
+  // The end of a paid continue's routine: the new piece comes and the round goes on.
+  void endContinue();
   // Asks for an interstitial with showAd set, so that the app notices of a shown advert do not pause;
   // with none shown there is nothing to ignore and showAd is cleared again.
   void askInterstitial();

@@ -1,10 +1,12 @@
 // What every mode's lock routine shares: starting it, the score label, the several-rows badge, the
 // hold button switched off while it runs, the achievements by rows removed at once, and whole rows
-// falling after a row went.
+// falling after a row went (the model's rule, drawn).
 #include <string>
 
 #include "core/block_bg.h"
 #include "core/play_core.h"
+#include "core/rules/clears.h"
+#include "core/well_model.h"
 #include "engine/ui/animation.h"
 #include "engine/ui/touch_area.h"
 #include "services/ad_mob_manager.h"
@@ -58,11 +60,8 @@ IntGrid PlayCore::looksNow() const {
   return out;
 }
 
-void PlayCore::dropRowsAbove(int row, const IntGrid& looks) {
-  for (int b = row + 1; b < h; ++b)
-    for (int c = 0; c < w; ++c)
-      if (gridAt(b, c) == 1) {
-        clearCell(b, c);
-        fillCell(b - 1, c, looks[b][c]);
-      }
+void PlayCore::dropRowsAbove(int row) {
+  rules::Board before = well::read(grid, blocks), now = before;
+  rules::removeRow(now, row);
+  well::draw(now, before, grid, blocks);
 }

@@ -189,6 +189,15 @@ void PlayCore::goHome() {
   eng::world().LoadScene(homeScene());
 }
 
+void PlayCore::endContinue() {
+  clearing = false;
+  makeMoveBlock();
+  gameEnd = false;
+  pause = false;
+  isContinue = false;
+  isContinued = false;
+}
+
 void PlayCore::replayClick() {
   playSnd("snd_rot", 0.5f);
   stopMusic();

@@ -269,3 +269,23 @@ TEST(RulesEvents, RisingRowAndAddedCell) {
     for (int r = 0; r < rules::kRows; ++r) EXPECT_FALSE(e.rowFull(r)) << c.col << " row " << r;
   }
 }
+
+TEST(RulesEvents, CountdownsComeEveryNthLock) {
+  // The count as a level or stage starts it: every + 1, or 0 for none.
+  struct Case {
+    int every;
+    std::vector<int> due;  // the locks, of the first seven, that bring the event
+  };
+  const Case cases[] = {{3, {3, 6}}, {1, {1, 2, 3, 4, 5, 6, 7}}, {7, {7}}, {0, {}}};
+  for (const Case& c : cases) {
+    int count = c.every > 0 ? c.every + 1 : 0;
+    std::vector<int> due;
+    for (int lock = 1; lock <= 7; ++lock)
+      if (rules::eventDue(count, c.every)) due.push_back(lock);
+    EXPECT_EQ(due, c.due) << c.every;
+  }
+  // A count that has run down to 1 stays there.
+  int stopped = 1;
+  EXPECT_FALSE(rules::eventDue(stopped, 3));
+  EXPECT_EQ(stopped, 1);
+}

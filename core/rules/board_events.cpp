@@ -26,4 +26,10 @@ bool addCell(Board& b, int c) {
   return true;
 }
 
+bool eventDue(int& count, int every) {
+  if (count <= 1 || --count != 1) return false;
+  count = every + 1;
+  return true;
+}
+
 }  // namespace rules

@@ -10,5 +10,8 @@ void lineUp(Board& b, int gap);
 // The added cell: a grey cell on top of column c unless that is within the top three rows or
 // would complete its row. True when a cell was added.
 bool addCell(Board& b, int c);
+// A board event's countdown, one step a lock: true when the event comes with this lock, and the
+// count starts again at every + 1. A count of 1 or less has stopped.
+bool eventDue(int& count, int every);
 
 }  // namespace rules

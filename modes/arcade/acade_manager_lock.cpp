@@ -40,7 +40,6 @@ eng::Routine AcadeManager::parkBlock() {
     for (int c = 0; c < w; ++c)
       if (gridAt(r, c) == 1) ++count;
     if (count != w) continue;
-    IntGrid looks = looksNow();
     for (int c = 0; c < w; ++c) addEffect(effect, cellPos(r, c));
     if (eng::GameObject* pop = addEffect(scoreEffect, {-76, cellPos(r, 0).y, 0}))
       if (auto* label = pop->GetComponentInChildren<eng::UILabel>(true)) label->text = "100";
@@ -49,7 +48,7 @@ eng::Routine AcadeManager::parkBlock() {
     if (lines % 5 == 0) speedUp();
     co_await eng::wait(0.1);
     for (int c = 0; c < w; ++c) clearCell(r, c);
-    dropRowsAbove(r, looks);
+    dropRowsAbove(r);
     ++n;
     playSnd("snd_break", 0.5f);
     co_await eng::wait(0.2);
@@ -69,14 +68,7 @@ eng::Routine AcadeManager::parkBlock() {
   if (checkClearMission()) co_return;
 
   // 7, 8. The board events, the rising row first.
-  if (upCount > 1 && --upCount == 1) {
-    upCount = stage.lineUp + 1;
-    lineUp();
-  }
-  if (createCount > 1 && --createCount == 1) {
-    createCount = stage.makeBlock + 1;
-    makeBlock();
-  }
+  boardEvents(upCount, stage.lineUp, createCount, stage.makeBlock);
 
   // 9. The next piece.
   makeMoveBlock();

@@ -81,10 +81,7 @@ eng::Routine AcadeManager::continueRemove() {
     showMark(i, false);
     co_await eng::wait(0.02);
   }
-  clearing = false;
-  makeMoveBlock();
-  gameEnd = false;
-  pause = false;
+  endContinue();
 }
 
 void AcadeManager::devKeys(const eng::Input& in) {

@@ -13,11 +13,8 @@
 #include "modes/battle/match_message.h"
 #include "modes/battle/rtm_manager.h"
 #include "modes/battle/well_rows.h"
+#include "modes/common/bombs.h"
 #include "state/vars.h"
-
-namespace {
-constexpr eng::Vec3 kBombStart{272, -315, 0};
-}
 
 void BattleManager::pieceLanded() {
   lockRoutine_ = StartCoroutine(parkBlock());
@@ -100,10 +97,7 @@ void BattleManager::receiveBoom(const std::string& str) {
 eng::Routine BattleManager::attackUp(int num) {
   for (int k = 0; k < num; ++k) {
     // Bombs fall on the middle of the bottom row, columns 3 to w - 4.
-    Block_BG* target = cell(0, eng::random().Range(3, w - 3));
-    if (eng::GameObject* bomb = addEffect(boomEffect, kBombStart))
-      if (auto* fly = bomb->GetComponent<EffectScript1>()) fly->setTarget(target, gameObject);
-    playSnd("snd_effect", 0.4f);
+    bombs::send(*this, boomEffect, cell(0, eng::random().Range(3, w - 3)));
     co_await eng::wait(0.3);
   }
 }
@@ -115,10 +109,7 @@ void BattleManager::boomBlockMsg(eng::GameObject* o) {
 void BattleManager::boomBlock(Block_BG* block) {
   // A bomb of a round that has ended, or that lands before any round, changes nothing.
   if (gameEnd || !isStart) return;
-  if (block)
-    if (Block_BG* at = cell(block->x, block->y)) addEffect(boom, at->gameObject->localPosition);
-  addEffect(tEffect, {-80, -330, 0});
-  playSnd("snd_effect_boom", 0.4f);
+  bombs::showLanding(*this, boom, tEffect, block);
   // Under a running lock routine the row waits until the piece has been reported, so that the
   // opponent's mirror hears of the two in the order they are applied here.
   if (locking_) {

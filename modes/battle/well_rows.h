@@ -1,22 +1,12 @@
 #pragma once
-// The own well and the mirror well as the rules model sees them: both keep values in a grid and
-// looks in their drawn cells; row work reads the model from the two, changes the model and draws it.
-#include <vector>
-
+// Row work shared by the own well and the mirror well, done on the rules model of each
+// (core/well_model) and drawn back.
 #include "core/grid.h"
-#include "core/rules/board.h"
-#include "engine/life.h"
-
-class Block_BG;
+#include "core/well_model.h"
 
 namespace wellrows {
 
-using Cells = std::vector<std::vector<eng::Ref<Block_BG>>>;
-
-// The model of a drawn well: values from the grid, looks and chains from the drawn cells.
-rules::Board read(const IntGrid& g, const Cells& cells);
-// Draws what changed from `before` to `now`: the grid and the drawn cells together.
-void draw(const rules::Board& now, const rules::Board& before, IntGrid& g, Cells& cells);
+using Cells = well::Cells;
 
 bool isFull(const IntGrid& g, int row);
 // Empties the row and moves every filled cell above it down one row with its look; rows move as

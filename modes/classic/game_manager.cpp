@@ -120,11 +120,7 @@ eng::Routine GameManager::continueRemove() {
       co_await eng::wait(0.2);
     }
   }
-  clearing = false;
-  makeMoveBlock();
-  gameEnd = false;
-  pause = false;
-  isContinue = false;
+  endContinue();
 }
 
 void GameManager::devKeys(const eng::Input& in) {

@@ -3,23 +3,10 @@
 #include <algorithm>
 #include <vector>
 
-#include "audio/play_snd.h"
 #include "core/block_bg.h"
-#include "effects/effect_script1.h"
 #include "engine/world.h"
 #include "modes/classic/game_manager.h"
-
-namespace {
-constexpr eng::Vec3 kBombStart{272, -315, 0};
-}
-
-// One bomb from the bomb start, aimed at a cell; its landing comes back as "boomBlock".
-static void sendBomb(GameManager& g, Block_BG* target) {
-  eng::GameObject* bomb = g.addEffect(g.boomEffect, kBombStart);
-  if (bomb && target)
-    if (auto* fly = bomb->GetComponent<EffectScript1>()) fly->setTarget(target, g.gameObject);
-  playSnd("snd_effect", 0.4f);
-}
+#include "modes/common/bombs.h"
 
 void GameManager::attack(int num) {
   std::vector<Block_BG*> filled;
@@ -29,7 +16,8 @@ void GameManager::attack(int num) {
         if (Block_BG* b = cell(r, c)) filled.push_back(b);
   int n = std::min(num, static_cast<int>(filled.size()));
   for (int k = 0; k < n; ++k)
-    sendBomb(*this, filled[static_cast<size_t>(eng::random().Range(0, static_cast<int>(filled.size())))]);
+    bombs::send(*this, boomEffect,
+                filled[static_cast<size_t>(eng::random().Range(0, static_cast<int>(filled.size())))]);
 }
 
 void GameManager::startAttackUp(int num) {
@@ -39,7 +27,7 @@ void GameManager::startAttackUp(int num) {
 eng::Routine GameManager::attackUp(int num) {
   isAttack = true;
   for (int k = 0; k < num; ++k) {
-    sendBomb(*this, cell(0, eng::random().Range(0, w)));
+    bombs::send(*this, boomEffect, cell(0, eng::random().Range(0, w)));
     co_await eng::wait(0.3);
   }
   isAttack = false;
@@ -51,9 +39,7 @@ void GameManager::boomBlockMsg(eng::GameObject* o) {
 
 void GameManager::boomBlock(Block_BG* target) {
   if (!target) return;
-  if (Block_BG* at = cell(target->x, target->y)) addEffect(boom, at->gameObject->localPosition);
-  addEffect(tEffect, {-80, -330, 0});
-  playSnd("snd_effect_boom", 0.4f);
+  bombs::showLanding(*this, boom, tEffect, target);
 
   bool overflow = false;
   pushBombRowUp(overflow);

@@ -81,7 +81,7 @@ eng::Routine GameManager::parkBlock() {
     ++lines;
     getScore += 100 + Vars::level;
     if (lines % 5 == 0) speedUp();
-    dropRowsAbove(row, looks);
+    dropRowsAbove(row);
     ++fillLineCount;
     playSnd("snd_break", 0.5f);
     co_await eng::wait(0.2);

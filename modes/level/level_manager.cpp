@@ -250,11 +250,7 @@ eng::Routine LevelManager::continueRemove() {
   co_await eng::wait(0.4);
   unpauseMusic();
   co_await eng::wait(0.2);
-  clearing = false;
-  makeMoveBlock();
-  gameEnd = false;
-  pause = false;
-  isContinued = false;
+  endContinue();
 }
 
 void LevelManager::devKeys(const eng::Input& in) {

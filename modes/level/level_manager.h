@@ -78,7 +78,6 @@ class LevelManager : public eng::ComponentT<LevelManager, PlayCore> {
   void makeBlock();
   // Empties a cell that leaves the board, telling the goals panel its look.
   void removeCell(Block_BG* block, int x, int y);
-  void tickEvents();
 
   // --- clear, next level and review (level_manager_clear.cpp)
   eng::Routine levelClear();

@@ -91,7 +91,7 @@ eng::Routine LevelManager::parkBlock() {
     co_return;
   }
   // 10. The board events of this lock, then the next piece.
-  tickEvents();
+  boardEvents(upCount, rule.lineUp, createCount, rule.makeBlock);
   co_await eng::wait(0.2);
   makeMoveBlock();
 }
@@ -141,23 +141,6 @@ void LevelManager::getPosotion(Block_BG* block, int x, int y, int down, bool isR
     if (locks > 0) to->setLock(locks);
   }
   clearCell(x, y);
-}
-
-void LevelManager::tickEvents() {
-  if (upCount > 0) {
-    int v = upCount--;
-    if (v == 2) {
-      lineUp();
-      upCount = rule.lineUp + 1;
-    }
-  }
-  if (createCount > 1) {
-    int v = createCount--;
-    if (v == 2) {
-      createCount = rule.makeBlock + 1;
-      makeBlock();
-    }
-  }
 }
 
 void LevelManager::lineUp() {
