@@ -6,6 +6,43 @@
 
 namespace rules {
 
+std::optional<int> settleCell(Board& b, int x, int y, int down, bool isRemove) {
+  Cell& cell = b.at(x, y);
+  auto remove = [&]() -> std::optional<int> {
+    int look = cell.look;
+    cell = {};
+    return look;
+  };
+  if (down == 0) {
+    if (cell.locks == 0) return remove();
+    --cell.locks;
+    return std::nullopt;
+  }
+  if (isRemove) {
+    if (cell.locks == 0) return remove();
+    --cell.locks;
+  }
+  if (!cell.filled()) return std::nullopt;
+  int a = x - down;
+  if (b.filled(a, y)) {
+    if (down == 1) return std::nullopt;
+    int to = -1;
+    for (int k = down - 1; k >= 1; --k)
+      if (!b.filled(x - k, y)) {
+        to = x - k;
+        break;
+      }
+    if (to < 0) return std::nullopt;
+    a = to;
+  }
+  // A cell that settles keeps its look as its value (the level's grid holds looks after a clear).
+  Cell moved = cell;
+  if (moved.look > 0) moved.value = moved.look;
+  b.at(a, y) = moved;
+  cell = {};
+  return std::nullopt;
+}
+
 namespace {
 
 struct Pass {
@@ -13,49 +50,11 @@ struct Pass {
   LockResult& out;
   Goals* goals;
 
-  void remove(int r, int c) {
-    Cell& cell = b.at(r, c);
-    if (cell.look >= 0 && cell.look < 10) ++out.removed[cell.look];
-    if (goals) goals->block(cell.look);
-    cell = {};
-  }
-
-  // The settle rule for one cell of a pass, visited bottom up.
   void settle(int x, int y, int down, bool isRemove) {
-    Cell& cell = b.at(x, y);
-    if (down == 0) {
-      // The lowest cleared row: chained cells lose a chain and stay, the others go.
-      if (cell.locks > 0)
-        --cell.locks;
-      else
-        remove(x, y);
-      return;
+    if (std::optional<int> look = settleCell(b, x, y, down, isRemove)) {
+      if (*look >= 0 && *look < 10) ++out.removed[*look];
+      if (goals) goals->block(*look);
     }
-    if (isRemove) {
-      if (cell.locks == 0) {
-        remove(x, y);
-        return;
-      }
-      --cell.locks;
-    }
-    if (!cell.filled()) return;
-    int a = x - down;
-    if (b.filled(a, y)) {
-      if (down == 1) return;
-      // The farthest free row between the cell and its target.
-      int to = -1;
-      for (int k = down - 1; k >= 1; --k)
-        if (!b.filled(x - k, y)) {
-          to = x - k;
-          break;
-        }
-      if (to < 0) return;
-      a = to;
-    }
-    Cell moved = cell;
-    moved.value = moved.look;
-    b.at(a, y) = moved;
-    cell = {};
   }
 
   // One pass of the level mode: true when it cleared rows.

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "core/play_core.h"
+#include "core/rules/board.h"
 #include "modes/level/level_rule.h"
 
 class missionManager;
@@ -73,11 +74,11 @@ class LevelManager : public eng::ComponentT<LevelManager, PlayCore> {
   float startDelay() const;
 
   // --- lock, clears and chains (level_manager_lock.cpp)
+  // The settle rule (the model's) for one cell of a pass, on the model of the well being settled.
   void getPosotion(Block_BG* block, int x, int y, int down, bool isRemove);
   void lineUp();
   void makeBlock();
   // Empties a cell that leaves the board, telling the goals panel its look.
-  void removeCell(Block_BG* block, int x, int y);
 
   // --- clear, next level and review (level_manager_clear.cpp)
   eng::Routine levelClear();
@@ -102,4 +103,8 @@ class LevelManager : public eng::ComponentT<LevelManager, PlayCore> {
   bool nextRunning = false;
   // The goal preview is up and its three seconds have not started (an advert covers it).
   bool previewWaiting = false;
+
+ private:
+  // A pass's settle: the well as the model, and as drawn before it.
+  rules::Board settling_, settleBefore_;
 };

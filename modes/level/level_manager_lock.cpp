@@ -6,6 +6,8 @@
 
 #include "audio/play_snd.h"
 #include "core/block_bg.h"
+#include "core/rules/lock.h"
+#include "core/well_model.h"
 #include "engine/world.h"
 #include "modes/level/level_manager.h"
 #include "modes/level/mission_manager.h"
@@ -58,6 +60,12 @@ eng::Routine LevelManager::parkBlock() {
   float py = 0;
   if (fillLine > 0) {
     co_await eng::wait(0.2);
+    // The cleared rows' cells show only the back now (or their chains): every one is drawn again.
+    settleBefore_ = well::read(grid, blocks);
+    for (int x : lineNumArr)
+      if (x >= 0 && x < rules::kRows)
+        for (rules::Cell& c : settleBefore_.cells[x]) c.look = -1;
+    settling_ = well::read(grid, blocks);
     int down = 0;
     for (int x = startFillLine; x < h; ++x) {
       bool removed = std::find(lineNumArr.begin(), lineNumArr.end(), x) != lineNumArr.end();
@@ -67,6 +75,7 @@ eng::Routine LevelManager::parkBlock() {
       }
       if (removed) ++down;
     }
+    well::draw(settling_, settleBefore_, grid, blocks);
     if (missionManager* mm = mManager.get()) mm->checkLine(fillLine);
     if (fillLine > 1) showCombo(fillLine);
     int points = fillLine * getScore;
@@ -96,51 +105,10 @@ eng::Routine LevelManager::parkBlock() {
   makeMoveBlock();
 }
 
-void LevelManager::removeCell(Block_BG* block, int x, int y) {
-  if (missionManager* mm = mManager.get()) mm->checkBlock(block ? block->blockNum : 0);
-  clearCell(x, y);
-}
-
 void LevelManager::getPosotion(Block_BG* block, int x, int y, int down, bool isRemove) {
-  if (!block || !inWell(x, y)) return;
-  if (down == 0) {
-    // The lowest cleared row: chained cells lose a chain and stay where they are.
-    if (block->lockNum > 0)
-      block->unlock();
-    else
-      removeCell(block, x, y);
-    return;
-  }
-  if (isRemove) {
-    if (block->lockNum == 0) {
-      removeCell(block, x, y);
-      return;
-    }
-    block->unlock();
-  }
-  if (gridAt(x, y) == 0) return;
-  // Falling: down rows, or as far as the column is free when a cell below stayed.
-  int a = x - down;
-  if (gridAt(a, y) > 0) {
-    if (down == 1) return;
-    int target = -1;
-    for (int r = x - (down - 1); r <= x - 1; ++r)
-      if (gridAt(r, y) == 0) {
-        target = r;
-        break;
-      }
-    if (target < 0) return;
-    a = target;
-  }
-  int look = block->blockNum;
-  int locks = block->lockNum;
-  grid[a][y] = look > 0 ? look : grid[x][y];
-  if (Block_BG* to = cell(a, y)) {
-    to->hide();
-    to->show(look);
-    if (locks > 0) to->setLock(locks);
-  }
-  clearCell(x, y);
+  if (!block || !inWell(x, y) || x >= rules::kRows || y >= rules::kCols) return;
+  if (std::optional<int> look = rules::settleCell(settling_, x, y, down, isRemove))
+    if (missionManager* mm = mManager.get()) mm->checkBlock(*look);
 }
 
 void LevelManager::lineUp() {
