@@ -27,6 +27,8 @@ qsrv::Limits unlimited() {
   l.bytesPerSecond = l.byteBurst = 1e15;
   l.maxSignInFailures = 1 << 30;
   l.maxAccountsPerConnection = 1 << 30;
+  l.memoryBudget = size_t(1) << 40;
+  l.bytesPerMinute = 1e18;
   return l;
 }
 

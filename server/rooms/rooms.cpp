@@ -13,6 +13,8 @@
 
 #include "server/core/server.h"
 #include "server/protocol/room_messages.h"
+#include "server/rooms/bomb_gate.h"
+#include "server/rooms/match_queue.h"
 
 namespace qsrv {
 namespace {
@@ -29,14 +31,14 @@ struct RoomSeat {
   // The account and name it queued with: the session may sign out or change names meanwhile.
   int64_t account = 0;
   std::string name;
-  bool bot = false;
-  uint32_t variant = 0;
   std::string participant;
   // The other player of the room, for the relay (a room has two seats).
   std::weak_ptr<Session> opponent;
-  Clock::time_point queuedAt{}, lastHeard{};
+  Clock::time_point lastHeard{};
   double tokens = 0;
   Clock::time_point refilled{};
+  BombGate bombs;
+  bool dropNoted = false;  // a message not relayed was logged once
 };
 
 struct Member {
@@ -53,12 +55,13 @@ struct Rooms {
   Server& server;
   RoomLimits limits;
   std::unordered_map<uint64_t, Room> rooms;
-  std::deque<std::weak_ptr<Session>> queue;
+  MatchQueue queue;
+  std::unordered_map<uint64_t, std::weak_ptr<Session>> queued;  // by session id
   std::unordered_map<int64_t, int> seatsOfAccount;
   uint64_t nextRoom = 1;
   asio::steady_timer sweep;
 
-  Rooms(Server& s, RoomLimits l) : server(s), limits(l), sweep(s.io()) {}
+  Rooms(Server& s, RoomLimits l) : server(s), limits(l), queue(l.botWait), sweep(s.io()) {}
 
   static RoomSeat& seat(Session& s) { return s.state<RoomSeat>(); }
 
@@ -67,6 +70,10 @@ struct Rooms {
     if (st.holds) {
       auto it = seatsOfAccount.find(st.account);
       if (it != seatsOfAccount.end() && --it->second <= 0) seatsOfAccount.erase(it);
+    }
+    if (st.queued) {
+      queue.leave(s.id());
+      queued.erase(s.id());
     }
     st.holds = st.queued = false;
     st.room = 0;
@@ -80,37 +87,13 @@ struct Rooms {
     return w;
   }
 
-  // Whether these two may play each other now: a bot only once the people in the pair have waited
-  // for a person long enough (and, for two bots, the earlier of them).
-  bool pairable(const RoomSeat& a, const RoomSeat& b, Clock::time_point now) const {
-    if (a.variant != b.variant) return false;
-    auto waited = [&](const RoomSeat& x) { return now - x.queuedAt >= limits.botWait; };
-    if (!a.bot && !b.bot) return true;
-    if (a.bot && b.bot) return waited(a);
-    return waited(a.bot ? b : a);
-  }
-
-  void pairQueue() {
-    Clock::time_point now = Clock::now();
-    queue.erase(std::remove_if(queue.begin(), queue.end(),
-                               [](const std::weak_ptr<Session>& w) {
-                                 auto s = w.lock();
-                                 return !s || !s->isOpen() || !seat(*s).queued;
-                               }),
-                queue.end());
-    for (size_t i = 0; i < queue.size(); ++i) {
-      auto a = queue[i].lock();
-      if (!a) continue;
-      for (size_t j = i + 1; j < queue.size(); ++j) {
-        auto b = queue[j].lock();
-        if (!b || seat(*a).account == seat(*b).account || !pairable(seat(*a), seat(*b), now)) continue;
-        queue.erase(queue.begin() + static_cast<std::ptrdiff_t>(j));
-        queue.erase(queue.begin() + static_cast<std::ptrdiff_t>(i));
-        open(*a, *b);
-        pairQueue();
-        return;
-      }
-    }
+  // Puts the pair the queue made into a room.
+  void open(const MatchQueue::Pair& p) {
+    auto a = queued[p.first].lock(), b = queued[p.second].lock();
+    queued.erase(p.first);
+    queued.erase(p.second);
+    // A queued session is taken out of the queue as it closes: both are there.
+    if (a && b) open(*a, *b);
   }
 
   void open(Session& a, Session& b) {
@@ -122,6 +105,8 @@ struct Rooms {
       st.queued = false;
       st.room = id;
       st.participant = "p" + std::to_string(k + 1);
+      st.bombs = {};
+      st.dropNoted = false;
       st.lastHeard = Clock::now();
       room.members.push_back({both[k]->shared_from_this(), st.participant, st.name});
       st.opponent = both[1 - k]->shared_from_this();
@@ -198,6 +183,13 @@ struct Rooms {
     if (!st.room) return;
     auto other = st.opponent.lock();
     if (!other) return;
+    if (!st.bombs.pass(data)) {
+      if (!st.dropNoted)
+        serverLog("room " + std::to_string(st.room) + ": " + st.participant +
+                  " sent bombs no lock of its made; they are not relayed");
+      st.dropNoted = true;
+      return;
+    }
     qproto::Writer w;
     w.str(st.participant).bytes(data);
     other->notify(msg::RoomMessage, w);
@@ -223,7 +215,7 @@ struct Rooms {
       leave(*s, false);
       s->notify(msg::PeersDisconnected, ids(others));
     }
-    pairQueue();
+    for (const MatchQueue::Pair& p : queue.sweep(now)) open(p);
   }
 
   void armSweep() {
@@ -241,33 +233,32 @@ struct Rooms {
 void installRooms(Server& server, RoomLimits limits) {
   auto rooms = std::make_shared<Rooms>(server, limits);
 
-  server.handle(msg::QuickMatch, {"QuickMatch", true, [rooms](Session& s, Request& r) {
-                                    int minOpponents = r.body.u8(), maxOpponents = r.body.u8();
-                                    uint32_t variant = r.body.u32();
-                                    bool bot = r.body.boolean();
-                                    if (!s.bodyOk(r)) return;
-                                    if (minOpponents != 1 || maxOpponents != 1)
-                                      return s.refuse(r, Status::BadRequest, "a match is for one opponent");
-                                    RoomSeat& st = Rooms::seat(s);
-                                    if (st.queued || st.room)
-                                      return s.refuse(r, Status::Busy, "already matching or in a room");
-                                    int& held = rooms->seatsOfAccount[s.account()->id];
-                                    if (held >= rooms->limits.seatsPerAccount)
-                                      return s.refuse(r, Status::Busy, "this account is in enough rooms");
-                                    ++held;
-                                    st.holds = st.queued = true;
-                                    st.account = s.account()->id;
-                                    st.name = s.account()->name;
-                                    st.bot = bot;
-                                    st.variant = variant;
-                                    st.queuedAt = Clock::now();
-                                    rooms->queue.push_back(s.shared_from_this());
-                                    s.reply(r, Status::Ok);
-                                    qproto::Writer w;
-                                    w.u8(20);
-                                    s.notify(msg::RoomProgress, w);
-                                    rooms->pairQueue();
-                                  }});
+  server.handle(msg::QuickMatch,
+                {"QuickMatch", true, [rooms](Session& s, Request& r) {
+                   int minOpponents = r.body.u8(), maxOpponents = r.body.u8();
+                   uint32_t variant = r.body.u32();
+                   bool bot = r.body.boolean();
+                   if (!s.bodyOk(r)) return;
+                   if (minOpponents != 1 || maxOpponents != 1)
+                     return s.refuse(r, Status::BadRequest, "a match is for one opponent");
+                   RoomSeat& st = Rooms::seat(s);
+                   if (st.queued || st.room)
+                     return s.refuse(r, Status::Busy, "already matching or in a room");
+                   int& held = rooms->seatsOfAccount[s.account()->id];
+                   if (held >= rooms->limits.seatsPerAccount)
+                     return s.refuse(r, Status::Busy, "this account is in enough rooms");
+                   ++held;
+                   st.holds = st.queued = true;
+                   st.account = s.account()->id;
+                   st.name = s.account()->name;
+                   rooms->queued[s.id()] = s.shared_from_this();
+                   s.reply(r, Status::Ok);
+                   qproto::Writer w;
+                   w.u8(20);
+                   s.notify(msg::RoomProgress, w);
+                   if (auto p = rooms->queue.join({s.id(), st.account, variant, bot, Clock::now()}))
+                     rooms->open(*p);
+                 }});
 
   server.handle(msg::LeaveRoom, {"LeaveRoom", true, [rooms](Session& s, Request& r) {
                                    if (!s.bodyOk(r)) return;
