@@ -299,6 +299,70 @@ TEST_F(Rooms, ASeatIsGivenBackHoweverItsConnectionEnds) {
   }
 }
 
+// A peer's game is trusted no further than a real game goes: bombs come only with a lock's report,
+// once per lock and at most three (four rows at once, less one).
+TEST_F(Rooms, OnlyTheBombsALockCanSendAreRelayed) {
+  server.reset();
+  start({"--room-rate", "1000"});
+  Player a(server->port(), "Alice"), b(server->port(), "Bob");
+  a.quickMatch();
+  b.quickMatch();
+  ASSERT_TRUE(connected(a).ok && connected(b).ok);
+  struct Case {
+    const char* what;
+    std::vector<std::string> sent, relayed;
+  };
+  const std::vector<std::string> forty(40, "BOOM$3");
+  std::vector<std::string> fortyThenLock = forty;
+  fortyThenLock.push_back("PARK$");
+  const Case cases[] = {
+      {"each lock's bombs before its report",
+       {"BOOM$1", "PARK$0,4,3|", "BOOM$3", "PARK$"},
+       {"BOOM$1", "PARK$0,4,3|", "BOOM$3", "PARK$"}},
+      {"two bomb messages for one lock", {"BOOM$1", "BOOM$2", "PARK$0,1,1|"}, {"BOOM$1", "PARK$0,1,1|"}},
+      {"forty bombs and one lock", fortyThenLock, {"BOOM$3", "PARK$"}},
+      {"more than four rows make", {"BOOM$4", "BOOM$40", "PARK$"}, {"PARK$"}},
+      {"counts that are no bombs", {"BOOM$0", "BOOM$-1", "BOOM$x", "BOOM$", "BOOM", "PARK$"}, {"PARK$"}},
+      {"the word anywhere, as the game reads it", {"xBOOMx$+2", "BOOM$1", "PARK$"}, {"xBOOMx$+2", "PARK$"}},
+      {"the other kinds",
+       {"USER$Ann^NULL^1^kr^0^0^0", "ATTACK$0,1,", "END$lose", "REPLAY$Ann^NULL^1^kr^0^0^0", "BOOMUSER$9"},
+       {"USER$Ann^NULL^1^kr^0^0^0", "ATTACK$0,1,", "END$lose", "REPLAY$Ann^NULL^1^kr^0^0^0", "BOOMUSER$9"}},
+  };
+  int n = 0;
+  for (const Case& c : cases) {
+    const std::string mark = "USER$mark" + std::to_string(++n);
+    for (const auto& m : c.sent) a.send(m);
+    a.send(mark);
+    std::vector<std::string> got;
+    for (;;) {
+      auto body = b.notice(msg::RoomMessage);
+      ASSERT_TRUE(body) << c.what;
+      qproto::Reader r(*body);
+      r.str(16);
+      std::string data = r.bytes(4096);
+      if (data == mark) break;
+      got.push_back(data);
+    }
+    EXPECT_EQ(got, c.relayed) << c.what;
+  }
+}
+
+// Players of different variants wait for their own.
+TEST_F(Rooms, APlayerOfAnotherVariantIsNoOpponent) {
+  Player a(server->port(), "Alice"), b(server->port(), "Bob"), c(server->port(), "Carol");
+  auto join = [](Player& p, uint32_t variant) {
+    qproto::Writer w;
+    w.u8(1).u8(1).u32(variant).boolean(false);
+    return p.c->call(msg::QuickMatch, w).status;
+  };
+  ASSERT_EQ(join(a, 2), Status::Ok);
+  ASSERT_EQ(join(b, 3), Status::Ok);
+  EXPECT_FALSE(a.notice(msg::RoomConnected, std::chrono::milliseconds(400)));
+  ASSERT_EQ(join(c, 3), Status::Ok);
+  EXPECT_EQ(connected(b).otherName, "Carol");
+  EXPECT_FALSE(a.notice(msg::RoomConnected, std::chrono::milliseconds(300)));
+}
+
 TEST_F(Rooms, OverLongMessagesAndFloodsCloseOnlyTheirConnection) {
   Player a(server->port(), "Alice"), b(server->port(), "Bob");
   a.quickMatch();
