@@ -23,7 +23,7 @@ struct Limits {
   // What all connections together may hold in their input and output buffers. A frame up to smallFrame
   // is always read; a larger one only once the budget has room for all of it, and then it must arrive
   // within frameTime. A reply larger than smallFrame that does not fit is refused Busy; a connection
-  // with answers still waiting when the budget is spent is closed.
+  // with more than smallFrame of answers waiting when the budget is spent is closed.
   size_t memoryBudget = 256 * 1024 * 1024;
   size_t smallFrame = 64 * 1024;
   std::chrono::milliseconds frameTime{30000};

@@ -220,8 +220,9 @@ void Session::close(ByeReason reason, std::string_view why) {
 
 void Session::send(std::string frame) {
   if (closed_ || closing_) return;
-  // Answers already waiting when the budget is spent: this peer is the one that holds the memory.
-  bool overBudget = queuedBytes_ > 0 && !server_.roomFor(frame.size());
+  // More than a small frame's worth still waiting when the budget is spent: this peer is one that holds
+  // the memory (a player's notices in flight are far less).
+  bool overBudget = queuedBytes_ > server_.limits().smallFrame && !server_.roomFor(frame.size());
   queuedBytes_ += frame.size();
   if (queuedBytes_ > server_.limits().maxQueuedWriteBytes || overBudget) {
     serverLog("closing " + peer_ + ": it does not read what it is sent" +
