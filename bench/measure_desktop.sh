@@ -16,7 +16,6 @@ cd "$(dirname "$0")/.."
 QUARROW=$(realpath "${1:-build/release/quarrow}")
 RUNS=${RUNS:-7}
 SECS=${SECONDS_EACH:-10}
-HZ=$(getconf CLK_TCK)
 
 # The peers, from Debian: installed for this measurement only, never by the normal test command.
 peers=()
@@ -45,19 +44,21 @@ pids+=($!)
 export DISPLAY=":$n"
 for _ in $(seq 1 50); do xdpyinfo >/dev/null 2>&1 && break; sleep 0.1; done
 
-ticks() { awk '{ sub(/^.*\) /, ""); print $12 + $13 }' "/proc/$1/stat"; }
+# Nanoseconds on a CPU of every thread of PID (the scheduler's own count: clock ticks are too coarse
+# for a game at rest, which may use a few milliseconds a minute).
+cpu_ns() { cat /proc/"$1"/task/*/schedstat 2>/dev/null | awk '{ t += $1 } END { printf "%.0f", t }'; }
 # Percent of one core used by PID over SECS seconds, while the command "$2" (if any) runs.
 cpu() {
   local pid=$1 busy=${2:-} a b bp=""
-  a=$(ticks "$pid")
+  a=$(cpu_ns "$pid")
   if [ -n "$busy" ]; then
     $busy &
     bp=$!
   fi
   sleep "$SECS"
   if [ -n "$bp" ]; then kill "$bp" 2>/dev/null || true; wait "$bp" 2>/dev/null || true; fi
-  b=$(ticks "$pid")
-  awk -v a="$a" -v b="$b" -v hz="$HZ" -v s="$SECS" 'BEGIN { printf "%.1f", (b - a) * 100 / hz / s }'
+  b=$(cpu_ns "$pid")
+  awk -v a="$a" -v b="$b" -v s="$SECS" 'BEGIN { printf "%.3f", (b - a) / 1e7 / s }'
 }
 mb() { awk -v k="$2" '$1 == k":" { printf "%.0f", $2 / 1024 }' "/proc/$1/status"; }
 kb() { awk -v k="$2" '$1 == k":" { print $2 }' "/proc/$1/status"; }

@@ -243,6 +243,8 @@ void PlayCore::tick() {
   if (advertCovers()) return;
   readKeys();
   if (!isStart || isPark || gameEnd || pause || playHeld()) return;
+  // A game in play moves with time: the window does not rest under it.
+  eng::keepAwake();
   if (pressNum == 3)
     DOWN();
   else if (pressNum == 2)

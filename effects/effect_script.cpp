@@ -40,6 +40,7 @@ float EffectScript::Dist(const eng::Vec3& a, const eng::Vec3& b) const {
 
 void EffectScript::Update() {
   if (!start || !myBezier) return;
+  eng::keepAwake();
   // The token flies a little faster than the bomb.
   if (flight::advance(*gameObject, *myBezier, t, addTime * 1.2f, lifeTime, test, start)) moveEnd();
 }

@@ -55,6 +55,7 @@ float EffectScript1::Dist(const eng::Vec3& a, const eng::Vec3& b) const {
 
 void EffectScript1::Update() {
   if (!start || !myBezier) return;
+  eng::keepAwake();
   if (flight::advance(*gameObject, *myBezier, t, addTime, lifeTime, test, start)) moveEnd();
 }
 

@@ -7,8 +7,23 @@
 namespace eng {
 
 void Inbox::post(std::function<void()> f) {
+  std::function<void()> wake;
+  {
+    std::lock_guard<std::mutex> g(m_);
+    calls_.push_back(std::move(f));
+    wake = waker_;
+  }
+  if (wake) wake();
+}
+
+void Inbox::setWaker(std::function<void()> waker) {
   std::lock_guard<std::mutex> g(m_);
-  calls_.push_back(std::move(f));
+  waker_ = std::move(waker);
+}
+
+bool Inbox::pending() const {
+  std::lock_guard<std::mutex> g(m_);
+  return !calls_.empty();
 }
 
 void Inbox::begin() {

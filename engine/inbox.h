@@ -22,11 +22,16 @@ class Inbox {
   // Blocks until nothing begun is still out, at most `seconds` of real time; false if some is.
   bool waitSettled(double seconds);
   int outstanding() const;
+  bool pending() const;
+  // Called on the posting thread after each post, so that a window resting until its next event
+  // wakes for the answer. Any thread may post meanwhile; the waker must be safe to call from it.
+  void setWaker(std::function<void()> waker);
 
  private:
   mutable std::mutex m_;
   std::condition_variable settled_;
   std::vector<std::function<void()>> calls_;
+  std::function<void()> waker_;
   int outstanding_ = 0;
 };
 

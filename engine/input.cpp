@@ -125,4 +125,9 @@ const Touch* Input::touchById(int id) const {
   return nullptr;
 }
 
+bool Input::anyHeld() const {
+  return !touches_.empty() || !keyQueue_.empty() || !touchQueue_.empty() || wheelQueue_ != 0 ||
+         !textQueue_.empty() || std::find(held_.begin(), held_.end(), true) != held_.end();
+}
+
 }  // namespace eng

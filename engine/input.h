@@ -74,6 +74,8 @@ class Input {
   const std::string& text() const { return text_; }
   const std::vector<Touch>& touches() const { return touches_; }
   int touchCount() const { return static_cast<int>(touches_.size()); }
+  // A key or a finger is down, or events wait for the next frame: what is held acts as time passes.
+  bool anyHeld() const;
   const Touch* touchById(int id) const;
 
   // What the player presses for a key, as the platform binds it ("←", "C / Shift"), for legends.

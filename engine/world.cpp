@@ -246,8 +246,15 @@ void World::onDeactivated(GameObject* o) {
     if (Component* c = r.get()) stopRoutinesOf(c);
 }
 
+bool World::anyReadyToStart() const {
+  // Components of inactive objects wait here until something activates them.
+  return std::any_of(toStart_.begin(), toStart_.end(),
+                     [](const Component* c) { return c->awoken_ && c->isActiveAndEnabled(); });
+}
+
 void World::callStarts() {
-  if (toStart_.empty()) return;
+  // Most frames start nothing: no copy of the waiting list then (a paused game waits with hundreds).
+  if (!anyReadyToStart()) return;
   std::vector<Component*> pending;
   pending.swap(toStart_);
   std::vector<Ref<Component>> refs(pending.begin(), pending.end());
@@ -318,6 +325,7 @@ void World::step() {
   g_world = this;
   ++frame_;
   now_ += dt_;
+  wakeBy_ = INT64_MAX;
   input.snapshot();
   web.deliver();
   if (prefs) prefs->poll();
@@ -334,6 +342,18 @@ void World::step() {
     loadSceneNow(name);
   }
   g_world = prev ? prev : this;
+}
+
+int64_t World::nextWakeMicros() const {
+  // A component is ready to start, a scene loads, a routine waits for a frame, something is held or
+  // an answer waits: the next frame is due.
+  if (anyReadyToStart() || pendingScene_ || nextFrameHead_ < nextFrame_.size() || !toDestroy_.empty() ||
+      input.anyHeld() || inbox->pending() || web.inFlight() > 0)
+    return now_ + dt_;
+  int64_t due = wakeBy_;
+  if (!timed_.empty()) due = std::min(due, timed_.begin()->first.first);
+  if (!resumes_.empty()) due = std::min(due, resumes_.front().key.first);
+  return due;
 }
 
 void World::invoke(Component* c, const std::string& method, double delay) {

@@ -2,6 +2,7 @@
 // The running game: the scene tree, the templates, the virtual clock, the frame loop with its
 // delayed calls and routines, input, the preference store, random numbers, the scene manager and the
 // harness's event log. There is one current world (see world()).
+#include <algorithm>
 #include <cstdint>
 #include <functional>
 #include <map>
@@ -82,6 +83,16 @@ class World {
   uint64_t frameCount() const { return frame_; }
   // Runs one whole frame.
   void step();
+
+  // --- rest: when a frame must next run for anything to happen
+  // Timed calls and routine waits count by themselves. A component whose Update changes what shows
+  // as time passes asks for the frame by which it must run again (a request lasts for the frames
+  // after the one that made it); keepAwake asks for the next frame.
+  void wakeBy(int64_t micros) { wakeBy_ = std::min(wakeBy_, micros); }
+  void keepAwake() { wakeBy(now_ + dt_); }
+  // The clock time of the earliest frame at which something is due; INT64_MAX when nothing is, so
+  // that a window may sleep until its next event.
+  int64_t nextWakeMicros() const;
 
   // --- delayed calls and routines
   void invoke(Component* c, const std::string& method, double delay);
@@ -196,6 +207,7 @@ class World {
   void finishRoutine(uint64_t id);
   void destroyPending();
   void destroyNow(GameObject* o);
+  bool anyReadyToStart() const;
   void callStarts();
   void callUpdates();
 
@@ -230,6 +242,7 @@ class World {
   uint64_t voiceIds_ = 0;
   bool quitRequested_ = false;
   bool componentsDirty_ = false;
+  int64_t wakeBy_ = INT64_MAX;
 };
 
 // The current world.
@@ -251,6 +264,9 @@ void World::guarded(const char* what, F&& f) {
 // Shortcuts in the phone engine's style.
 inline float deltaTime() {
   return world().deltaTime();
+}
+inline void keepAwake() {
+  world().keepAwake();
 }
 inline GameObject* Find(std::string_view name) {
   return world().Find(name);

@@ -187,6 +187,7 @@ void HouseAds::placeBanner(Banner& b) {
       if (auto* view = b.shown->GetComponent<HousePromoView>()) view->setPromo(housePromo(nextPromo()));
       b.shownSince = now();
     }
+    eng::world().wakeBy(b.shownSince + eng::secondsToMicros(kRotateSeconds));
     return;
   }
   if (eng::world().frameCount() < b.nextLook) return;

@@ -134,6 +134,7 @@ void Toast::hide() {
 
 void Toast::Update() {
   if (text.empty()) return;
+  eng::keepAwake();
   timeIn += eng::deltaTime();
   if (timeIn >= shownFor) {
     hide();

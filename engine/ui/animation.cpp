@@ -114,6 +114,7 @@ void UIAnimation::sample(const AnimClip& c, float t) {
 void UIAnimation::Update() {
   for (auto& c : clips) {
     if (c.name != playing) continue;
+    world().keepAwake();
     timeIn += world().deltaTime();
     if (timeIn >= c.length) {
       if (c.loop && c.length > 0) {

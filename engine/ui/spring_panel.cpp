@@ -17,6 +17,7 @@ const TypeInfo& SpringPanel::Type() {
 QUARROW_COMPONENT(SpringPanel)
 
 void SpringPanel::Update() {
+  world().keepAwake();
   float k = 1.f - std::exp(-strength * world().deltaTime());
   Vec3 p = Lerp(gameObject->localPosition, target, k);
   if ((p - target).magnitude() < 0.5f) {

@@ -136,6 +136,13 @@ void MixerAudio::poll() {
       if (waitingPaused_) mix_.Pause(kMusicChannel);
     }
   }
+  // Silence still costs the device's thread a wake-up every buffer: with no voice sounding the device
+  // is paused, and the first voice that sounds again starts it (this runs after every frame's step).
+  const bool sounding = mix_.Playing(-1) > mix_.Paused(-1) || waitingMusic_;
+  if (sounding != deviceRunning_) {
+    SDL_PauseAudio(sounding ? 0 : 1);
+    deviceRunning_ = sounding;
+  }
 }
 
 int MixerAudio::channelOf(uint64_t voice) const {

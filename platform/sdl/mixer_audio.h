@@ -56,6 +56,7 @@ class MixerAudio : public eng::AudioBackend {
   std::vector<uint64_t> channelVoice_;  // voice playing on each channel (0: none)
   std::optional<eng::VoiceStart> waitingMusic_;
   bool waitingPaused_ = false;
+  bool deviceRunning_ = true;  // Mix_OpenAudio starts the device
 
   uint64_t plays_ = 0;
   Mix_Chunk* playingChunk_ = nullptr;  // on the music channel

@@ -37,6 +37,7 @@ bool MixerLibrary::load(std::string& why) {
   get(Resume, "Mix_Resume");
   get(Volume, "Mix_Volume");
   get(Playing, "Mix_Playing");
+  get(Paused, "Mix_Paused");
   // The library stays loaded for the rest of the run: the audio thread may still be in it at exit.
   return ok;
 }

@@ -20,6 +20,7 @@ struct MixerLibrary {
   decltype(&::Mix_Resume) Resume = nullptr;
   decltype(&::Mix_Volume) Volume = nullptr;
   decltype(&::Mix_Playing) Playing = nullptr;
+  decltype(&::Mix_Paused) Paused = nullptr;
 
   // Loads the library; false (with the reason) when it or one of its functions is missing.
   bool load(std::string& why);

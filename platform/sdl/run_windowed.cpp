@@ -1,5 +1,6 @@
 // The windowed game's frame loop: fixed 1/60 s steps from an accumulator, a frame drawn only when
-// what it shows changed, sleeping in between.
+// what it shows changed, sleeping in between; at rest (nothing moves, nothing due) it sleeps until the
+// next event or the next thing due, and the steps of the time it slept are run when it wakes.
 #include <SDL.h>
 
 #include <malloc.h>
@@ -38,9 +39,15 @@ namespace {
 // After a stall (a dragged window, a suspended machine) the game goes on from where it was instead
 // of racing through the missed time.
 constexpr int64_t kMaxCatchUpMicros = 250000;
-// After this many frames without a change the loop wakes every kIdleFrames frames, or at any event.
+// After this many frames without a change the loop wakes every kIdleFrames frames, or at any event;
+// when the world has nothing due it rests until its next event, at most kMaxRestMicros (a look now
+// and then, so that something forgetting to ask for its wake-up shows late instead of never; SDL's
+// own wait wakes as often).
 constexpr long kQuietFrames = 30;
 constexpr int kIdleFrames = 4;
+constexpr int64_t kMaxRestMicros = 3000000;
+// Pushed by other threads to wake a resting loop for their answers.
+constexpr Uint32 kWakeEvent = SDL_USEREVENT;
 
 int64_t nowMicros() {
   using namespace std::chrono;
@@ -62,6 +69,8 @@ class WindowedGame {
   void updateScreen();
   bool drawIfChanged();
   void setPaused();
+  void runDueSteps();
+  void sleepUntilDue();
   std::string firstScreenPath() const { return dataDir_ + "/cache/first-screen.bin"; }
 
   WindowOptions opt_;
@@ -87,6 +96,10 @@ class WindowedGame {
   long draws_ = 0, statsSteps_ = 0;
   long quietFrames_ = 0;
   int64_t statsFrom_ = 0;
+  int64_t last_ = 0, acc_ = 0;
+  int64_t restedFor_ = 0;  // how long the last sleep was meant to be: not a stall
+  bool woken_ = false;
+  SDL_Event wakeEvent_{};
   std::string dataDir_;
   uint64_t stamp_ = render::buildStamp();
   bool firstScreenLoaded_ = false;
@@ -98,6 +111,7 @@ class WindowedGame {
 };
 
 WindowedGame::~WindowedGame() {
+  if (world_) world_->inbox->setWaker(nullptr);
   if (saver_.joinable()) saver_.join();
   if (warmer_.joinable()) warmer_.join();
   // The world's voices stop through the audio backend, so the world goes first.
@@ -274,6 +288,8 @@ void WindowedGame::setPaused() {
 void WindowedGame::handle(const SDL_Event& e) {
   quietFrames_ = 0;
   switch (e.type) {
+    case kWakeEvent:
+      return;
     case SDL_QUIT:
       quit_ = true;
       return;
@@ -320,6 +336,60 @@ void WindowedGame::handle(const SDL_Event& e) {
   int ww = 0, wh = 0;
   SDL_GetWindowSize(win_, &ww, &wh);
   input_->handle(e, map_, ww, wh);
+}
+
+// Runs the steps that real time calls for since the last call. A stall (a dragged window, a
+// suspended machine) is not raced through; the time of a rest that was planned is.
+void WindowedGame::runDueSteps() {
+  eng::World& w = *world_;
+  const int64_t now = nowMicros();
+  acc_ = std::min(acc_ + (now - last_), kMaxCatchUpMicros + restedFor_);
+  last_ = now;
+  const bool rested = restedFor_ > 0;
+  restedFor_ = 0;
+  const bool smoke = opt_.smokeFrames > 0;
+  bool askSize = false;
+  while (acc_ >= w.deltaMicros() && !quit_ && !(smoke && steps_ >= opt_.smokeFrames)) {
+    w.step();
+    audio_->poll();
+    acc_ -= w.deltaMicros();
+    ++steps_;
+    if (steps_ % 60 == 0) askSize = true;
+    if (w.quitRequested()) quit_ = true;
+  }
+  // Now and then the window's size is asked again, whatever SDL has said about it: once a batch,
+  // since each asking is a round trip to the X server, and not after a rest, which any change of the
+  // window's size would have ended with its event.
+  if (askSize && !rested) presenter_->refreshSize();
+}
+
+// Sleeps until the next step is due; input waits in SDL's queue until then. A screen that has stood
+// still for a while is looked at every fourth frame (the steps still all run, together), or, when
+// nothing in the world is due, at its next due time or event; any event wakes the loop at once.
+void WindowedGame::sleepUntilDue() {
+  eng::World& w = *world_;
+  const int64_t dt = w.deltaMicros();
+  const bool quiet = quietFrames_ >= kQuietFrames && opt_.smokeFrames <= 0;
+  int64_t frames = 1;
+  if (quiet) {
+    // Steps until the one whose clock reaches what is due next.
+    const int64_t due = w.nextWakeMicros();
+    const int64_t untilDue = due == INT64_MAX ? INT64_MAX : (due - w.nowMicros() + dt - 1) / dt;
+    frames = std::max<int64_t>(kIdleFrames, std::min<int64_t>(untilDue, kMaxRestMicros / dt));
+  }
+  // SDL polls instead of sleeping while gamepads are open or no window shows: there plain sleeps of
+  // at most a few frames, so that a pad's press or the window's return is seen soon.
+  const bool canWait = quiet && !hidden_ && !input_->hasPads();
+  if (!canWait) frames = std::min<int64_t>(frames, kIdleFrames);
+  const int64_t wait = dt * frames - acc_ - (nowMicros() - last_);
+  if (wait <= 0) return;
+  const Uint32 ms = static_cast<Uint32>((wait + 999) / 1000);
+  if (frames > kIdleFrames) restedFor_ = wait;
+  if (canWait) {
+    if (SDL_WaitEventTimeout(&wakeEvent_, static_cast<int>(ms))) woken_ = true;
+  } else {
+    SDL_Delay(ms);
+  }
 }
 
 int WindowedGame::run() {
@@ -378,9 +448,21 @@ int WindowedGame::run() {
     });
 
   eng::World& w = *world_;
-  int64_t last = nowMicros(), acc = 0;
-  statsFrom_ = last;
+  // Answers of the services' threads wake a resting loop.
+  w.inbox->setWaker([] {
+    SDL_Event ev{};
+    ev.type = kWakeEvent;
+    SDL_PushEvent(&ev);
+  });
+  last_ = nowMicros();
+  statsFrom_ = last_;
   while (!quit_) {
+    // What woke a rest comes after the steps of the time slept, as it would have without the rest.
+    if (woken_) {
+      woken_ = false;
+      runDueSteps();
+      handle(wakeEvent_);
+    }
     SDL_Event e;
     while (SDL_PollEvent(&e)) handle(e);
     if (quit_) break;
@@ -390,20 +472,10 @@ int WindowedGame::run() {
       if (SDL_GetWindowFlags(win_) & SDL_WINDOW_MINIMIZED) SDL_RestoreWindow(win_);
       SDL_RaiseWindow(win_);
     }
-    int64_t now = nowMicros();
-    acc = std::min(acc + (now - last), kMaxCatchUpMicros);
-    last = now;
+    const int64_t now = nowMicros();
     long stepsBefore = steps_;
+    runDueSteps();
     const bool smoke = opt_.smokeFrames > 0;
-    while (acc >= w.deltaMicros() && !quit_ && !(smoke && steps_ >= opt_.smokeFrames)) {
-      w.step();
-      audio_->poll();
-      acc -= w.deltaMicros();
-      ++steps_;
-      // Now and then the window's size is asked again, whatever SDL has said about it.
-      if (steps_ % 60 == 0) presenter_->refreshSize();
-      if (w.quitRequested()) quit_ = true;
-    }
     if (steps_ > stepsBefore || mustDraw_) {
       updateScreen();
       if (drawIfChanged()) {
@@ -419,7 +491,7 @@ int WindowedGame::run() {
       statsSteps_ = steps_;
       draws_ = 0;
     }
-    if (opt_.smokeFrames > 0 && steps_ >= opt_.smokeFrames) {
+    if (smoke && steps_ >= opt_.smokeFrames) {
       mustDraw_ = true;
       hidden_ = false;
       drawIfChanged();
@@ -428,20 +500,7 @@ int WindowedGame::run() {
       quit_ = true;
       break;
     }
-    // Sleep until the next step is due; input waits in SDL's queue until then. A screen that has
-    // stood still for a while is looked at every fourth frame (the steps still all run, together),
-    // and any event wakes the loop at once.
-    const bool idle = quietFrames_ >= kQuietFrames && !smoke;
-    int64_t wait = w.deltaMicros() * (idle ? kIdleFrames : 1) - acc - (nowMicros() - last);
-    if (wait > 0) {
-      const Uint32 ms = static_cast<Uint32>((wait + 999) / 1000);
-      // SDL polls instead of sleeping while gamepads are open or no window shows; then plain sleeps.
-      if (idle && !hidden_ && !input_->hasPads()) {
-        if (SDL_WaitEventTimeout(&e, static_cast<int>(ms))) handle(e);
-      } else {
-        SDL_Delay(ms);
-      }
-    }
+    sleepUntilDue();
   }
   if (!quitNoticed_) {
     quitNoticed_ = true;

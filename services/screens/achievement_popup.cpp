@@ -40,6 +40,7 @@ void AchievementPopup::setAchievement(int index) {
 }
 
 void AchievementPopup::Update() {
+  eng::keepAwake();
   shownFor = static_cast<float>(eng::world().nowMicros() - shownAt) / eng::kMicrosPerSecond;
   const float home = kTop - slot * kSlotHeight;
   float y = home;

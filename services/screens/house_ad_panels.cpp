@@ -105,6 +105,7 @@ void RewardVideoPanel::Start() {
 void RewardVideoPanel::Update() {
   // Closed: it pays nothing more, even while it waits to be taken away.
   if (gameObject->destroyPending()) return;
+  eng::keepAwake();  // the count-down and the gauge
   const double t = elapsed();
   if (!paid && t >= length) {
     paid = true;

@@ -125,6 +125,7 @@ void NameDialog::showField() {
 void NameDialog::Update() {
   eng::Input& in = eng::world().input;
   gameObject->SetAsLastSibling();
+  eng::keepAwake();  // the caret blinks
   caretTime += eng::deltaTime();
   openTime += eng::deltaTime();
   // Pops in like the other dialogs: a little past full size, then settles.
