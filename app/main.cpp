@@ -10,6 +10,7 @@
 #include <random>
 
 #include "app/harness.h"
+#include "cli/program_cli.h"
 #include "engine/log.h"
 #include "platform/game_world.h"
 #include "platform/render/offscreen.h"
@@ -104,6 +105,29 @@ int runHeadless(const std::string& dataDirArg, uint64_t seed, const std::string&
   return rc;
 }
 
+cli::ManPage manPage() {
+  cli::ManPage m;
+  m.name = "quarrow";
+  m.section = 6;
+  m.summary = "a falling-block puzzle game";
+  m.description =
+      "Pieces of four blocks fall into an 11 by 19 well; full rows clear. Classic play, 1,400 levels, an "
+      "arcade of 30 stages and online battles against other players or a bot. With --headless the game "
+      "runs without a window, reading a harness script and answering on standard output.";
+  m.sections = {
+      {"FILES",
+       {{"$XDG_DATA_HOME/quarrow", "preferences, saved games and the game's own server's database "
+                                   "(default ~/.local/share/quarrow)"},
+        {"$XDG_CACHE_HOME/quarrow", "the first screen's pictures, kept for a faster start (default ~/.cache/quarrow)"},
+        {"$XDG_CONFIG_HOME/quarrow/gamecontrollerdb.txt",
+         "the player's own SDL game controller mappings, read after the ones the game comes with"},
+        {"/usr/share/quarrow", "scenes, levels and (assets/gamecontrollerdb.txt) the controller mappings the game comes with"}}},
+      {"ENVIRONMENT", {{"QUARROW_DATA_ROOT", "a folder to read the game's data from instead"}}},
+  };
+  m.seeAlso = {"quarrow-bot(6)", "quarrow-server(8)"};
+  return m;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -132,6 +156,7 @@ int main(int argc, char** argv) {
   platform::WindowOptions wo;
   platform::addWindowOptions(app, wo);
 #endif
+  cli::addProgramFlags(app, manPage());
   CLI11_PARSE(app, argc, argv);
   Vars::isTest = testMode;
 

@@ -3,6 +3,7 @@
 #include <sys/stat.h>
 
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 
 #include "art/sound/clip_synth.h"
@@ -12,6 +13,7 @@
 #include "engine/scene_loader.h"
 #include "engine/ui/widget.h"
 #include "modes/level/levels.h"
+#include "quarrow_version.h"
 #include "platform/web/curl_transport.h"
 #include "services/ad_mob_manager.h"
 #include "state/pref_keys.h"
@@ -29,7 +31,18 @@ namespace platform {
 
 std::string dataRoot() {
   if (const char* r = std::getenv("QUARROW_DATA_ROOT"); r && *r) return r;
-  return QUARROW_DATA_ROOT;
+  // Installed: share/quarrow beside the program's bin/, wherever the tree was put.
+  static const std::string root = [] {
+    std::error_code ec;
+    std::filesystem::path exe = std::filesystem::read_symlink("/proc/self/exe", ec);
+    if (!ec) {
+      std::filesystem::path data = exe.parent_path() / QUARROW_DATA_FROM_BIN;
+      if (std::filesystem::is_regular_file(data / "scenes/build.json", ec))
+        return std::filesystem::weakly_canonical(data, ec).string();
+    }
+    return std::string(QUARROW_DATA_ROOT);
+  }();
+  return root;
 }
 
 std::string localeCountry() {
@@ -51,10 +64,19 @@ static void makeDirs(const std::string& path) {
     if (i == path.size() || path[i] == '/') ::mkdir(path.substr(0, i).c_str(), 0700);
 }
 
-std::string defaultDataDir() {
-  if (const char* x = std::getenv("XDG_DATA_HOME"); x && *x == '/') return std::string(x) + "/quarrow";
+std::string userFolder(const char* xdgVar, const char* underHome) {
+  // The base directory spec: a relative value is to be ignored.
+  if (const char* x = std::getenv(xdgVar); x && *x == '/') return std::string(x) + "/quarrow";
   const char* home = std::getenv("HOME");
-  return std::string(home && *home ? home : "/tmp") + "/.local/share/quarrow";
+  return std::string(home && *home ? home : "/tmp") + "/" + underHome + "/quarrow";
+}
+
+std::string defaultDataDir() { return userFolder("XDG_DATA_HOME", ".local/share"); }
+
+std::string cacheDir() {
+  std::string dir = userFolder("XDG_CACHE_HOME", ".cache");
+  makeDirs(dir);
+  return dir;
 }
 
 std::unique_ptr<eng::World> makeGameWorld(const WorldOptions& o) {

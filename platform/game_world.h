@@ -18,12 +18,18 @@ struct WorldOptions {
   bool recordEvents = false;
 };
 
-// The folder holding scenes/ and assets/: $QUARROW_DATA_ROOT, else the source tree it was built from.
+// The folder holding scenes/ and assets/: $QUARROW_DATA_ROOT, else share/quarrow of an installed
+// program, else the source tree it was built from.
 std::string dataRoot();
 // The desktop locale's territory: LC_ALL, then LC_MESSAGES, then LANG ("ko_KR.UTF-8" gives "KR").
 std::string localeCountry();
+// $XDG_VAR/quarrow, else ~/UNDER_HOME/quarrow: userFolder("XDG_CONFIG_HOME", ".config").
+std::string userFolder(const char* xdgVar, const char* underHome);
 // The default data directory: $XDG_DATA_HOME/quarrow, else ~/.local/share/quarrow.
 std::string defaultDataDir();
+// What may be thrown away (the first screen's pictures): $XDG_CACHE_HOME/quarrow, else ~/.cache/quarrow;
+// made if missing.
+std::string cacheDir();
 
 std::unique_ptr<eng::World> makeGameWorld(const WorldOptions& o);
 // The same in a process that has had a world before (tests, benchmarks, tools that play many runs):

@@ -11,3 +11,5 @@ for preset in release asan; do
   cmake --build "build/$preset" -j"$jobs"
   ctest --preset "$preset" -j"$jobs"
 done
+# The two Debian packages: built, checked, installed into a fresh root, played and removed.
+scripts/package_test.sh build/release

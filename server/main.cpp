@@ -1,6 +1,7 @@
 // quarrow-server: the games service (accounts, leaderboards, achievements, saved games) over TCP.
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <systemd/sd-daemon.h>
 
 #include <CLI/CLI.hpp>
 #include <asio.hpp>
@@ -9,6 +10,7 @@
 #include <iostream>
 #include <sstream>
 
+#include "cli/program_cli.h"
 #include "engine/folder_lock.h"
 #include "server/core/address.h"
 #include "server/core/server.h"
@@ -23,6 +25,24 @@ void raiseDescriptorLimit() {
     rl.rlim_cur = rl.rlim_max;
     setrlimit(RLIMIT_NOFILE, &rl);
   }
+}
+
+cli::ManPage manPage() {
+  cli::ManPage m;
+  m.name = "quarrow-server";
+  m.section = 8;
+  m.summary = "the games service of Quarrow";
+  m.description =
+      "Serves Quarrow's accounts, leaderboards, achievements, saved games and battle matchmaking over TCP. "
+      "It keeps its database in the data folder and stops cleanly on SIGINT or SIGTERM. Under systemd "
+      "(Type=notify) it tells the service manager when it is listening.";
+  m.sections = {
+      {"FILES",
+       {{"/etc/quarrow/server.json", "the packaged unit's configuration: leaderboards and achievements"},
+        {"/var/lib/quarrow-server", "the packaged unit's data folder (its StateDirectory)"}}},
+  };
+  m.seeAlso = {"quarrow(6)", "quarrow-bot(6)", "systemd.service(5)"};
+  return m;
 }
 
 }  // namespace
@@ -71,6 +91,10 @@ int main(int argc, char** argv) {
   ranged("--mib-per-minute", serverMiB, "MiB all accounts together may add to the disk a minute", 0.01, 1e7);
   app.add_flag("--limit-loopback", limitLoopback,
                "count loopback peers per address too (they are this machine's own)");
+  bool printConfig = false;
+  app.add_flag("--print-config", printConfig,
+               "print the games configuration (the default, or --config's) as JSON and exit");
+  cli::addProgramFlags(app, manPage());
   CLI11_PARSE(app, argc, argv);
 
   qsrv::HostPort at;
@@ -92,6 +116,10 @@ int main(int argc, char** argv) {
     }
   }
   if (botWait >= 0) config.botWaitSeconds = botWait;
+  if (printConfig) {
+    std::cout << qsrv::gamesConfigToJsonText(config);
+    return 0;
+  }
   config.roomMessagesPerSecond = roomRate;
   mkdir(dataDir.c_str(), 0700);
   // One server per data folder: a second one would overwrite what the first acknowledged.
@@ -130,9 +158,12 @@ int main(int argc, char** argv) {
     std::printf("quarrow-server listening on %s\n",
                 qsrv::formatHostPort(bound.address().to_string(), bound.port()).c_str());
     std::fflush(stdout);
+    // Under systemd (Type=notify): the service is up once it listens. Nothing elsewhere.
+    sd_notify(0, "READY=1");
     asio::signal_set signals(io, SIGINT, SIGTERM);
     signals.async_wait([&](const asio::error_code&, int) {
       qsrv::serverLog("stopping");
+      sd_notify(0, "STOPPING=1");
       server.stop();
       io.stop();
     });

@@ -10,8 +10,26 @@
 #include <thread>
 
 #include "bots/battle/battle_bot.h"
+#include "cli/program_cli.h"
 #include "bots/battle/bot_run.h"
 #include "engine/log.h"
+
+namespace {
+
+cli::ManPage manPage() {
+  cli::ManPage m;
+  m.name = "quarrow-bot";
+  m.section = 6;
+  m.summary = "a battle opponent for a Quarrow games server";
+  m.description =
+      "Signs in to a games server under its own name, joins the quick-match queue as a bot and plays "
+      "battle rounds as a player would, through the game's keys and buttons. The game starts one against "
+      "its own server when a battle is asked for.";
+  m.seeAlso = {"quarrow(6)", "quarrow-server(8)"};
+  return m;
+}
+
+}  // namespace
 
 int main(int argc, char** argv) {
   CLI::App app{"quarrow-bot: a battle opponent for a Quarrow games server"};
@@ -30,6 +48,7 @@ int main(int argc, char** argv) {
                "print each round as a JSON line with the own well at every report and the mirror after each");
   bool quiet = false;
   app.add_flag("--quiet", quiet, "only warnings on the console (the windowed game starts its bot so)");
+  cli::addProgramFlags(app, manPage());
   CLI11_PARSE(app, argc, argv);
   if (quiet) eng::setVerboseLog(false);
   return bots::runBattleBot(o);

@@ -113,7 +113,8 @@ FirstScreen::~FirstScreen() {
 }
 
 bool FirstScreen::write(const std::string& path) const {
-  const std::string tmp = path + ".tmp";
+  // Two games starting together share the cache folder: each writes its own temporary file.
+  const std::string tmp = path + "." + std::to_string(::getpid()) + ".tmp";
   std::FILE* f = std::fopen(tmp.c_str(), "wb");
   if (!f) return false;
   Writer w{f};

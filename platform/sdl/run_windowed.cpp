@@ -26,6 +26,7 @@
 #include "platform/render/parallel.h"
 #include "platform/render/renderer.h"
 #include "platform/run_windowed.h"
+#include "platform/sdl/controller_mappings.h"
 #include "platform/sdl/mixer_audio.h"
 #include "platform/sdl/presenter.h"
 #include "platform/sdl/sdl_input.h"
@@ -71,7 +72,7 @@ class WindowedGame {
   void setPaused();
   void runDueSteps();
   void sleepUntilDue();
-  std::string firstScreenPath() const { return dataDir_ + "/cache/first-screen.bin"; }
+  std::string firstScreenPath() const { return cacheDir() + "/first-screen.bin"; }
 
   WindowOptions opt_;
   int64_t startedAt_ = nowMicros();
@@ -215,8 +216,12 @@ void WindowedGame::afterFirstFrame() {
     SDL_SetWindowTitle(win_, "Quarrow (already open: not saving)");
     showToast("QUARROW IS ALREADY OPEN. NOTHING IN THIS WINDOW IS SAVED.");
   }
-  if (SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) == 0)
+  if (SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) == 0) {
+    // The mappings the game comes with, then the player's own, which win for the same pad.
+    loadControllerMappings(dataRoot() + "/assets/gamecontrollerdb.txt");
+    loadControllerMappings(userFolder("XDG_CONFIG_HOME", ".config") + "/gamecontrollerdb.txt");
     input_->openPads();
+  }
   else
     eng::Log(std::string("no gamepads: ") + SDL_GetError());
   audio_->open();

@@ -84,4 +84,13 @@ GamesConfig gamesConfigFromJsonText(const std::string& text) {
   return c;
 }
 
+std::string gamesConfigToJsonText(const GamesConfig& c) {
+  nlohmann::json j;
+  j["boards"] = c.boards;
+  j["achievements"] = nlohmann::json::array();
+  for (const auto& a : c.achievements) j["achievements"].push_back({{"id", a.id}, {"total", a.total}});
+  j["botWaitSeconds"] = c.botWaitSeconds;
+  return j.dump(2) + "\n";
+}
+
 }  // namespace qsrv

@@ -30,5 +30,7 @@ GamesConfig defaultGamesConfig();
 // Reads {"boards": [...], "achievements": [{"id": "...", "total": N}, ...], "botWaitSeconds": S} (the
 // last optional, 0 to 600); throws on a wrong file.
 GamesConfig gamesConfigFromJsonText(const std::string& text);
+// The same file, as gamesConfigFromJsonText reads it back.
+std::string gamesConfigToJsonText(const GamesConfig& c);
 
 }  // namespace qsrv
