@@ -27,34 +27,29 @@ MixerAudio::~MixerAudio() {
   jobReady_.notify_all();
   if (worker_.joinable()) worker_.join();
   if (!open_) return;
-  mix_.HaltChannel(-1);
+  Mix_HaltChannel(-1);
   for (auto& [name, c] : clips_)
-    if (c.chunk) mix_.FreeChunk(c.chunk);
-  mix_.CloseAudio();
+    if (c.chunk) Mix_FreeChunk(c.chunk);
+  Mix_CloseAudio();
   SDL_QuitSubSystem(SDL_INIT_AUDIO);
 }
 
 bool MixerAudio::open() {
-  std::string why;
-  if (!mix_.load(why)) {
-    eng::Warn("no sound: " + why);
-    return false;
-  }
   if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
     eng::Warn(std::string("no audio: ") + SDL_GetError());
     return false;
   }
-  if (mix_.OpenAudio(kRate, AUDIO_S16SYS, 2, 1024) != 0) {
+  if (Mix_OpenAudio(kRate, AUDIO_S16SYS, 2, 1024) != 0) {
     eng::Warn(std::string("no audio device: ") + SDL_GetError());
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
     return false;
   }
   int freq = 0, chans = 0;
   Uint16 fmt = 0;
-  mix_.QuerySpec(&freq, &fmt, &chans);
+  Mix_QuerySpec(&freq, &fmt, &chans);
   quickLoad_ = freq == kRate && fmt == AUDIO_S16SYS && chans == 2;
-  mix_.AllocateChannels(kChannels);
-  mix_.ReserveChannels(1);
+  Mix_AllocateChannels(kChannels);
+  Mix_ReserveChannels(1);
   channelVoice_.assign(kChannels, 0);
   open_ = true;
   // The effects are made at once (they are short); a music loop when it is first asked for.
@@ -100,8 +95,8 @@ void MixerAudio::dropOldMusic() {
   std::sort(music.begin(), music.end());
   for (size_t i = 0; i + 2 < music.size(); ++i) {
     Clip& c = clips_[music[i].second];
-    if (mix_.Playing(kMusicChannel) && playingChunk_ == c.chunk) continue;
-    mix_.FreeChunk(c.chunk);
+    if (Mix_Playing(kMusicChannel) && playingChunk_ == c.chunk) continue;
+    Mix_FreeChunk(c.chunk);
     clips_.erase(music[i].second);
     std::lock_guard lock(jobMutex_);
     asked_.erase(music[i].second);
@@ -120,11 +115,11 @@ void MixerAudio::poll() {
     c.pcm = std::move(pcm);
     if (c.pcm.samples.empty()) continue;
     if (quickLoad_) {
-      c.chunk = mix_.QuickLoad_RAW(reinterpret_cast<Uint8*>(c.pcm.samples.data()),
+      c.chunk = Mix_QuickLoad_RAW(reinterpret_cast<Uint8*>(c.pcm.samples.data()),
                                    static_cast<Uint32>(c.pcm.samples.size() * sizeof(int16_t)));
     } else {
       std::vector<uint8_t> wav = art::toWav(c.pcm);
-      c.chunk = mix_.LoadWAV_RW(SDL_RWFromConstMem(wav.data(), static_cast<int>(wav.size())), 1);
+      c.chunk = Mix_LoadWAV_RW(SDL_RWFromConstMem(wav.data(), static_cast<int>(wav.size())), 1);
       c.pcm = {};
     }
     if (!c.chunk) eng::Warn("sound " + name + " could not be loaded: " + SDL_GetError());
@@ -133,12 +128,12 @@ void MixerAudio::poll() {
       eng::VoiceStart v = *waitingMusic_;
       waitingMusic_.reset();
       play(v, c);
-      if (waitingPaused_) mix_.Pause(kMusicChannel);
+      if (waitingPaused_) Mix_Pause(kMusicChannel);
     }
   }
   // Silence still costs the device's thread a wake-up every buffer: with no voice sounding the device
   // is paused, and the first voice that sounds again starts it (this runs after every frame's step).
-  const bool sounding = mix_.Playing(-1) > mix_.Paused(-1) || waitingMusic_;
+  const bool sounding = Mix_Playing(-1) > Mix_Paused(-1) || waitingMusic_;
   if (sounding != deviceRunning_) {
     SDL_PauseAudio(sounding ? 0 : 1);
     deviceRunning_ = sounding;
@@ -147,7 +142,7 @@ void MixerAudio::poll() {
 
 int MixerAudio::channelOf(uint64_t voice) const {
   for (size_t ch = 0; ch < channelVoice_.size(); ++ch)
-    if (channelVoice_[ch] == voice && mix_.Playing(static_cast<int>(ch))) return static_cast<int>(ch);
+    if (channelVoice_[ch] == voice && Mix_Playing(static_cast<int>(ch))) return static_cast<int>(ch);
   return -1;
 }
 
@@ -155,15 +150,15 @@ void MixerAudio::play(const eng::VoiceStart& v, Clip& c) {
   c.lastPlayed = ++plays_;
   int ch;
   if (v.music) {
-    mix_.HaltChannel(kMusicChannel);
-    ch = mix_.PlayChannel(kMusicChannel, c.chunk, v.loop ? -1 : 0);
+    Mix_HaltChannel(kMusicChannel);
+    ch = Mix_PlayChannel(kMusicChannel, c.chunk, v.loop ? -1 : 0);
   } else {
-    ch = mix_.PlayChannel(-1, c.chunk, v.loop ? -1 : 0);
+    ch = Mix_PlayChannel(-1, c.chunk, v.loop ? -1 : 0);
   }
   if (ch < 0 || ch >= static_cast<int>(channelVoice_.size())) return;  // every channel busy: skipped
   if (v.music) playingChunk_ = c.chunk;
   channelVoice_[ch] = v.voice;
-  mix_.Volume(ch, mixVolume(v.volume));
+  Mix_Volume(ch, mixVolume(v.volume));
 }
 
 void MixerAudio::start(const eng::VoiceStart& v) {
@@ -184,7 +179,7 @@ void MixerAudio::stop(uint64_t voice, bool music) {
   if (music && waitingMusic_ && waitingMusic_->voice == voice) waitingMusic_.reset();
   if (!open_) return;
   if (int ch = channelOf(voice); ch >= 0) {
-    mix_.HaltChannel(ch);
+    Mix_HaltChannel(ch);
     channelVoice_[ch] = 0;
   }
 }
@@ -192,21 +187,21 @@ void MixerAudio::stop(uint64_t voice, bool music) {
 void MixerAudio::pause(uint64_t voice, bool music) {
   if (music && waitingMusic_ && waitingMusic_->voice == voice) waitingPaused_ = true;
   if (!open_) return;
-  if (int ch = channelOf(voice); ch >= 0) mix_.Pause(ch);
+  if (int ch = channelOf(voice); ch >= 0) Mix_Pause(ch);
 }
 
 void MixerAudio::resume(uint64_t voice, bool music) {
   if (music && waitingMusic_ && waitingMusic_->voice == voice) waitingPaused_ = false;
   if (!open_) return;
   if (int ch = channelOf(voice); ch >= 0) {
-    mix_.Resume(ch);
+    Mix_Resume(ch);
   }
 }
 
 void MixerAudio::setVolume(uint64_t voice, float volume) {
   if (waitingMusic_ && waitingMusic_->voice == voice) waitingMusic_->volume = volume;
   if (!open_) return;
-  if (int ch = channelOf(voice); ch >= 0) mix_.Volume(ch, mixVolume(volume));
+  if (int ch = channelOf(voice); ch >= 0) Mix_Volume(ch, mixVolume(volume));
 }
 
 }  // namespace platform

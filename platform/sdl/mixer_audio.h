@@ -17,7 +17,6 @@
 
 #include "art/sound/clip_synth.h"
 #include "engine/audio_backend.h"
-#include "platform/sdl/mixer_library.h"
 
 namespace platform {
 
@@ -49,7 +48,6 @@ class MixerAudio : public eng::AudioBackend {
   void dropOldMusic();
   void play(const eng::VoiceStart& v, Clip& c);
 
-  MixerLibrary mix_;
   bool open_ = false;
   bool quickLoad_ = false;  // the device takes our samples as they are
   std::map<std::string, Clip> clips_;
