@@ -9,6 +9,7 @@ if ! command -v xvfb-run >/dev/null || ! command -v xdotool >/dev/null || [ -z "
   exit 0
 fi
 work=$(mktemp -d /tmp/quarrow-bot-window-XXXXXX)
+export XDG_CACHE_HOME="$work/cache"  # the first screen's pictures stay with the test
 trap 'rm -rf "$work"' EXIT
 export ASAN_OPTIONS="${ASAN_OPTIONS:-}:detect_leaks=0"
 export SDL_AUDIODRIVER=dummy

@@ -8,6 +8,7 @@ if ! command -v xvfb-run >/dev/null; then
   exit 0
 fi
 work=$(mktemp -d /tmp/quarrow-second-XXXXXX)
+export XDG_CACHE_HOME="$work/cache"  # the first screen's pictures stay with the test
 first=""
 trap '[ -n "$first" ] && kill "$first" 2>/dev/null; rm -rf "$work"' EXIT
 export ASAN_OPTIONS="${ASAN_OPTIONS:-}:detect_leaks=0"

@@ -11,6 +11,7 @@ if ! command -v xvfb-run >/dev/null || ! command -v python3 >/dev/null; then
   exit 0
 fi
 work=$(mktemp -d /tmp/quarrow-smoke-XXXXXX)
+export XDG_CACHE_HOME="$work/cache"  # the first screen's pictures stay with the test
 runner="" game=""
 trap '[ -n "$game" ] && kill "$game" 2>/dev/null; [ -n "$runner" ] && kill "$runner" 2>/dev/null; rm -rf "$work"' EXIT
 # Leaks inside the X, font and sound libraries are theirs; ours are caught by the headless tests.
