@@ -10,6 +10,8 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <CLI/CLI.hpp>
+#include <charconv>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -31,10 +33,17 @@ struct Options {
   std::string doc, png;
 };
 
+// "A-B" or "N": levels A to B, both in the pack.
 bool range(const std::string& s, int& a, int& b) {
-  size_t d = s.find('-');
-  a = std::atoi(s.c_str());
-  b = d == std::string::npos ? a : std::atoi(s.c_str() + d + 1);
+  const char* end = s.data() + s.size();
+  auto [p, ec] = std::from_chars(s.data(), end, a);
+  if (ec != std::errc()) return false;
+  b = a;
+  if (p != end) {
+    if (*p != '-') return false;
+    auto [q, ec2] = std::from_chars(p + 1, end, b);
+    if (ec2 != std::errc() || q != end) return false;
+  }
   return a >= 1 && b >= a && b <= levelgen::kLevels;
 }
 
@@ -59,10 +68,20 @@ std::string readFile(const std::string& p) {
   return s.str();
 }
 
-int sheet(int argc, char** argv) {
+int sheet(const std::vector<std::string>& args) {
   int a = 0, b = 0;
-  if (argc < 4 || !range(argv[2], a, b)) return 2;
-  int step = argc > 4 ? std::max(1, std::atoi(argv[4])) : 1;
+  if (!range(args[0], a, b)) {
+    std::cerr << "levelcheck: --sheet wants A-B PNG [STEP]\n";
+    return 2;
+  }
+  int step = 1;
+  if (args.size() > 2) {
+    auto [p, ec] = std::from_chars(args[2].data(), args[2].data() + args[2].size(), step);
+    if (ec != std::errc() || p != args[2].data() + args[2].size() || step < 1) {
+      std::cerr << "levelcheck: --sheet's STEP wants a number from 1\n";
+      return 2;
+    }
+  }
   std::vector<levelcheck::LayoutPicture> pics;
   for (const auto& s : levelgen::designLevels()) {
     if (s.number < a || s.number > b || s.number % step) continue;
@@ -73,35 +92,32 @@ int sheet(int argc, char** argv) {
     p.caption = s.motif;
     pics.push_back(p);
   }
-  return levelcheck::drawLayouts(pics, argv[3]) ? 0 : 1;
+  return levelcheck::drawLayouts(pics, args[1]) ? 0 : 1;
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc > 1 && std::string(argv[1]) == "--sheet") return sheet(argc, argv);
+  CLI::App app{"levelcheck: the bot plays the levels on several seeds; a level not cleared is a failure"};
   Options o;
-  for (int i = 1; i < argc; ++i) {
-    std::string a = argv[i], v = i + 1 < argc ? argv[i + 1] : "";
-    if (a == "--levels" && range(v, o.from, o.to))
-      ++i;
-    else if (a == "--sample")
-      o.sample = std::atoi(v.c_str()), ++i;
-    else if (a == "--seeds")
-      o.seeds = std::max(1, std::atoi(v.c_str())), ++i;
-    else if (a == "--jobs")
-      o.jobs = std::max(1, std::atoi(v.c_str())), ++i;
-    else if (a == "--doc")
-      o.doc = v, ++i;
-    else if (a == "--png")
-      o.png = v, ++i;
-    else if (a == "--model")
-      o.model = true;
-    else {
-      std::cerr << "levelcheck: unknown argument " << a << "\n";
-      return 2;
-    }
-  }
+  std::string levelRange;
+  std::vector<std::string> sheetArgs;
+  app.add_option("--levels", levelRange, "the levels A-B (default: all)")->check([](const std::string& v) {
+    int a = 0, b = 0;
+    return range(v, a, b) ? std::string() : "levels A-B from 1 to " + std::to_string(levelgen::kLevels);
+  });
+  app.add_option("--sample", o.sample, "N levels evenly spread over the pack instead")
+      ->check(CLI::Range(1, levelgen::kLevels));
+  app.add_option("--seeds", o.seeds, "seeds a level is played on")->check(CLI::Range(1, 1000));
+  app.add_option("--jobs", o.jobs, "worker processes")->check(CLI::Range(1, 256));
+  app.add_option("--doc", o.doc, "write the table to this markdown file (docs/levels.md)");
+  app.add_option("--png", o.png, "draw the curve to this picture (docs/levels.png)");
+  app.add_flag("--model", o.model, "play on the bot's model of the well instead of the game (for tuning)");
+  app.add_option("--sheet", sheetArgs, "only draw the layouts of levels A-B on one picture: A-B PNG [STEP]")
+      ->expected(2, 3);
+  CLI11_PARSE(app, argc, argv);
+  if (!sheetArgs.empty()) return sheet(sheetArgs);
+  if (!levelRange.empty()) range(levelRange, o.from, o.to);
   std::vector<int> levels = chosenLevels(o);
   auto specs = levelgen::designLevels();
   struct Job {
