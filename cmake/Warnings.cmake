@@ -2,6 +2,7 @@
 function(quarrow_warnings target)
   target_compile_options(${target} PRIVATE -Wall -Wextra -Wno-unused-parameter)
   if(QUARROW_WERROR)
-    target_compile_options(${target} PRIVATE -Werror)
+    # The dev preset: stricter, and every warning an error.
+    target_compile_options(${target} PRIVATE -Werror -Wshadow $<$<COMPILE_LANGUAGE:CXX>:-Wsuggest-override>)
   endif()
 endfunction()
