@@ -105,4 +105,6 @@ for f in /usr/games/quarrow /usr/bin/quarrow-server /usr/share/quarrow /etc/quar
   /usr/lib/systemd/system/quarrow-server.service; do
   [ ! -e "${root:-}$f" ] || fail "$f is still there after removing the packages"
 done
-[ "$fails" -eq 0 ] && say "all passed (${root:+a debootstrap root}${root:-this machine})" || { echo "$fails failed"; exit 1; }
+where="this machine"
+[ -n "$root" ] && where="a debootstrap root"
+[ "$fails" -eq 0 ] && say "all passed (in $where)" || { echo "$fails failed"; exit 1; }
