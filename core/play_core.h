@@ -159,6 +159,8 @@ class PlayCore : public eng::Component {
   Block_BG* cell(int r, int c) const;
   // The value of grid[r][c]; 0 outside the well.
   int gridAt(int r, int c) const;
+  // Every cell of row r holds a value that blocks (`occupied`): the full-row test of every lock.
+  bool rowFull(int r) const;
   bool inWell(int r, int c) const { return r >= 0 && r < h && c >= 0 && c < w; }
   // Board position of the centre of cell [r, c].
   eng::Vec3 cellPos(int r, int c) const;

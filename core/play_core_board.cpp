@@ -53,6 +53,13 @@ int PlayCore::gridAt(int r, int c) const {
   return c < static_cast<int>(row.size()) ? row[static_cast<size_t>(c)] : 0;
 }
 
+bool PlayCore::rowFull(int r) const {
+  if (r < 0 || r >= h) return false;
+  for (int c = 0; c < w; ++c)
+    if (!occupied(gridAt(r, c))) return false;
+  return true;
+}
+
 void PlayCore::fillCell(int r, int c, int look) {
   if (r < 0 || c < 0 || r >= static_cast<int>(grid.size()) || c >= static_cast<int>(grid[r].size())) return;
   grid[r][c] = 1;

@@ -36,10 +36,7 @@ eng::Routine AcadeManager::parkBlock() {
   // 4. Full rows, bottom up, counted in rows as they were at the lock.
   for (int i = 0; i < h; ++i) {
     int r = i - n;
-    int count = 0;
-    for (int c = 0; c < w; ++c)
-      if (gridAt(r, c) == 1) ++count;
-    if (count != w) continue;
+    if (!rowFull(r)) continue;
     for (int c = 0; c < w; ++c) addEffect(effect, cellPos(r, c));
     if (eng::GameObject* pop = addEffect(scoreEffect, {-76, cellPos(r, 0).y, 0}))
       if (auto* label = pop->GetComponentInChildren<eng::UILabel>(true)) label->text = "100";

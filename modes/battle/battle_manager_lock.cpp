@@ -35,7 +35,7 @@ eng::Routine BattleManager::parkBlock() {
   int fillLineCount = 0;
   for (int i = 0; i < h;) {
     int row = i - fillLineCount;
-    if (!wellrows::isFull(grid, row)) {
+    if (!rowFull(row)) {
       ++i;
       continue;
     }

@@ -19,13 +19,6 @@ void fallenLooks(rules::Board& b, int from) {
 }
 }  // namespace
 
-bool isFull(const IntGrid& g, int row) {
-  if (row < 0 || row >= gridRows(g)) return false;
-  for (int v : g[static_cast<size_t>(row)])
-    if (v != 1) return false;
-  return true;
-}
-
 int lookAt(const IntGrid& g, const Cells& cells, int r, int c) {
   if (!inside(g, r, c) || g[r][c] == 0) return 0;
   Block_BG* b = cellAt(cells, r, c);

@@ -8,7 +8,6 @@ namespace wellrows {
 
 using Cells = well::Cells;
 
-bool isFull(const IntGrid& g, int row);
 // Empties the row and moves every filled cell above it down one row with its look; rows move as
 // whole rows, nothing falls further into gaps.
 void removeRow(IntGrid& g, Cells& cells, int row);

@@ -59,10 +59,7 @@ eng::Routine GameManager::parkBlock() {
   // 3. Full rows, bottom up, counted in rows as they were at the lock.
   for (int i = 0; i < h;) {
     int row = i - fillLineCount;
-    int count = 0;
-    for (int k = 0; k < w; ++k)
-      if (gridAt(row, k) == 1) ++count;
-    if (count != w) {
+    if (!rowFull(row)) {
       ++i;
       continue;
     }

@@ -34,9 +34,7 @@ eng::Routine LevelManager::parkBlock() {
   startFillLine = -1;
   lineNumArr.clear();
   for (int i = 0; i < h; ++i) {
-    bool full = true;
-    for (int c = 0; c < w && full; ++c) full = gridAt(i, c) > 0;
-    if (!full) continue;
+    if (!rowFull(i)) continue;
     lineNumArr.push_back(i);
     if (startFillLine == -1) startFillLine = i;
     ++fillLine;
