@@ -5,7 +5,7 @@
 //
 // Input: lines, each one step. A line starting with one of these letters is a step of the match;
 // any other line is a room message, its bytes as they stand:
-//   c  the menu's start button and the room connected    f  frames (the next byte, 0..255)
+//   c  the menu's start button and the room connected    f  the next byte's sixtieths of a second
 //   k  a key press and release (the next byte picks it)  r  the replay button
 //   l  the opponent left the room                         d  the peers disconnected
 //   p  the app paused and resumed                         h  the home button
@@ -15,6 +15,7 @@
 
 #include "engine/input.h"
 #include "engine/world.h"
+#include "fuzz/fuzz_env.h"
 #include "modes/battle/battle_manager.h"
 #include "platform/game_world.h"
 #include "services/ad_mob_manager.h"
@@ -23,33 +24,61 @@
 
 namespace {
 
+// Frames of a tenth of a second: a round's play in a sixth of the frames (a frame costs the same
+// whatever its length).
+constexpr double kFrameSeconds = 0.1;
+
 void frames(eng::World& w, int n) {
   for (int i = 0; i < n; ++i) w.step();
+}
+
+eng::World& theWorld() {
+  // One world for the run (making one reads every shared template).
+  static std::unique_ptr<eng::World> w = [] {
+    fuzzing::useOwnSettings();
+    platform::WorldOptions o;
+    o.recordEvents = true;  // the scripted services and room
+    auto world = platform::makeGameWorld(o);
+    // Nothing fetched: a card's picture address is the input's, and no request leaves the process.
+    world->webTransport.reset();
+    world->setDeltaTime(kFrameSeconds);
+    return world;
+  }();
+  return *w;
+}
+
+// The battle at its menu, as the player finds it after a match: the scene loaded once (again only
+// when an input went home), and otherwise sent back to the menu the way the pause panel's menu
+// button does, which gives up the round, leaves the room and resets the opponent.
+BattleManager* battleAtMenu(eng::World& w) {
+  auto* room =
+      dynamic_cast<ScriptedRoom*>(AdMobManager::Instance() ? AdMobManager::Instance()->rooms() : nullptr);
+  eng::GameObject* bo = w.sceneName() == "Multi" ? w.Find("BattleManager") : nullptr;
+  BattleManager* bm = bo ? bo->GetComponent<BattleManager>() : nullptr;
+  if (bm) {
+    bm->homeClick3();
+    w.step();
+  } else {
+    // A room of the input before is left as the scene is.
+    if (room && room->inRoom) room->leaveRoom(ServiceCall{"leaveRoom"});
+    if (!w.loadSceneNow("Multi")) __builtin_trap();
+    w.step();
+    bo = w.Find("BattleManager");
+    bm = bo ? bo->GetComponent<BattleManager>() : nullptr;
+  }
+  w.takeEvents();
+  return bm;
 }
 
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (size > 16384) return 0;
-  // One world for the run (making one reads every shared template); each input loads the scene
-  // afresh, which starts the battle from its menu with a new controller and mirror well.
-  static std::unique_ptr<eng::World> w = [] {
-    platform::WorldOptions o;
-    o.recordEvents = true;  // the scripted services and room
-    auto world = platform::makeGameWorld(o);
-    // Nothing fetched: a card's picture address is the input's, and no request leaves the process.
-    world->webTransport.reset();
-    return world;
-  }();
-  eng::setWorld(w.get());
+  eng::World& world = theWorld();
+  eng::World* w = &world;
+  eng::setWorld(w);
   w->prefs->SetInt("loadGame", 1);
-  // A room of the input before is left as the scene is.
-  if (auto* r = dynamic_cast<ScriptedRoom*>(AdMobManager::Instance()->rooms()); r && r->inRoom)
-    r->leaveRoom(ServiceCall{"leaveRoom"});
-  if (!w->loadSceneNow("Multi")) __builtin_trap();
-  w->step();
-  eng::GameObject* bo = w->Find("BattleManager");
-  BattleManager* bm = bo ? bo->GetComponent<BattleManager>() : nullptr;
+  BattleManager* bm = battleAtMenu(*w);
   auto* games = dynamic_cast<ScriptedGames*>(AdMobManager::Instance()->games());
   auto* room = dynamic_cast<ScriptedRoom*>(AdMobManager::Instance()->rooms());
   if (!bm || !games || !room) __builtin_trap();
@@ -60,10 +89,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   static const eng::Key kKeys[] = {eng::Key::Left, eng::Key::Right, eng::Key::Up,
                                    eng::Key::Down, eng::Key::Space, eng::Key::Escape};
   std::string_view in(reinterpret_cast<const char*>(data), size);
-  // At most 1,500 frames an input: a round's worth, so that each input stays quick.
+  // At most 25 s of play an input: a round's worth, so that each input stays quick.
   int steps = 0;
   uint64_t first = w->frameCount();
-  while (!in.empty() && steps++ < 400 && w->frameCount() - first < 1500) {
+  while (!in.empty() && steps++ < 400 && w->frameCount() - first < 250) {
     size_t end = in.find('\n');
     std::string_view line = in.substr(0, end);
     in = end == std::string_view::npos ? std::string_view() : in.substr(end + 1);
@@ -74,10 +103,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         bm->matchStart();
         w->step();
         room->answerConnected(true);
-        frames(*w, 60);
+        frames(*w, 10);
         break;
       case 'f':
-        frames(*w, static_cast<int>(arg));
+        // The byte counts sixtieths of a second, as it always has.
+        frames(*w, static_cast<int>((arg + 5) / 6));
         break;
       case 'k':
         w->input.keyEvent(kKeys[arg % 6], true);

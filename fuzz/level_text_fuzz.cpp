@@ -15,6 +15,7 @@
 
 #include "engine/input.h"
 #include "engine/world.h"
+#include "fuzz/fuzz_env.h"
 #include "modes/arcade/acade_manager.h"
 #include "modes/arcade/arcade_stage.h"
 #include "modes/level/level_manager.h"
@@ -25,10 +26,10 @@
 
 namespace {
 
+constexpr int kFrames = 64;
+
 const std::string& textFile() {
-  static const std::string path =
-      (std::filesystem::temp_directory_path() / ("quarrow-level-fuzz-" + std::to_string(::getpid()) + ".txt"))
-          .string();
+  static const std::string path = fuzzing::scratchDir() + "/level.txt";
   return path;
 }
 
@@ -52,6 +53,7 @@ eng::World& worldIn(bool arcade) {
   static std::unique_ptr<eng::World> w;
   static int scene = -1;
   if (!w) {
+    fuzzing::useOwnSettings();
     platform::WorldOptions o;
     w = platform::makeGameWorld(o);
     // Nothing fetched: no request leaves the process, whatever the settings file says.
@@ -88,15 +90,18 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   } else {
     w.Find("LevelManager")->GetComponent<LevelManager>()->loadLevel(1);
   }
-  // Each bit of the key byte holds one key for a stretch of frames: moves, rotation, the drop and
-  // hold; the piece falls and locks, rows rise and cells are added as the text asked.
+  // Frames of a tenth of a second: the same play in a sixth of the frames (each frame costs the
+  // same whatever its length). Each bit of the key byte holds one key for a stretch of two frames:
+  // moves, rotation, the drop and hold; the piece falls and locks, rows rise and cells are added as
+  // the text asked.
   static const eng::Key kKeys[] = {eng::Key::Left,  eng::Key::Right, eng::Key::Up,    eng::Key::Down,
                                    eng::Key::Space, eng::Key::Hold,  eng::Key::Space, eng::Key::Down};
-  for (int f = 0; f < 320; ++f) {
-    int bit = (f / 10) % 8;
+  w.setDeltaTime(0.1);
+  for (int f = 0; f < kFrames; ++f) {
+    int bit = (f / 2) % 8;
     bool held = (keys >> bit) & 1;
-    if (f % 10 == 0) w.input.keyEvent(kKeys[bit], held);
-    if (f % 10 == 5) w.input.keyEvent(kKeys[bit], false);
+    if (f % 2 == 0) w.input.keyEvent(kKeys[bit], held);
+    if (f % 2 == 1) w.input.keyEvent(kKeys[bit], false);
     w.step();
   }
   w.takeEvents();

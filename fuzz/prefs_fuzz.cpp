@@ -7,15 +7,12 @@
 
 #include "engine/pref_store.h"
 #include "engine/world.h"
+#include "fuzz/fuzz_env.h"
 #include "state/pref_keys.h"
 #include "state/vars.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  static std::string dir = [] {
-    char tmpl[] = "/tmp/quarrow-fuzz-XXXXXX";
-    return std::string(mkdtemp(tmpl));
-  }();
-  std::string file = dir + "/prefs.json";
+  static const std::string file = fuzzing::scratchDir() + "/prefs.json";
   std::string text(reinterpret_cast<const char*>(data), size);
   { std::ofstream(file, std::ios::binary) << text; }
   eng::World w;

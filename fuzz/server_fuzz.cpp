@@ -7,7 +7,13 @@
 //
 // Input: chunks of one byte (the connection, its low two bits: 0..2; 3 closes connection 0), a u16
 // big-endian length, then that many bytes (fewer at the end).
+//
+// The server's loop runs on this thread, between the clients' sends: loopback hands each send over
+// at once, so "the server has answered everything" is a loop that finds nothing left to run and
+// nothing left to read. No thread, no sleep; a fresh server (and database) for each input, so that
+// no account or room of one input is seen by the next.
 #include <arpa/inet.h>
+#include <fcntl.h>
 #include <netinet/in.h>
 #include <netinet/tcp.h>
 #include <poll.h>
@@ -16,13 +22,10 @@
 
 #include <asio.hpp>
 #include <cerrno>
-#include <chrono>
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
-#include <future>
 #include <string>
-#include <thread>
 
 #include "server/core/server.h"
 #include "server/protocol/frame.h"
@@ -32,28 +35,9 @@
 
 namespace {
 
-int connectTo(uint16_t port) {
-  sockaddr_in a{};
-  a.sin_family = AF_INET;
-  a.sin_port = htons(port);
-  a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-  for (int attempt = 0;; ++attempt) {
-    int fd = socket(AF_INET, SOCK_STREAM, 0);
-    if (fd >= 0 && connect(fd, reinterpret_cast<sockaddr*>(&a), sizeof a) == 0) {
-      int one = 1;
-      setsockopt(fd, IPPROTO_TCP, TCP_NODELAY, &one, sizeof one);
-      return fd;
-    }
-    int e = errno;
-    if (fd >= 0) close(fd);
-    // Out of local ports for a moment (thousands of connections a second): wait, then again.
-    if (e == EADDRNOTAVAIL && attempt < 50) {
-      std::this_thread::sleep_for(std::chrono::milliseconds(100));
-      continue;
-    }
-    std::fprintf(stderr, "server_fuzz: cannot connect: %s\n", std::strerror(e));
-    __builtin_trap();
-  }
+asio::io_context& io() {
+  static asio::io_context ctx;
+  return ctx;
 }
 
 // Hangs up at once (a reset): a closing client would otherwise hold its local port for a minute,
@@ -64,21 +48,72 @@ void hangUp(int fd) {
   close(fd);
 }
 
-// Reads what has come within `ms` (the server's answers, so that it never waits on a full socket).
-void drain(int fd, int ms) {
+int connectTo(uint16_t port) {
+  sockaddr_in a{};
+  a.sin_family = AF_INET;
+  a.sin_port = htons(port);
+  a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  int fd = socket(AF_INET, SOCK_STREAM, 0);
+  // Loopback completes the handshake in the kernel (the listening socket's backlog) before the
+  // server's next turn accepts it; from then on the socket never blocks.
+  if (fd < 0 || connect(fd, reinterpret_cast<sockaddr*>(&a), sizeof a) != 0) {
+    std::fprintf(stderr, "server_fuzz: cannot connect: %s\n", std::strerror(errno));
+    __builtin_trap();
+  }
+  fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) | O_NONBLOCK);
+  int one = 1;
+  setsockopt(fd, IPPROTO_TCP, TCP_NODELAY, &one, sizeof one);
+  return fd;
+}
+
+// Reads what has come (the server's answers, so that it never waits on a full socket); appends to
+// `into` if given. False once the server closed the connection.
+bool readAll(int fd, std::string* into) {
   char buf[65536];
   for (;;) {
-    pollfd p{fd, POLLIN, 0};
-    if (poll(&p, 1, ms) <= 0) return;
     ssize_t n = recv(fd, buf, sizeof buf, MSG_DONTWAIT);
-    if (n <= 0) return;
-    ms = 0;
+    if (n > 0) {
+      if (into) into->append(buf, static_cast<size_t>(n));
+      continue;
+    }
+    return n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK);
   }
 }
 
-bool sendAll(int fd, const uint8_t* p, size_t n) {
+// A client's socket; `heard` stays true until the server has closed its side.
+struct Peer {
+  int fd = -1;
+  bool heard = false;
+};
+
+// Runs the server until it has nothing left to do: no handler ready and nothing more on any of
+// the clients' sockets. Each pass reads the clients so that the server never blocks on a write.
+void settle(Peer* peers, int n) {
+  for (int quiet = 0; quiet < 2;) {
+    size_t ran = io().poll();
+    bool more = false;
+    for (int i = 0; i < n; ++i) {
+      if (peers[i].fd < 0 || !peers[i].heard) continue;
+      pollfd p{peers[i].fd, POLLIN, 0};
+      if (poll(&p, 1, 0) > 0 && (p.revents & (POLLIN | POLLHUP | POLLERR))) {
+        peers[i].heard = readAll(peers[i].fd, nullptr);
+        more = true;
+      }
+    }
+    quiet = ran || more ? 0 : quiet + 1;
+  }
+}
+
+bool sendAll(Peer& to, const uint8_t* p, size_t n, Peer* peers, int count) {
   while (n > 0) {
-    ssize_t k = send(fd, p, n, MSG_NOSIGNAL);
+    ssize_t k = send(to.fd, p, n, MSG_NOSIGNAL);
+    if (k < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) {
+      // The server's receive buffer is full: let it read.
+      settle(peers, count);
+      pollfd q{to.fd, POLLOUT, 0};
+      if (poll(&q, 1, 0) <= 0) io().run_one_for(std::chrono::milliseconds(1));
+      continue;
+    }
     if (k <= 0) return false;
     p += k;
     n -= static_cast<size_t>(k);
@@ -86,28 +121,26 @@ bool sendAll(int fd, const uint8_t* p, size_t n) {
   return true;
 }
 
-// A well-behaved client's Hello, answered within the time; empty, or what went wrong.
+// A well-behaved client's Hello, answered; empty, or what went wrong.
 std::string greeting(uint16_t port) {
-  int fd = connectTo(port);
+  Peer peer{connectTo(port), true};
   qproto::Writer w;
   w.u16(qproto::kProtocolVersion);
   w.str("canary");
   std::string f = qproto::encodeFrame(qproto::msg::Hello, 1, w.data());
-  if (!sendAll(fd, reinterpret_cast<const uint8_t*>(f.data()), f.size())) {
-    hangUp(fd);
-    return "the Hello could not be sent";
-  }
   std::string in, why;
-  char buf[4096];
-  while (in.size() < 10 && why.empty()) {
-    pollfd p{fd, POLLIN, 0};
-    if (poll(&p, 1, 2000) <= 0) why = "no answer in 2 s";
-    ssize_t n = why.empty() ? recv(fd, buf, sizeof buf, 0) : 0;
-    if (why.empty() && n <= 0) why = "closed after " + std::to_string(in.size()) + " bytes";
-    if (n > 0) in.append(buf, static_cast<size_t>(n));
+  if (!sendAll(peer, reinterpret_cast<const uint8_t*>(f.data()), f.size(), &peer, 1))
+    why = "the Hello could not be sent";
+  // Settled, the server has answered or never will.
+  for (int pass = 0; pass < 3 && why.empty() && in.size() < 10; ++pass) {
+    while (io().poll()) {
+    }
+    if (!readAll(peer.fd, &in) && in.size() < 10)
+      why = "closed after " + std::to_string(in.size()) + " bytes";
   }
-  hangUp(fd);
+  hangUp(peer.fd);
   if (!why.empty()) return why;
+  if (in.size() < 10) return "no answer";
   qproto::Frame fr = qproto::decodeFrame(std::string_view(in).substr(qproto::kLengthBytes));
   if (fr.type != (qproto::msg::Hello | qproto::kReplyBit) || fr.seq != 1)
     return "answered with type " + std::to_string(fr.type) + " seq " + std::to_string(fr.seq);
@@ -123,57 +156,51 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (size > 65536) return 0;
-  asio::io_context io;
+  io().restart();
   qsrv::Limits limits;
   limits.helloTimeout = std::chrono::milliseconds(2000);
-  qsrv::Server server(io, std::make_unique<qsrv::Database>(":memory:"), qsrv::defaultGamesConfig(), limits);
-  uint16_t port = server.listen({asio::ip::address_v4::loopback(), 0}).port();
-  // No catch: a fault that escapes a handler is a finding.
-  std::thread loop([&] { io.run(); });
+  {
+    // No catch: a fault that escapes a handler is a finding.
+    qsrv::Server server(io(), std::make_unique<qsrv::Database>(":memory:"), qsrv::defaultGamesConfig(),
+                        limits);
+    uint16_t port = server.listen({asio::ip::address_v4::loopback(), 0}).port();
 
-  int fds[3] = {-1, -1, -1};
-  int last = -1;
-  size_t at = 0;
-  while (at < size) {
-    int who = data[at] & 3;
-    uint32_t len = at + 2 < size ? (static_cast<uint32_t>(data[at + 1]) << 8 | data[at + 2]) : 0;
-    at += 3;
-    size_t n = std::min<size_t>(len, at < size ? size - at : 0);
-    if (who == 3) {
-      if (fds[0] >= 0) hangUp(fds[0]);
-      fds[0] = -1;
-    } else {
-      if (fds[who] < 0) fds[who] = connectTo(port);
-      // Turns between connections wait for the answers, so that the order across them (a match
-      // of two) is the input's.
-      if (last >= 0 && last != who && fds[last] >= 0) drain(fds[last], 5);
-      sendAll(fds[who], data + at, n);
-      last = who;
+    Peer peers[3];
+    size_t at = 0;
+    while (at < size) {
+      int who = data[at] & 3;
+      uint32_t len = at + 2 < size ? (static_cast<uint32_t>(data[at + 1]) << 8 | data[at + 2]) : 0;
+      at += 3;
+      size_t n = std::min<size_t>(len, at < size ? size - at : 0);
+      if (who == 3) {
+        if (peers[0].fd >= 0) hangUp(peers[0].fd);
+        peers[0] = Peer{};
+      } else {
+        if (peers[who].fd < 0) peers[who] = Peer{connectTo(port), true};
+        sendAll(peers[who], data + at, n, peers, 3);
+      }
+      // Each chunk is answered before the next, so that the order across connections (a match of
+      // two) is the input's.
+      settle(peers, 3);
+      at += n;
     }
-    at += n;
-  }
-  for (int fd : fds)
-    if (fd >= 0) drain(fd, 5);
-  for (int fd : fds)
-    if (fd >= 0) hangUp(fd);
-  // A new connection on loopback, made a thousand times a second, may now and then meet a port pair
-  // still waiting out its last one (and hang in the kernel, not in the server): a second and a third
-  // connection must be greeted then.
-  for (int attempt = 1;; ++attempt) {
+    for (Peer& p : peers)
+      if (p.fd >= 0) hangUp(p.fd), p = Peer{};
+    settle(peers, 0);
     std::string why = greeting(port);
-    if (why.empty()) break;
-    // What the server has done, read on its own thread.
-    std::promise<std::pair<uint64_t, size_t>> seen;
-    asio::post(io, [&] { seen.set_value({server.stats().accepted, server.sessionCount()}); });
-    auto [accepted, open] = seen.get_future().get();
-    std::fprintf(stderr, "server_fuzz: a new connection was not greeted (%s); %llu accepted, %zu open\n",
-                 why.c_str(), static_cast<unsigned long long>(accepted), open);
-    if (attempt == 3) __builtin_trap();
-  }
-  asio::post(io, [&] {
+    if (!why.empty()) {
+      std::fprintf(stderr, "server_fuzz: a new connection was not greeted (%s); %llu accepted, %zu open\n",
+                   why.c_str(), static_cast<unsigned long long>(server.stats().accepted),
+                   server.sessionCount());
+      __builtin_trap();
+    }
     server.stop();
-    io.stop();
-  });
-  loop.join();
+    while (io().poll()) {
+    }
+  }
+  // What the server's end cancelled runs out here, before the next input's server.
+  io().restart();
+  while (io().poll()) {
+  }
   return 0;
 }

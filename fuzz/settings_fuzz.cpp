@@ -6,15 +6,13 @@
 #include <fstream>
 #include <string>
 
+#include "fuzz/fuzz_env.h"
 #include "services/app_links.h"
 #include "services/service_config.h"
 #include "services/settings_file.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  static std::string file = [] {
-    char tmpl[] = "/tmp/quarrow-fuzz-settings-XXXXXX";
-    return std::string(mkdtemp(tmpl)) + "/config.json";
-  }();
+  static const std::string file = fuzzing::scratchDir() + "/config.json";
   std::string text(reinterpret_cast<const char*>(data), size);
   { std::ofstream(file, std::ios::binary) << text; }
   nlohmann::json doc = readSettingsFile(file, "fuzz");
