@@ -5,6 +5,7 @@
 #include <string>
 
 #include "app/harness.h"
+#include "fuzz/fuzz_env.h"
 #include "platform/game_world.h"
 #include "state/vars.h"
 
@@ -21,6 +22,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   // One world for the run: making one reads every shared template, which would cost far more than
   // the script. A script that loads a scene leaves it for the next; the parser is what is read here.
   static std::unique_ptr<eng::World> w = [] {
+    fuzzing::useOwnSettings();
     platform::WorldOptions o;
     o.recordEvents = true;  // memory-only preferences: no data folder
     return platform::makeGameWorld(o);
