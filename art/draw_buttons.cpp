@@ -272,6 +272,16 @@ void drawHandMark(cairo_t* cr, double w, double h, int right) {
   text::drawInBox(cr, right ? "R" : "L", 0, 0, w, h, st);
 }
 
+// The keyboard focus around a panel's button: a bright rim with a soft glow, open in the middle.
+void drawFocusRing(cairo_t* cr, double w, double h, int) {
+  const double r = std::min(w, h) * 0.3;
+  kit::roundedRect(cr, 5, 5, w - 10, h - 10, r);
+  kit::glow(cr, pal::kCyan, 6, 0.8);
+  setColor(cr, pal::kWhite, 0.95);
+  cairo_set_line_width(cr, 4);
+  cairo_stroke(cr);
+}
+
 // The marker under the finger on the pad.
 void drawPadPoint(cairo_t* cr, double w, double h, int) {
   kit::circle(cr, w / 2, h / 2, w / 2 - 1);
@@ -294,6 +304,7 @@ void addButtonSprites(SpriteList& out) {
   out.push_back({"bt_soundoff", {130, 64}, drawToggle, 0});
   out.push_back({"bt_check_01", {64, 64}, drawCheckBox, 1});
   out.push_back({"bt_check_02", {64, 64}, drawCheckBox, 2});
+  out.push_back({"focus_ring", {240, 110}, drawFocusRing, 0, true});
   for (int look = 1; look <= 3; ++look)
     out.push_back({numbered("levelselect_0", look), {136, 136}, drawStageButton, look});
   constexpr const char* kPadStems[] = {"pad_left", "pad_right", "pad_down"};

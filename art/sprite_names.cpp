@@ -12,6 +12,7 @@
 //     winged emerald shield, sapphire star, crowned amethyst star, a step every ten levels)
 //   icon_best, mission_score, mission_line, mission_x2 .. mission_x4
 //   bt_soundon / bt_soundoff (toggles), bt_check_01 / bt_check_02 (check boxes, 01 ticked)
+//   focus_ring (s, the keyboard focus around a panel's button)
 //   bt_sound01_01 / bt_sound01_02, bt_sound02_01 / bt_sound02_02 (battle move-click switch, on / off)
 //   levelselect_01 (open), levelselect_02 (next), levelselect_03 (locked), 136x136
 //   title_pause_, title_result_, clear_, fail_, win_, lose_, puchase01_ .. puchase03_ + kr / jp / en

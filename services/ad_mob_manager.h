@@ -74,8 +74,9 @@ class AdMobManager : public Singleton<AdMobManager> {
   // --- sign-in, leaderboards, achievements
   void login();
   // A sign-in asked for by something the player pressed: once signed in (and the first sign-in's
-  // saved-game chooser closed, its load done), the message is sent to the object named `target`, so
-  // the press is not lost. A later press replaces an earlier one; a refused sign-in forgets it.
+  // saved-game chooser, offered only when a saved game exists, closed), the message is sent once to
+  // the object named `target`, so the press is not lost. A later press replaces an earlier one; a
+  // refused sign-in, a picked game's load or leaving the scene forgets it.
   void loginThen(const std::string& target, const std::string& message);
   void logedIn();
   void logedOut();
@@ -142,8 +143,12 @@ class AdMobManager : public Singleton<AdMobManager> {
   std::shared_ptr<ServiceBackends> backends_;
   // The product asked of the store and not yet answered; empty when none.
   std::string purchaseUnderWay_;
-  // What waits for the sign-in (loginThen); empty message while nothing does.
+  // What waits for the sign-in (loginThen); empty message while nothing does. Only on the scene it
+  // was pressed in (by build index).
   std::string afterSignInTarget_, afterSignInMessage_;
+  int afterSignInScene_ = -1;
+  // The first sign-in asked whether a saved game exists; what was pressed waits for the answer.
+  bool checkingSavedGame_ = false;
   // A picked saved game is being opened and read; what waits for the sign-in waits for it too.
   bool loadUnderWay_ = false;
   // The first sign-in came during a game: its saved-game offer waits for the game's end.

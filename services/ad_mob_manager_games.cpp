@@ -31,15 +31,22 @@ void AdMobManager::login() {
 void AdMobManager::loginThen(const std::string& target, const std::string& message) {
   afterSignInTarget_ = target;
   afterSignInMessage_ = message;
+  afterSignInScene_ = eng::world().sceneBuildIndex();
   login();
 }
 
 void AdMobManager::carryOutAfterSignIn() {
   // Only once signed in, with no chooser on screen, no picked game loading, and the scene a load
   // starts again already there (the title that waited is a new one by then).
-  if (afterSignInMessage_.empty() || !connectCheck() || loadUnderWay_ || eng::Find("SavedGamesPanel") ||
-      eng::world().sceneChangePending())
+  if (afterSignInMessage_.empty()) return;
+  // A press belongs to the screen it was made on: once the player has left it (or a picked game's
+  // load started the title again), carrying it out would answer a click the player never made.
+  if (eng::world().sceneChangePending() || eng::world().sceneBuildIndex() != afterSignInScene_) {
+    eng::Log("after the sign-in: " + afterSignInMessage_ + " dropped, the screen changed");
+    afterSignInMessage_.clear();
     return;
+  }
+  if (!connectCheck() || checkingSavedGame_ || loadUnderWay_ || eng::Find("SavedGamesPanel")) return;
   std::string message;
   std::swap(message, afterSignInMessage_);
   eng::GameObject* target = eng::Find(afterSignInTarget_);
@@ -70,10 +77,18 @@ void AdMobManager::logedIn() {
 void AdMobManager::offerSavedGame() {
   if (eng::prefs().GetInt("loadGame") > 0) return;
   eng::prefs().SetInt("loadGame", 1);
-  // LOAD pressed while signed out is answered by this chooser itself.
-  if (afterSignInTarget_ == gameObject->name && afterSignInMessage_ == "ShowSavedGamesUI")
-    afterSignInMessage_.clear();
-  ShowSavedGamesUI();
+  // LOAD pressed while signed out is carried out as pressed: the chooser, empty or not.
+  if (afterSignInMessage_ == "ShowSavedGamesUI") return;
+  // Only a saved game worth continuing is offered; a new player goes straight to what they pressed,
+  // which waits for this answer so that it never opens under a chooser.
+  checkingSavedGame_ = true;
+  eng::Ref<AdMobManager> self(this);
+  games()->listSavedGames(serviceCall("offerSavedGame", {1}), 1,
+                          [self](std::optional<std::vector<SavedGameInfo>> list) {
+                            if (!self) return;
+                            self->checkingSavedGame_ = false;
+                            if (list && !list->empty() && !self->inAGame()) self->ShowSavedGamesUI();
+                          });
 }
 
 void AdMobManager::logedOut() {

@@ -101,6 +101,8 @@ void AdMobManager::ShowSavedGamesUI() {
 
 void AdMobManager::openPicked(const std::string& name) {
   eng::Ref<AdMobManager> self(this);
+  // The load starts the title again with other progress; what was pressed before is not carried over.
+  afterSignInMessage_.clear();
   loadUnderWay_ = true;
   games()->openSavedGame(serviceCall("ShowSavedGamesUI", {"open", name}), name, [self, name](bool opened) {
     if (!self) return;

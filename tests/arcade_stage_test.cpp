@@ -133,6 +133,26 @@ TEST_F(ArcadeStages, TheNextRoundPanelFollowsEveryThirdStage) {
   EXPECT_EQ(panels, (std::vector<int>{3, 6}));
 }
 
+// The next-round panel answers the keyboard too: its button has the focus ring, and Return (or a
+// gamepad's A, which arrives as Space) presses it.
+TEST_F(ArcadeStages, ReturnOrSpacePressesTheNextRoundButton) {
+  for (eng::Key key : {eng::Key::Return, eng::Key::Space}) {
+    while (!am->isCheckNext) clearStageNow();
+    const int stage = am->stageNum;
+    frames(1);
+    eng::GameObject* ring = w->findPath("UI Root/nextPanel/nextBtn/focusRing");
+    ASSERT_NE(ring, nullptr) << "the focused button is marked";
+    EXPECT_EQ(ring->GetComponent<eng::UISprite>()->spriteName, "focus_ring");
+    w->input.keyEvent(key, true);
+    frames(1);
+    w->input.keyEvent(key, false);
+    frames(1);
+    EXPECT_FALSE(am->isCheckNext);
+    EXPECT_FALSE(w->findPath("nextPanel")->activeSelf());
+    until([&] { return am->stageNum == stage + 1 && !am->gameEnd; });
+  }
+}
+
 TEST_F(ArcadeStages, TheRoundOnThePanelIsCentredPictureFirst) {
   for (int i = 0; i < 2; ++i) clearStageNow();
   am->stageNum = 12;

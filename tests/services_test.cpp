@@ -318,7 +318,7 @@ TEST_F(Hub, SignInIsFollowedEveryFrame) {
   for (auto& c : after) EXPECT_NE(c[0], "ShowSavedGamesUI");
 }
 
-TEST_F(Hub, FirstSignInOpensTheChooserOnlyOnAFreshDevice) {
+TEST_F(Hub, FirstSignInLooksForASavedGameOnlyOnAFreshDevice) {
   struct Case {
     int loadGame;
     bool chooser;
@@ -333,7 +333,8 @@ TEST_F(Hub, FirstSignInOpensTheChooserOnlyOnAFreshDevice) {
     ASSERT_EQ(spy->answerSignIn(true), "");
     frames(1);
     std::vector<json> want = {{"loadMultiRank", {"leaderboard_multirank"}}};
-    if (c.chooser) want.push_back({"ShowSavedGamesUI", {"CONTINUE GAME?", 1}});
+    // Only asked whether there is a saved game: with none, no chooser (title_menu.sh has both).
+    if (c.chooser) want.push_back({"offerSavedGame", {1}});
     want.push_back({"logedIn", json::array()});
     EXPECT_EQ(calls(), want);
   }
@@ -352,7 +353,7 @@ TEST_F(Hub, TheFirstSignInsOfferWaitsForTheGamesEnd) {
   EXPECT_EQ(w->prefs->GetInt("loadGame"), 0);
   w->Destroy(battle);
   frames(2);
-  EXPECT_EQ(calls(), (std::vector<json>{{"ShowSavedGamesUI", {"CONTINUE GAME?", 1}}}));
+  EXPECT_EQ(calls(), (std::vector<json>{{"offerSavedGame", {1}}}));
   EXPECT_EQ(w->prefs->GetInt("loadGame"), 1);
 }
 

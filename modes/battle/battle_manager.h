@@ -158,6 +158,10 @@ class BattleManager : public eng::ComponentT<BattleManager, PlayCore> {
   void applyHeld();
   void pushBombRow();
   void setRound(bool won);
+  // The pause panel over a round that goes on (the wells in view, a line that says so) or over its
+  // end (the cover and the card's panel, as the scene has them).
+  void pauseLook(bool roundGoesOn);
+  float blindAlpha_ = -1;  // the scene's cover, kept for the round's end
   void startReplay(double delay);
   void giveUpRound();
   void backToMenu(bool advert);

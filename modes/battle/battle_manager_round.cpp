@@ -110,6 +110,7 @@ void BattleManager::setRound(bool won) {
   setActive(replayBtn, true);
   move(replayBtn, 100, -295);
   setTouchable(replayBtn, true);
+  pauseLook(false);
   if (won) {
     eng::prefs().SetInt("winCount", addToCounter(winCount, 1));
     eng::prefs().SetInt("pointCount", addToCounter(pointCount, 3));
@@ -194,6 +195,21 @@ void BattleManager::pauseGame() {
   setActive(replayBtn, false);
   setActive(resultObj, false);
   showKeyLegend(true);
+  pauseLook(true);
+}
+
+void BattleManager::pauseLook(bool roundGoesOn) {
+  // The rival's side does not stop, and its bombs still land here: a pause that hid the wells
+  // would let the player lose without seeing it.
+  eng::GameObject* p = pausePanel.get();
+  if (!p) return;
+  if (eng::GameObject* b = p->FindChild("blind"))
+    if (auto* s = b->GetComponent<eng::UISprite>()) {
+      if (blindAlpha_ < 0) blindAlpha_ = s->alpha();
+      s->setAlpha(roundGoesOn ? 0.25f : blindAlpha_);
+    }
+  if (eng::GameObject* bg = p->FindChild("panel")) bg->SetActive(!roundGoesOn);
+  if (eng::GameObject* t = p->FindChild("goesOnTxt")) t->SetActive(roundGoesOn);
 }
 
 void BattleManager::resumeGame() {

@@ -74,9 +74,9 @@ ev = lines[1]
 print(sum(e.get("service") == "login" for e in ev), [e for e in ev if "scene" in e or "sound" in e], lines[2], lines[3])')
 [ "$got" = "2 [] False [-3500.0, 0.0, 0.0]" ] || { echo "FAIL signed out: $got"; fails=$((fails + 1)); }
 
-# What was pressed while signed out is done once signed in: at once on a device signed in before, and
-# on a fresh one after the first sign-in's saved-game chooser closes (cancelled, or picked and its
-# load done, the title started again); a refused sign-in forgets it.
+# What was pressed while signed out is done once signed in: at once, unless the first sign-in on a
+# device finds a saved game to offer; then once its chooser is cancelled (a picked game's load starts
+# the title again with other progress and drops it); a refused sign-in forgets it.
 dir=$(mktemp -d)
 printf '%s' '{"bgm":"0","snd":"0","hand":"0","level":"4","clearLevel":"1,0,","winCount":"0","loseCount":"0","pointCount":"0","levelCount":"0","bestScore":"0"}' |
   iconv -f UTF-8 -t UTF-16LE >"$dir/s.sav"
@@ -92,13 +92,14 @@ print("chooser" if "SavedGamesPanel" in lines[0] else "none",
   [ "$got" = "$want" ] || { echo "FAIL after the sign-in: $name: $got"; fails=$((fails + 1)); }
 done <<EOF
 RANKS, signed in before|pref loadGame 1|bottom/rankBtn|frames 0|get TitleManager.isSelectLeaderBoard|none true
-RANKS, chooser cancelled|frames 0|bottom/rankBtn|get TitleManager.isSelectLeaderBoard;saved cancel|get TitleManager.isSelectLeaderBoard|chooser false true
-RANKS, saved game picked|saved put $dir/s.sav|bottom/rankBtn|saved pick|vars;get TitleManager.isSelectLeaderBoard|chooser 4 true
-AWARDS|frames 0|bottom/achieveBtn|saved cancel|get "UI Root/AchievementsPanel".active|chooser true
-SAVE|frames 0|bottom/saveBtn|saved cancel|get Toast.text|chooser "SAVE COMPLETE"
+RANKS, chooser cancelled|saved put $dir/s.sav|bottom/rankBtn|get TitleManager.isSelectLeaderBoard;saved cancel|get TitleManager.isSelectLeaderBoard|chooser false true
+RANKS, saved game picked|saved put $dir/s.sav|bottom/rankBtn|saved pick|vars;get TitleManager.isSelectLeaderBoard|chooser 4 false
+AWARDS, nothing saved: no chooser|frames 0|bottom/achieveBtn|frames 0|get "UI Root/AchievementsPanel".active|none true
+AWARDS, chooser cancelled|saved put $dir/s.sav|bottom/achieveBtn|saved cancel|get "UI Root/AchievementsPanel".active|chooser true
+SAVE|frames 0|bottom/saveBtn|frames 0|get Toast.text|none "SAVE COMPLETE"
 LOAD, first sign-in: its chooser, once|frames 0|bottom/loadBtn|saved cancel|get "UI Root".children|chooser ["bg", "top", "logo", "modes", "bottom", "maker", "selectRankPanel", "settingPanel", "resetPanel", "exitPanel", "blind"]
 LOAD, signed in before|pref loadGame 1|bottom/loadBtn|frames 0|get "UI Root/SavedGamesPanel".active|chooser true
-BATTLE|frames 0|modes/battleBtn|saved cancel|get BattleManager.name|chooser "BattleManager"
+BATTLE|frames 0|modes/battleBtn|frames 0|get BattleManager.name|none "BattleManager"
 EOF
 rm -rf "$dir"
 expect "a refused sign-in forgets what was pressed" 'false' \
