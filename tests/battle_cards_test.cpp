@@ -146,12 +146,13 @@ TEST_F(Cards, ASignInWhileTheLobbyWaitsPutsTheNameOnTheCards) {
   EXPECT_EQ(label("UI Root/menuPanel/myObj/nameTxt"), "Ines");
 }
 
-TEST_F(Cards, TheResultCardAsksTheRankAgainOnceTheOpponentHasPostedItsWin) {
+TEST_F(Cards, TheResultCardShowsTheRankOnlyOnceTheOpponentHasPostedItsWin) {
   auto* games = dynamic_cast<ScriptedGames*>(AdMobManager::Instance()->games());
   startRound();
   receive("END$win");
   frames(1);
-  EXPECT_EQ(label("UI Root/pausePanel/resultObj/rankTxt"), "1");
+  // Not "1" for the loser before the winner's post is on the board: no rank at all yet.
+  EXPECT_EQ(label("UI Root/pausePanel/resultObj/rankTxt"), "\u2026");
   // The winner's post reaches the board after this side's own.
   games->addScore("leaderboard_multirank", "Bob", 3);
   frames(F(1));

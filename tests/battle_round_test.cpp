@@ -3,6 +3,8 @@
 // back key, the ways home and the app going to the background.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "engine/ui/touch_area.h"
 #include "support/battle_game.h"
 
@@ -175,6 +177,78 @@ TEST_F(Round, AnOpponentWhoLeavesOnTheResultScreenBlocksTheReplay) {
   EXPECT_FALSE(shown("UI Root/pausePanel/replayRequestImg"));
   EXPECT_FALSE(find("UI Root/pausePanel/replayBtn")->GetComponent<eng::TouchArea>()->isEnabled);
   EXPECT_LT(find("UI Root/pausePanel/replayBtn")->GetComponent<eng::UISprite>()->color.r, 1);
+}
+
+// The result screen says why the replay button is greyed once the rival has gone, however it went.
+TEST_F(Round, AnOpponentWhoLeavesIsSaidToHaveLeft) {
+  struct Case {
+    const char* name;
+    bool onResult;
+    bool disconnect;
+  } cases[] = {{"left during play", false, false},
+               {"closed the window on the result screen", true, true},
+               {"left after asking for a rematch", true, false}};
+  for (auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    SetUp();
+    startRound();
+    if (c.onResult) {
+      receive("END$lose");
+      receive("REPLAY$" + kBob);
+      bm->replayClick();
+      frames(F(0.3));
+    }
+    ASSERT_EQ(c.disconnect ? room().answerPeersDisconnected() : room().answerParticipantLeft("Bob"), "");
+    EXPECT_TRUE(shown("UI Root/pausePanel/waitTxt"));
+    EXPECT_EQ(label("UI Root/pausePanel/waitTxt"), "YOUR RIVAL LEFT");
+    EXPECT_FALSE(find("UI Root/pausePanel/replayBtn")->GetComponent<eng::TouchArea>()->isEnabled);
+  }
+}
+
+// A rematch asked for says so at once, also when the request waits for a lock's report; unanswered
+// for 15 s, the player is told and the replay button becomes a new match.
+TEST_F(Round, AnUnansweredRematchOffersANewMatchAfterFifteenSeconds) {
+  startRound();
+  bm->moveBlock->makeMoveBlock(7, 1);
+  bm->setOrigin(bm->cellPos(1, 0));
+  bm->downMoveBlock();
+  ASSERT_TRUE(bm->lockRunning());
+  receive("END$lose");
+  bm->replayGame();
+  EXPECT_TRUE(shown("UI Root/pausePanel/waitTxt"));
+  EXPECT_EQ(label("UI Root/pausePanel/waitTxt"), "WAITING FOR YOUR RIVAL\u2026");
+  until([&] { return !bm->lockRunning(); });
+  auto texts = sent();
+  EXPECT_EQ(std::count_if(texts.begin(), texts.end(), [](auto& t) { return t.rfind("REPLAY$", 0) == 0; }), 1);
+  frames(F(15) - 1);
+  EXPECT_EQ(label("UI Root/pausePanel/waitTxt"), "WAITING FOR YOUR RIVAL\u2026");
+  frames(1);
+  EXPECT_EQ(label("UI Root/pausePanel/waitTxt"),
+            "YOUR RIVAL DID NOT ANSWER\nPress the button for a new match");
+  EXPECT_EQ(spriteOf("UI Root/pausePanel/replayBtn"), "btn_match1");
+  auto* area = find("UI Root/pausePanel/replayBtn")->GetComponent<eng::TouchArea>();
+  ASSERT_TRUE(area->isEnabled);
+  area->press();
+  area->release(true);
+  frames(F(0.3));
+  EXPECT_FALSE(bm->isStart);
+  EXPECT_EQ(xOf("UI Root/connectPanel"), 0) << "matching again";
+  EXPECT_TRUE(room().matching);
+}
+
+// An answer in time starts the round as before, and no late offer follows it.
+TEST_F(Round, ARematchAnsweredInTimeIsNotOfferedAsANewMatchLater) {
+  startRound();
+  receive("END$lose");
+  bm->replayGame();
+  frames(F(10));
+  receive("REPLAY$" + kBob);
+  frames(F(2.5));
+  ASSERT_FALSE(bm->gameEnd);
+  receive("END$lose");
+  frames(F(10));
+  EXPECT_FALSE(shown("UI Root/pausePanel/waitTxt"));
+  EXPECT_EQ(spriteOf("UI Root/pausePanel/replayBtn"), "btn_replay1");
 }
 
 TEST_F(Round, AnOpponentWhoLeavesDuringTheLobbyCountdownDoesNotStopTheRound) {

@@ -162,6 +162,13 @@ class BattleManager : public eng::ComponentT<BattleManager, PlayCore> {
   // end (the cover and the card's panel, as the scene has them).
   void pauseLook(bool roundGoesOn);
   float blindAlpha_ = -1;  // the scene's cover, kept for the round's end
+  // The line under the result card (waiting, not answered, left), shown with that text.
+  void showWait(const std::string& text);
+  // A rematch asked for and not answered in time: the player is told and offered a new match.
+  eng::Routine waitForRivalAnswer(int ask);
+  void newMatch();
+  int replayAsk_ = 0;           // counts rematch requests, so a late check knows its own
+  bool offerNewMatch_ = false;  // the replay button starts a new match instead
   void startReplay(double delay);
   void giveUpRound();
   void backToMenu(bool advert);

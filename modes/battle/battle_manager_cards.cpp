@@ -187,7 +187,8 @@ void BattleManager::setRuseltObj(bool yn) {
   setActive(resultObj, true);
   eng::GameObject* c = resultObj.get();
   fillOwnCard(c, true);
-  askRank(c);
+  // No rank until both results are on the board: one asked now would often put the loser first.
+  card::setText(c, "rankTxt", "\u2026");
   StartCoroutine(askResultRankAgain());
   if (eng::GameObject* img = c ? c->FindChild("resultImg") : nullptr)
     if (auto* s = img->GetComponent<eng::UISprite>()) {

@@ -20,6 +20,24 @@ namespace {
 void sendTo(const eng::Ref<eng::GameObject>& o, const char* message, eng::MsgArg arg = {}) {
   if (o) o->SendMessage(message, arg, eng::SendOptions::DontRequireReceiver);
 }
+// How long a rematch request waits for the rival's answer before the player is offered a new match.
+constexpr double kRivalAnswerWait = 15;
+constexpr const char* kWaiting = "WAITING FOR YOUR RIVAL\u2026";
+// The replay button, or in its place the new-match pill (wider, a little to the right of home).
+void setNewMatchLook(const eng::Ref<eng::GameObject>& o, bool on) {
+  if (!o) return;
+  const int w = on ? 300 : 120, h = on ? 88 : 120;
+  if (auto* s = o->GetComponent<eng::UISprite>()) {
+    s->spriteName = on ? "btn_match1" : "btn_replay1";
+    s->width = w;
+    s->height = h;
+  }
+  if (auto* a = o->GetComponent<eng::TouchArea>()) {
+    a->width = w + 10;
+    a->height = h + 10;
+  }
+  o->localPosition.x = on ? 130 : 100;
+}
 void setTouchable(const eng::Ref<eng::GameObject>& o, bool on) {
   if (!o) return;
   if (auto* s = o->GetComponent<eng::UISprite>())
@@ -29,6 +47,7 @@ void setTouchable(const eng::Ref<eng::GameObject>& o, bool on) {
 }  // namespace
 
 void BattleManager::gameReset() {
+  ++replayAsk_;
   setActive(waitTxt, false);
   setActive(replayRequestImg, false);
   isRequestReplay = false;
@@ -110,6 +129,8 @@ void BattleManager::setRound(bool won) {
   setActive(replayBtn, true);
   move(replayBtn, 100, -295);
   setTouchable(replayBtn, true);
+  offerNewMatch_ = false;
+  setNewMatchLook(replayBtn, false);
   pauseLook(false);
   if (won) {
     eng::prefs().SetInt("winCount", addToCounter(winCount, 1));
@@ -130,14 +151,46 @@ void BattleManager::replayClick() {
 }
 
 void BattleManager::replayGame() {
+  if (offerNewMatch_) {
+    newMatch();
+    return;
+  }
+  // Said at once, also while the request waits for the piece being locked to be reported.
+  showWait(kWaiting);
   if (locking_) {
     replayAfterLock_ = true;
     return;
   }
   isRequestReplay = true;
   if (manager) manager->sendMessage("REPLAY$" + myCard());
-  setActive(waitTxt, true);
-  if (isReceiveReplay) startReplay(3);
+  if (isReceiveReplay)
+    startReplay(3);
+  else
+    StartCoroutine(waitForRivalAnswer(++replayAsk_));
+}
+
+void BattleManager::showWait(const std::string& text) {
+  if (!waitTxt) return;
+  if (auto* l = waitTxt->GetComponent<eng::UILabel>()) l->text = text;
+  waitTxt->SetActive(true);
+}
+
+eng::Routine BattleManager::waitForRivalAnswer(int ask) {
+  co_await eng::wait(kRivalAnswerWait);
+  if (ask != replayAsk_ || !gameEnd || !isRequestReplay || isReceiveReplay) co_return;
+  eng::Log("battle: the rival did not answer the rematch; a new match is offered");
+  showWait("YOUR RIVAL DID NOT ANSWER\nPress the button for a new match");
+  offerNewMatch_ = true;
+  setNewMatchLook(replayBtn, true);
+  setTouchable(replayBtn, true);
+}
+
+void BattleManager::newMatch() {
+  offerNewMatch_ = false;
+  setNewMatchLook(replayBtn, false);
+  setActive(waitTxt, false);
+  backToMenu(false);
+  matchStart();
 }
 
 void BattleManager::receiveReplay(const std::string& userData) {
@@ -171,7 +224,10 @@ void BattleManager::peerLeft() {
   // Nobody is left to play another round with: a round won by the departure shows its replay
   // button greyed too, or the player could ask and wait for ever.
   if (!inPlay || isStart) {
-    setActive(waitTxt, false);
+    ++replayAsk_;  // no answer is awaited from someone who has gone
+    offerNewMatch_ = false;
+    setNewMatchLook(replayBtn, false);
+    showWait("YOUR RIVAL LEFT");
     setActive(replayRequestImg, false);
     setTouchable(replayBtn, false);
   }
