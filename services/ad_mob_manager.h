@@ -4,10 +4,13 @@
 // controller present and reads the country code once. Every other part reaches it through Instance().
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
+#include "services/screens/saved_game_chooser.h"
 #include "services/service_backends.h"
 #include "state/singleton.h"
 
@@ -123,7 +126,10 @@ class AdMobManager : public Singleton<AdMobManager> {
   void listenToAds();
   void commitSave(const char* op);
   CoverImage coverPicture();
-  void openPicked(const std::string& name);
+  // Opens and reads a saved game: its record's text, or none.
+  void readSaved(const std::string& name, std::function<void(std::optional<std::string>)> done);
+  // The picked saved game is read, then the player is asked whether it replaces the device's.
+  void askBeforeLoad(const std::string& name, eng::Ref<SavedGameChooser> screen);
   void carryOutAfterSignIn();
   // The first sign-in's saved-game chooser, once per device ("loadGame").
   void offerSavedGame();
@@ -149,8 +155,6 @@ class AdMobManager : public Singleton<AdMobManager> {
   int afterSignInScene_ = -1;
   // The first sign-in asked whether a saved game exists; what was pressed waits for the answer.
   bool checkingSavedGame_ = false;
-  // A picked saved game is being opened and read; what waits for the sign-in waits for it too.
-  bool loadUnderWay_ = false;
   // The first sign-in came during a game: its saved-game offer waits for the game's end.
   bool chooserAfterGame_ = false;
 };

@@ -46,7 +46,7 @@ void AdMobManager::carryOutAfterSignIn() {
     afterSignInMessage_.clear();
     return;
   }
-  if (!connectCheck() || checkingSavedGame_ || loadUnderWay_ || eng::Find("SavedGamesPanel")) return;
+  if (!connectCheck() || checkingSavedGame_ || eng::Find("SavedGamesPanel")) return;
   std::string message;
   std::swap(message, afterSignInMessage_);
   eng::GameObject* target = eng::Find(afterSignInTarget_);

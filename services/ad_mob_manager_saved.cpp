@@ -84,41 +84,61 @@ void AdMobManager::ShowSavedGamesUI() {
   eng::Ref<AdMobManager> self(this);
   eng::Ref<SavedGameChooser> screen(chooser);
   chooser->setTitle(kChooserTitle);
-  chooser->onPick = [self](const std::string& picked) {
-    if (self) self->openPicked(picked);
+  chooser->onPick = [self, screen](const std::string& picked) {
+    if (self) self->askBeforeLoad(picked, screen);
   };
   games()->listSavedGames(serviceCall("ShowSavedGamesUI", {kChooserTitle, 1}), 1,
-                          [screen](std::optional<std::vector<SavedGameInfo>> list) {
-                            if (!screen) return;  // closed before the answer came
+                          [self, screen](std::optional<std::vector<SavedGameInfo>> list) {
+                            if (!screen || !self) return;  // closed before the answer came
                             if (!list) {
                               eng::Log("ShowSavedGamesUI: the saved games could not be listed");
                               screen->showUnavailable();
                               return;
                             }
                             screen->show(*list);
+                            // What it holds is shown beside it, read before any question is asked.
+                            if (!list->empty())
+                              self->readSaved(list->front().name, [screen](std::optional<std::string> text) {
+                                if (screen && text) screen->showContents(savedRecordSummary(*text));
+                              });
                           });
 }
 
-void AdMobManager::openPicked(const std::string& name) {
+void AdMobManager::readSaved(const std::string& name, std::function<void(std::optional<std::string>)> done) {
   eng::Ref<AdMobManager> self(this);
+  games()->openSavedGame(
+      serviceCall("ShowSavedGamesUI", {"open", name}), name, [self, name, done](bool opened) {
+        if (!self) return;
+        if (!opened) {
+          done(std::nullopt);
+          return;
+        }
+        eng::Log("saved game opened: " + name);
+        self->games()->readSavedGame(
+            serviceCall("ShowSavedGamesUI", {"read", name}), name,
+            [self, done](std::optional<std::vector<uint8_t>> data) {
+              if (!self) return;
+              done(data ? std::optional<std::string>(self->GetString(*data)) : std::nullopt);
+            });
+      });
+}
+
+void AdMobManager::askBeforeLoad(const std::string& name, eng::Ref<SavedGameChooser> screen) {
   // The load starts the title again with other progress; what was pressed before is not carried over.
   afterSignInMessage_.clear();
-  loadUnderWay_ = true;
-  games()->openSavedGame(serviceCall("ShowSavedGamesUI", {"open", name}), name, [self, name](bool opened) {
-    if (!self) return;
-    if (!opened) {
-      self->loadUnderWay_ = false;
+  eng::Ref<AdMobManager> self(this);
+  readSaved(name, [self, screen](std::optional<std::string> text) {
+    if (!self || !screen) return;
+    if (!text) {
+      screen->showUnavailable();
       return;
     }
-    eng::Log("saved game opened: " + name);
-    self->games()->readSavedGame(serviceCall("ShowSavedGamesUI", {"read", name}), name,
-                                 [self](std::optional<std::vector<uint8_t>> data) {
-                                   if (!self) return;
-                                   self->loadUnderWay_ = false;
-                                   if (!data) return;
-                                   self->loadData = self->GetString(*data);
-                                   self->setLoadData();
-                                 });
+    screen->onConfirm = [self, record = *text] {
+      if (!self) return;
+      self->loadData = record;
+      self->setLoadData();
+    };
+    screen->ask(savedRecordSummary(*text), deviceSummary());
   });
 }
 

@@ -5,6 +5,36 @@
 #include "engine/world.h"
 #include "state/vars.h"
 
+namespace {
+
+std::string summaryOf(const std::string& stars, const std::string& level) {
+  std::string out;
+  if (!stars.empty()) out += "\u2605 " + stars;
+  if (!level.empty()) out += std::string(out.empty() ? "" : "  \u00B7  ") + "LEVEL " + level;
+  return out;
+}
+
+// A record's value as shown: its decimal text, or empty when it is missing or no small number.
+std::string shownValue(const nlohmann::json& j, const char* key) {
+  auto it = j.find(key);
+  if (it == j.end() || !it->is_string()) return "";
+  const std::string& v = it->get_ref<const std::string&>();
+  if (v.empty() || v.size() > 10 || v.find_first_not_of("0123456789") != std::string::npos) return "";
+  return v;
+}
+
+}  // namespace
+
+std::string savedRecordSummary(const std::string& recordText) {
+  nlohmann::json j = nlohmann::json::parse(recordText, nullptr, false);
+  if (!j.is_object()) return "";
+  return summaryOf(shownValue(j, "goldCount"), shownValue(j, "level"));
+}
+
+std::string deviceSummary() {
+  return summaryOf(std::to_string(Vars::starCount), std::to_string(Vars::level));
+}
+
 std::string saveRecordText() {
   eng::PrefStore& p = eng::prefs();
   const std::pair<const char*, std::string> pairs[] = {

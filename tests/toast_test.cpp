@@ -1,5 +1,5 @@
 // The toast: shown by any game code through one call, drawn above every scene and panel, gone after
-// exactly 1.5 s of game time, and kept on the screen's width however long its message.
+// exactly 2.5 s of game time, and kept on the screen's width however long its message.
 #include <gtest/gtest.h>
 
 #include "engine/world.h"
@@ -29,7 +29,7 @@ struct ToastTest : ::testing::Test {
   }
 };
 
-TEST_F(ToastTest, ShowsOnTopAndFadesAfterExactlyOneAndAHalfSeconds) {
+TEST_F(ToastTest, ShowsOnTopAndFadesAfterExactlyTwoAndAHalfSeconds) {
   ASSERT_TRUE(w->loadSceneNow("Title"));
   w->step();
   w->takeEvents();
@@ -46,10 +46,10 @@ TEST_F(ToastTest, ShowsOnTopAndFadesAfterExactlyOneAndAHalfSeconds) {
   w->LoadScene("Main2");
   frames(2);
   EXPECT_EQ(w->roots().back()->name, "Toast");
-  frames(89 - 11);
+  frames(149 - 11);
   EXPECT_EQ(toast().text, "SAVE COMPLETE");
   EXPECT_GT(toast().bg->alpha(), 0.f);
-  frames(1);  // 90 frames of 1/60 s
+  frames(1);  // 150 frames of 1/60 s: long enough to read
   EXPECT_EQ(toast().text, "");
   EXPECT_EQ(toast().bg->alpha(), 0.f);
 }
@@ -59,7 +59,7 @@ TEST_F(ToastTest, ANewMessageReplacesTheOneShowingAndStartsAgain) {
   frames(60);
   eng::Find("Toast")->SendMessage("show", std::string("TWO"));
   EXPECT_EQ(toast().label->text, "TWO");
-  frames(89);
+  frames(149);
   EXPECT_EQ(toast().text, "TWO");
   frames(1);
   EXPECT_EQ(toast().text, "");
@@ -71,7 +71,7 @@ TEST_F(ToastTest, EachFurtherLineStaysASecondLonger) {
   showToast("No browser could open the page. Its address: https://example.org/store/apps/details?id=x");
   const auto lines = std::count(toast().label->text.begin(), toast().label->text.end(), '\n') + 1;
   ASSERT_GE(lines, 3);
-  frames(static_cast<int>(90 + 60 * (lines - 1)) - 1);
+  frames(static_cast<int>(150 + 60 * (lines - 1)) - 1);
   EXPECT_GT(toast().bg->alpha(), 0.f);
   frames(1);
   EXPECT_EQ(toast().text, "");

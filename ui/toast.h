@@ -1,5 +1,5 @@
 #pragma once
-// A short message that pops in over the upper part of the screen and fades after about 1.5 s, on
+// A short message that pops in over the upper part of the screen and fades after about 2.5 s, on
 // top of every scene and panel, the same in every scene ("SAVE COMPLETE", "COMING SOON"). It lives in
 // one persistent object named "Toast" (every world is made with it); a new message replaces the one
 // showing.
@@ -22,11 +22,11 @@ class Toast : public eng::ComponentT<Toast> {
   float timeIn = 0;              // seconds since it was shown
   float shownFor = kShown;       // seconds it shows in all, fade included
 
-  // Pop-in, stay and fade, in seconds: 1.5 s in all for one line, and a second more for each
-  // further line (an address takes reading).
+  // Pop-in, stay and fade, in seconds: 2.5 s in all for one line (time to read it), and a second more for
+  // each further line (an address takes reading).
   static constexpr float kPopIn = 0.15f;
   static constexpr float kFade = 0.3f;
-  static constexpr float kShown = 1.5f;
+  static constexpr float kShown = 2.5f;
   static constexpr float kPerLine = 1.0f;
   // Where it shows, in UI units from the screen's centre.
   static constexpr float kY = 400;

@@ -18,9 +18,12 @@ const eng::TypeInfo& SavedGameChooser::Type() {
                                      .field("descTxt", &T::descTxt)
                                      .field("timeTxt", &T::timeTxt)
                                      .field("messageTxt", &T::messageTxt)
+                                     .field("contentsTxt", &T::contentsTxt)
+                                     .field("askBtns", &T::askBtns)
                                      .field("shownName", &T::shownName)
                                      .message("pick", &T::pick)
-                                     .message("cancel", &T::cancel);
+                                     .message("cancel", &T::cancel)
+                                     .message("confirm", &T::confirm);
   return t;
 }
 QUARROW_COMPONENT(SavedGameChooser)
@@ -83,14 +86,33 @@ void SavedGameChooser::showUnavailable() {
   message("SAVED GAMES ARE NOT AVAILABLE NOW\nPlease try again later");
 }
 
+void SavedGameChooser::showContents(const std::string& summary) {
+  if (contentsTxt) contentsTxt->text = summary;
+}
+
 bool SavedGameChooser::pickShown() {
-  if (shownName.empty()) return false;
+  if (shownName.empty() || (askBtns && askBtns->activeSelf())) return false;
   playSnd("snd_btn", 1.0f);
   std::string name = shownName;
-  auto picked = onPick;
-  close();
-  if (picked) picked(name);
+  message("LOADING\u2026");
+  if (entry) entry->SetActive(false);
+  if (onPick) onPick(name);
   return true;
+}
+
+void SavedGameChooser::ask(const std::string& saved, const std::string& device) {
+  if (entry) entry->SetActive(false);
+  message("LOAD THIS SAVED GAME?\n\nSaved game:  " + (saved.empty() ? std::string("?") : saved) +
+          "\nOn this device:  " + device + "\n\nWhat is on this device will be replaced.");
+  if (askBtns) askBtns->SetActive(true);
+}
+
+void SavedGameChooser::confirm() {
+  if (!askBtns || !askBtns->activeSelf()) return;
+  playSnd("snd_btn", 1.0f);
+  auto confirmed = onConfirm;
+  close();
+  if (confirmed) confirmed();
 }
 
 void SavedGameChooser::cancel() {
@@ -101,5 +123,6 @@ void SavedGameChooser::cancel() {
 void SavedGameChooser::close() {
   shownName.clear();
   onPick = nullptr;
+  onConfirm = nullptr;
   if (gameObject) eng::Destroy(gameObject);
 }

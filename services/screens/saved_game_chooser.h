@@ -19,18 +19,27 @@ class SavedGameChooser : public eng::ComponentT<SavedGameChooser> {
   eng::Ref<eng::UITexture> cover;
   eng::Ref<eng::UILabel> descTxt;
   eng::Ref<eng::UILabel> timeTxt;
-  eng::Ref<eng::UILabel> messageTxt;  // "loading", "no saved game", "not available"
+  eng::Ref<eng::UILabel> messageTxt;   // "loading", "no saved game", "not available", the question
+  eng::Ref<eng::UILabel> contentsTxt;  // what the saved game holds (stars, level)
+  eng::Ref<eng::GameObject> askBtns;   // LOAD and KEEP under the question
   // The saved game shown, by name; empty while none.
   std::string shownName;
 
-  // Called with the picked saved game's name; the chooser has closed by then.
+  // Called with the picked saved game's name; the chooser stays open for the question.
   std::function<void(const std::string&)> onPick;
+  // Called when the player answers the question with LOAD; the chooser has closed by then.
+  std::function<void()> onConfirm;
 
   void Update() override;
 
   void setTitle(const std::string& t);
   void show(const std::vector<SavedGameInfo>& games);
   void showUnavailable();
+  // What the shown saved game holds, once read.
+  void showContents(const std::string& summary);
+  // Loading replaces what is on the device: asked first, with both side by side.
+  void ask(const std::string& saved, const std::string& device);
+  void confirm();
   // The card's tap and the harness's `saved pick`: false when no saved game is shown.
   bool pickShown();
   void pick() { pickShown(); }

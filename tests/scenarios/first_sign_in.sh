@@ -44,7 +44,7 @@ check "a saved game: the chooser first, what was pressed once it closes" \
 
 check "a picked game's load: the new title opens nothing by itself" "ranks:false chooser:false" \
   'scene Title' "saved put $dir/save.sav" 'click "UI Root/bottom/rankBtn"' 'signin ok' 'frames 2' \
-  'saved pick' 'frames 5' "$state"
+  'saved pick' 'frames 1' 'click "UI Root/SavedGamesPanel/panel/ask/yesBtn"' 'frames 5' "$state"
 
 # The sign-in answered only after the player went into a game and back: the press is history.
 check "RANKS, then a game, then the sign-in: nothing opens" "ranks:false chooser:false" \

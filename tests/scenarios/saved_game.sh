@@ -38,7 +38,7 @@ printf '%s' '{"bgm":"1","snd":"1","hand":"x","level":"9"}' | iconv -f UTF-8 -t U
 load() {
   printf '%s\n' 'scene Title' 'pref loadGame 1' 'signin ok' 'frames 1' 'pref star 40' 'var starCount 40' "saved put $1" 'events' \
     'click "UI Root/bottom/loadBtn"' 'frames 1' 'get "UI Root/SavedGamesPanel/panel/entry/desc".label' 'saved pick' 'frames 1' \
-    'events' 'vars' 'prefs' | "$QUARROW" --headless 2>/dev/null | python3 -c '
+    'click "UI Root/SavedGamesPanel/panel/ask/yesBtn"' 'frames 1' 'events' 'vars' 'prefs' | "$QUARROW" --headless 2>/dev/null | python3 -c '
 import sys, json
 lines = [json.loads(l) for l in sys.stdin]
 ev, v, p = lines[2], lines[3], lines[4]
@@ -65,10 +65,33 @@ Use SAVE on the title menu '' ['login']"
 [ "$got" = "$want" ] || { echo "FAIL the chooser: empty, cancelled without a load; signed out it signs in: $got"; fails=$((fails + 1)); }
 expect_status "saved pick with no chooser" 2 'saved pick'
 
+# LOAD asks first: the card shows what the saved game holds beside its name, the pick asks with the
+# saved game and the device side by side; NO keeps the device's progress, YES replaces it.
+printf '%s' '{"bgm":"0","snd":"0","hand":"0","level":"3","clearLevel":"1,0,","winCount":"0","loseCount":"0","pointCount":"0","levelCount":"0","goldCount":"130","bestScore":"0"}' |
+  iconv -f UTF-8 -t UTF-16LE >"$dir/less.sav"
+ask() {
+  printf '%s\n' 'scene Title' 'pref loadGame 1' 'signin ok' 'frames 1' 'var starCount 230' 'var level 7' \
+    "saved put $dir/less.sav" 'click "UI Root/bottom/loadBtn"' 'frames 1' \
+    'get "UI Root/SavedGamesPanel/panel/entry/desc".label' 'get "UI Root/SavedGamesPanel/panel/entry/contents".label' \
+    'saved pick' 'frames 1' 'get "UI Root/SavedGamesPanel/panel/message".label' \
+    "click \"UI Root/SavedGamesPanel/panel/ask/$1\"" 'frames 2' 'get "UI Root".children' 'vars' |
+    "$QUARROW" --headless 2>/dev/null | python3 -c '
+import sys, json
+lines = [json.loads(l) for l in sys.stdin]
+print(lines[0], "|", lines[1], "|", lines[2].replace("\n", "/"), "|", "SavedGamesPanel" in lines[3], lines[4]["starCount"], lines[4]["level"])'
+}
+got=$(ask noBtn)
+want="SAVE_GAME | ★ 130  ·  LEVEL 3 | LOAD THIS SAVED GAME?//Saved game:  ★ 130  ·  LEVEL 3/On this device:  ★ 230  ·  LEVEL 7//What is on this device will be replaced. | False 230 7"
+[ "$got" = "$want" ] || { echo "FAIL LOAD asks first, NO keeps the device's: $got"; fails=$((fails + 1)); }
+got=$(ask yesBtn)
+want="SAVE_GAME | ★ 130  ·  LEVEL 3 | LOAD THIS SAVED GAME?//Saved game:  ★ 130  ·  LEVEL 3/On this device:  ★ 230  ·  LEVEL 7//What is on this device will be replaced. | False 130 3"
+[ "$got" = "$want" ] || { echo "FAIL LOAD asks first, YES loads: $got"; fails=$((fails + 1)); }
+
 # The same round on the game's own server: SAVE, a changed level, LOAD's chooser, the level back.
 got=$(printf '%s\n' 'scene Title' 'pref loadGame 1' 'signin ok Kim' 'until AdMobManager.isLogin true 5' 'var level 7' 'events' \
   'click "UI Root/bottom/saveBtn"' 'frames 2' 'var level 3' 'click "UI Root/bottom/loadBtn"' 'frames 2' \
-  'get "UI Root/SavedGamesPanel/panel/entry/desc".label' 'saved pick' 'frames 2' 'events' 'vars' |
+  'get "UI Root/SavedGamesPanel/panel/entry/desc".label' 'saved pick' 'frames 2' \
+  'click "UI Root/SavedGamesPanel/panel/ask/yesBtn"' 'frames 2' 'events' 'vars' |
   "$QUARROW" --headless --services local --data-dir "$dir/own" 2>/dev/null | python3 -c '
 import sys, json
 lines = [json.loads(l) for l in sys.stdin]

@@ -93,7 +93,7 @@ print("chooser" if "SavedGamesPanel" in lines[0] else "none",
 done <<EOF
 RANKS, signed in before|pref loadGame 1|bottom/rankBtn|frames 0|get TitleManager.isSelectLeaderBoard|none true
 RANKS, chooser cancelled|saved put $dir/s.sav|bottom/rankBtn|get TitleManager.isSelectLeaderBoard;saved cancel|get TitleManager.isSelectLeaderBoard|chooser false true
-RANKS, saved game picked|saved put $dir/s.sav|bottom/rankBtn|saved pick|vars;get TitleManager.isSelectLeaderBoard|chooser 4 false
+RANKS, saved game picked|saved put $dir/s.sav|bottom/rankBtn|saved pick;frames 1;click "UI Root/SavedGamesPanel/panel/ask/yesBtn"|vars;get TitleManager.isSelectLeaderBoard|chooser 4 false
 AWARDS, nothing saved: no chooser|frames 0|bottom/achieveBtn|frames 0|get "UI Root/AchievementsPanel".active|none true
 AWARDS, chooser cancelled|saved put $dir/s.sav|bottom/achieveBtn|saved cancel|get "UI Root/AchievementsPanel".active|chooser true
 SAVE|frames 0|bottom/saveBtn|frames 0|get Toast.text|none "SAVE COMPLETE"
