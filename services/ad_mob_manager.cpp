@@ -298,7 +298,11 @@ void AdMobManager::ShowInterstitialAd() {
     sendIfPresent("AcadeManager", "nextStage");
     return;
   }
-  if (!onPhone() || !ads()->isInterstitialLoaded()) {
+  // Each ask comes at a game's end (a replay, the way home, an arcade stage's panel).
+  const int games = readCounter("adGames");
+  const bool tooSoon = games < ads()->gamesBeforeFirstInterstitial();
+  if (tooSoon) eng::prefs().SetInt("adGames", games + 1);
+  if (tooSoon || !onPhone() || !ads()->isInterstitialLoaded()) {
     requestInterstitialAd();
     bannerShow_1();
     sendIfPresent("AcadeManager", "nextStage");

@@ -41,6 +41,8 @@ class AdsService {
   virtual bool isInterstitialLoaded() const = 0;
   virtual void showInterstitial(const ServiceCall& c) = 0;
   virtual void destroyInterstitial(const ServiceCall& c) = 0;
+  // Games a player finishes before the first interstitial may show (a network's own pacing); 0: none.
+  virtual int gamesBeforeFirstInterstitial() const { return 0; }
 
   virtual void loadReward(const ServiceCall& c, const std::string& unitId) = 0;
   virtual bool isRewardLoaded() const = 0;

@@ -109,7 +109,12 @@ void HouseAds::showInterstitial(const ServiceCall&) {
   if (!panel) return;
   interstitialLoaded_ = false;
   interstitialShowing_ = true;
-  if (auto* view = panel->GetComponent<HousePromoView>()) view->setPromo(housePromo(nextPromo()));
+  if (auto* view = panel->GetComponent<HousePromoView>()) {
+    // Never the mode the player is just leaving: it was what they played, not news.
+    HousePromo p = housePromo(nextPromo());
+    if (!p.press.empty() && p.press == modeButtonOf(eng::world().sceneName())) p = housePromo(nextPromo());
+    view->setPromo(p);
+  }
   if (auto* ad = panel->GetComponent<FullAdPanel>()) {
     ad->onClosed = [this] {
       interstitialShowing_ = false;

@@ -25,10 +25,14 @@ class HouseAds : public AdsService {
   bool isInterstitialLoaded() const override { return interstitialLoaded_; }
   void showInterstitial(const ServiceCall&) override;
   void destroyInterstitial(const ServiceCall&) override;
+  // A new player's first games are not met by a full-screen advert.
+  int gamesBeforeFirstInterstitial() const override { return 2; }
   void loadReward(const ServiceCall&, const std::string&) override;
   bool isRewardLoaded() const override { return rewardLoaded_; }
   void showReward(const ServiceCall&) override;
 
+  // The next advert shows the promotion after the one it would have shown.
+  void skipPromo() { ++promo_; }
   // Each frame, from the network's own object: finishes loads and keeps the banners in their places.
   void tick();
 

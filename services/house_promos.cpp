@@ -31,6 +31,17 @@ std::vector<HousePromo> housePromos() {
   return out;
 }
 
+std::string modeButtonOf(const std::string& scene) {
+  static const std::pair<const char*, const char*> kModes[] = {{"Main2", "startClick"},
+                                                               {"StageSelect", "levelClick"},
+                                                               {"Level2", "levelClick"},
+                                                               {"Arcade2", "arcadeClick"},
+                                                               {"Multi", "battleClick"}};
+  for (auto& [s, press] : kModes)
+    if (scene == s) return press;
+  return "";
+}
+
 HousePromo housePromo(size_t n) {
   const std::vector<HousePromo> all = housePromos();
   return all.empty() ? HousePromo{} : all[n % all.size()];

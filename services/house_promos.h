@@ -14,5 +14,7 @@ struct HousePromo {
 
 // The promotions, apps and modes interleaved so neither kind runs long.
 std::vector<HousePromo> housePromos();
+// The title's button message of the mode a scene plays ("Level2" -> "levelClick"); empty for others.
+std::string modeButtonOf(const std::string& scene);
 // The n-th promotion, going round.
 HousePromo housePromo(size_t n);

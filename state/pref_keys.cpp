@@ -22,6 +22,7 @@ const std::vector<eng::PrefKey>& prefKeys() {
       {"nextTime", false, 0, kCounterMax},
       {"loadGame", false, 0, 1},
       {"autoLogin", false, 0, 1},
+      {"adGames", false, 0, kCounterMax},  // games finished before the house adverts' first interstitial
   };
   return keys;
 }

@@ -7,6 +7,7 @@
 #include "engine/world.h"
 #include "modes/classic/game_manager.h"
 #include "services/ad_mob_manager.h"
+#include "services/house_ads.h"
 #include "services/house_promos.h"
 #include "services/screens/house_ad_panels.h"
 #include "services/unavailable_services.h"
@@ -43,7 +44,10 @@ struct HouseAdverts : ::testing::Test {
     setServiceBackendsFactory(
         [] { return desktopServiceBackends(std::make_unique<UnavailableGames>(), ServiceConfig{}); });
     w = support::freshWorld({});
+    // A player past their first games, whom interstitials may meet (a new player's are paced below).
+    w->prefs->SetInt("adGames", newPlayer ? 0 : 2);
   }
+  bool newPlayer = false;
   void TearDown() override {
     setServiceBackendsFactory(nullptr);
     w.reset();
@@ -202,6 +206,57 @@ TEST_F(HouseAdverts, TheRewardedVideoPaysOnlyWhenWatchedToTheEnd) {
 // A promotion of one of this game's modes says PLAY on the title, and a tap opens the mode as the
 // title's button does: from the title's banner, its exit question (which closes) or an interstitial
 // (which closes). In a game it has no button: a tap there would abandon the game in progress.
+// A new player's first two finished games are not met by a full-screen advert (the arcade goes on to
+// its next stage at once); the third is, and from then on the network's own gap paces them.
+TEST_F(HouseAdverts, NoInterstitialBeforeTheThirdFinishedGame) {
+  newPlayer = true;
+  SetUp();
+  scene("Title");
+  Ear* arcade = w->CreateObject("AcadeManager")->AddComponent<Ear>();
+  frames(30);
+  for (int game = 1; game <= 3; ++game) {
+    SCOPED_TRACE(game);
+    ASSERT_TRUE(hub->ads()->isInterstitialLoaded());
+    arcade->heard.clear();
+    hub->ShowInterstitialAd();
+    frames(1);
+    EXPECT_EQ(w->findPath("Panel_FullAd") != nullptr, game == 3);
+    EXPECT_EQ(arcade->heard.empty(), game == 3);
+  }
+  EXPECT_EQ(w->prefs->GetInt("adGames"), 2) << "counted no further once they may show";
+}
+
+// The interstitial shown on the way out of a mode never promotes that mode.
+TEST_F(HouseAdverts, TheInterstitialNeverPromotesTheModeJustLeft) {
+  const std::vector<HousePromo> all = housePromos();
+  struct Case {
+    const char* scene;
+    const char* press;
+  } cases[] = {{"Level2", "levelClick"}, {"Arcade2", "arcadeClick"}, {"Multi", "battleClick"}};
+  for (const Case& c : cases) {
+    for (size_t start = 0; start < all.size(); ++start) {
+      SCOPED_TRACE(std::string(c.scene) + " from promotion " + std::to_string(start));
+      TearDown();
+      SetUp();
+      scene(c.scene);
+      frames(40);
+      // The promotions turned round to `start`, as adverts shown earlier would have.
+      auto* ads = dynamic_cast<HouseAds*>(hub->ads());
+      ASSERT_NE(ads, nullptr);
+      for (size_t k = 0; k < start; ++k) ads->skipPromo();
+      ASSERT_TRUE(ads->isInterstitialLoaded());
+      ads->showInterstitial({"ShowInterstitialAd", {}});
+      GameObject* ad = w->findPath("Panel_FullAd");
+      ASSERT_NE(ad, nullptr);
+      std::string left;
+      for (const HousePromo& p : all)
+        if (p.press == c.press) left = p.title;
+      ASSERT_FALSE(left.empty());
+      EXPECT_NE(ad->GetComponent<HousePromoView>()->titleTxt->text, left);
+    }
+  }
+}
+
 TEST_F(HouseAdverts, AModesPromotionOpensTheModeThroughTheTitlesButton) {
   auto promoOf = [](const std::string& press) {
     for (const HousePromo& p : housePromos())
