@@ -6,7 +6,7 @@
 //                 "leaderboards": {"leaderboard_top__30": "…"},
 //                 "achievements": {"achievement_line4x10": "…"},
 //                 "products": ["gold_100", "gold_200", "gold_500"],
-//                 "prices": ["$ 2.9", "$ 4.9", "$ 9.9"], "houseAds": true,
+//                 "prices": ["$2.99", "$4.99", "$9.99"], "houseAds": true,
 //                 "server": "games.example.org:7710"}}
 #include <array>
 #include <nlohmann/json.hpp>
@@ -27,7 +27,8 @@ struct ServiceConfig {
 
   std::array<std::string, 3> productIds = {"gold_100", "gold_200", "gold_500"};
   // The sandbox store's price texts of the three packs.
-  std::array<std::string, 3> prices = {"$ 2.9", "$ 4.9", "$ 9.9"};
+  // The sandbox store's prices, in the form a real store gives them.
+  std::array<std::string, 3> prices = {"$2.99", "$4.99", "$9.99"};
   // House adverts on; off, no advert ever loads and nothing waits for one.
   bool houseAds = true;
 

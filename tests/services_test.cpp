@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <regex>
 
 #include "audio/audio_manager.h"
 #include "engine/type_builder.h"
@@ -552,6 +553,12 @@ TEST(SavedGameRecord, TextSurvivesTheTwoByteForm) {
   // Broken input never throws: a lone surrogate and a cut UTF-8 sequence become U+FFFD.
   EXPECT_EQ(fromUtf16Le({0x00, 0xD8}), "\xEF\xBF\xBD");
   EXPECT_EQ(toUtf16Le("\xE2\x82"), (std::vector<uint8_t>{0xFD, 0xFF, 0xFD, 0xFF}));
+}
+
+// The sandbox store's own prices read as a store writes them: "$2.99", never "$ 2.9".
+TEST(ServiceSettings, TheSandboxStoresPricesHaveARealPriceForm) {
+  for (const std::string& p : ServiceConfig{}.prices)
+    EXPECT_TRUE(std::regex_match(p, std::regex(R"(\$[1-9][0-9]*\.[0-9]{2})"))) << p;
 }
 
 TEST(ServiceSettings, IdsComeFromTheSettingsOrTheDefaults) {
