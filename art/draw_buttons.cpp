@@ -275,8 +275,11 @@ void drawHandMark(cairo_t* cr, double w, double h, int right) {
 // The keyboard focus around a panel's button: a bright rim with a soft glow, open in the middle.
 void drawFocusRing(cairo_t* cr, double w, double h, int) {
   const double r = std::min(w, h) * 0.3;
-  kit::roundedRect(cr, 5, 5, w - 10, h - 10, r);
-  kit::glow(cr, pal::kCyan, 6, 0.8);
+  // Strokes only: the button inside keeps its own colours.
+  kit::roundedRect(cr, 6, 6, w - 12, h - 12, r);
+  setColor(cr, pal::kCyan, 0.55);
+  cairo_set_line_width(cr, 10);
+  cairo_stroke_preserve(cr);
   setColor(cr, pal::kWhite, 0.95);
   cairo_set_line_width(cr, 4);
   cairo_stroke(cr);
