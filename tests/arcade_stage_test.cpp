@@ -1,6 +1,7 @@
 // The arcade's stage cycle on Arcade2: which text a stage plays and how fast, the clear bonus, the
 // cover and the reveal, the next-round panel, the score over stages and the ways a run begins again.
 #include "tests/support/arcade_game.h"
+#include "ui/panel_keys.h"
 
 namespace arcade {
 namespace {
@@ -139,7 +140,7 @@ TEST_F(ArcadeStages, ReturnOrSpacePressesTheNextRoundButton) {
   for (eng::Key key : {eng::Key::Return, eng::Key::Space}) {
     while (!am->isCheckNext) clearStageNow();
     const int stage = am->stageNum;
-    frames(1);
+    frames(PanelKeys::kSettleFrames);
     eng::GameObject* ring = w->findPath("UI Root/nextPanel/nextBtn/focusRing");
     ASSERT_NE(ring, nullptr) << "the focused button is marked";
     EXPECT_EQ(ring->GetComponent<eng::UISprite>()->spriteName, "focus_ring");

@@ -11,7 +11,8 @@ const eng::TypeInfo& PanelKeys::Type() {
   static const eng::TypeInfo t = eng::TypeBuilder<T>("PanelKeys")
                                      .field("buttons", &T::buttons)
                                      .field("mainButtons", &T::mainButtons)
-                                     .readOnly("focus", [](const T& k) { return k.focus; });
+                                     .readOnly("focus", [](const T& k) { return k.focus; })
+                                     .readOnly("shownFrames", [](const T& k) { return k.shownFrames; });
   return t;
 }
 QUARROW_COMPONENT(PanelKeys)
@@ -62,11 +63,15 @@ void PanelKeys::step(int dir) {
 void PanelKeys::Update() {
   if (!shown()) {
     focus = -1;
+    shownFrames = 0;
     hideRing();
     return;
   }
+  if (shownFrames < kSettleFrames) ++shownFrames;
   // A panel that just came, or whose focused button went away (greyed, hidden): back to the main one.
   if (!usable(focus)) focus = firstFocus();
+  showRing();
+  if (shownFrames < kSettleFrames) return;
   const eng::Input& in = eng::world().input;
   using eng::Key;
   if (in.GetKeyDown(Key::Left) || in.GetKeyDown(Key::Up)) step(-1);

@@ -17,6 +17,10 @@ class PanelKeys : public eng::ComponentT<PanelKeys> {
   std::vector<eng::Ref<eng::GameObject>> mainButtons;
   // Index into buttons of the focused one; -1 while the panel is away.
   int focus = -1;
+  // Frames the panel has been on screen. Keys count only from kSettleFrames on, so a turn or drop
+  // key still being hammered when a round ends never presses (and pays for) the panel's button.
+  int shownFrames = 0;
+  static constexpr int kSettleFrames = 24;  // 0.4 s
 
   void Update() override;
 

@@ -14,7 +14,7 @@ false
 'scene Main2
 var starCount 40
 send GameManager gameOver
-frames 1
+frames 24
 get "UI Root/continuePanel".focus
 '"$ring"'
 key tap Return
@@ -28,7 +28,7 @@ expect "short of stars: Return on CONTINUE opens the shop, as the button does" \
 'true' \
 'scene Main2
 send GameManager gameOver
-frames 1
+frames 24
 key tap Return
 frames 1
 get GameManager.isShop'
@@ -43,14 +43,14 @@ false
 false' \
 'scene Main2
 send GameManager gameOver
-frames 1
+frames 24
 key tap Right
 frames 1
 get "UI Root/continuePanel".focus
 key tap Return
 frames 1
 get GameManager.isContinued
-frames 1
+frames 24
 get "UI Root/pausePanel".focus
 key tap Left
 frames 1
@@ -66,7 +66,7 @@ false
 'scene Main2
 send GameManager gameOver
 send GameManager continueClose
-frames 1
+frames 24
 get "UI Root/pausePanel".focus
 key tap Space
 frames 30
@@ -80,10 +80,33 @@ false' \
 'scene Main2
 frames 5
 key tap Escape
-frames 1
+frames 24
 get GameManager.pause
 get "UI Root/pausePanel".focus
 key tap Return
 frames 30
 get GameManager.pause'
+# A key still hammered as the round ends does not press the offer: keys count from the panel's
+# 24th frame on screen (0.4 s), the ring shows from the first.
+expect "the continue offer ignores keys for its first 0.4 s" \
+'"focus_ring"
+23
+true
+"40"
+24
+false' \
+'scene Main2
+var starCount 40
+send GameManager gameOver
+frames 22
+'"$ring"'
+key tap Space
+frames 1
+get "UI Root/continuePanel".shownFrames
+get GameManager.isContinued
+get starCountTxt.label
+key tap Space
+frames 1
+get "UI Root/continuePanel".shownFrames
+get GameManager.isContinued'
 finish
