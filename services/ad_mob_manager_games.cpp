@@ -36,8 +36,8 @@ void AdMobManager::loginThen(const std::string& target, const std::string& messa
 }
 
 void AdMobManager::carryOutAfterSignIn() {
-  // Only once signed in, with no chooser on screen, no picked game loading, and the scene a load
-  // starts again already there (the title that waited is a new one by then).
+  // Once signed in, on the screen it was pressed on, after the first sign-in's look for a saved game
+  // and with no chooser on screen.
   if (afterSignInMessage_.empty()) return;
   // A press belongs to the screen it was made on: once the player has left it (or a picked game's
   // load started the title again), carrying it out would answer a click the player never made.
