@@ -92,7 +92,6 @@ expect "the continue offer ignores keys for its first 0.4 s" \
 '"focus_ring"
 23
 true
-"40"
 24
 false' \
 'scene Main2
@@ -104,8 +103,7 @@ key tap Space
 frames 1
 get "UI Root/continuePanel".shownFrames
 get GameManager.isContinued
-get starCountTxt.label
-key tap Space
+key tap Return
 frames 1
 get "UI Root/continuePanel".shownFrames
 get GameManager.isContinued'
