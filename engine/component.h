@@ -3,6 +3,7 @@
 // defines `static const TypeInfo& Type()`, its one table of fields and messages.
 #include <memory>
 #include <string>
+#include <type_traits>
 
 #include "engine/game_object.h"
 #include "engine/life.h"
@@ -34,6 +35,8 @@ class Component : public Object {
   virtual void OnPress(bool pressed) {}
   // Whether Update does anything; the world skips the call otherwise.
   virtual bool wantsUpdate() const { return true; }
+  // The type has no Update of its own: the world never looks at it in its frames.
+  virtual bool updatesNever() const { return false; }
 
   bool isActiveAndEnabled() const { return enabled && gameObject && gameObject->activeInHierarchy(); }
 
@@ -70,6 +73,10 @@ class ComponentT : public Base {
   const TypeInfo& typeInfo() const override { return Self::Type(); }
   std::unique_ptr<Component> clone() const override {
     return std::make_unique<Self>(static_cast<const Self&>(*this));
+  }
+  // Update named through Self is Component's own unless Self or a base below it declares one.
+  bool updatesNever() const override {
+    return std::is_same_v<decltype(&Self::Update), void (Component::*)()>;
   }
 };
 

@@ -213,6 +213,7 @@ void World::attachRoot(std::unique_ptr<GameObject> o) {
 
 void World::registerComponent(Component* c) {
   components_.push_back(c);
+  if (!c->updatesNever()) updaters_.push_back(c);
   toStart_.push_back(c);
 }
 
@@ -271,9 +272,10 @@ void World::callStarts() {
 }
 
 void World::callUpdates() {
-  size_t n = components_.size();
+  // The cells, pictures and labels of a scene (most of its components) have no Update at all.
+  size_t n = updaters_.size();
   for (size_t i = 0; i < n; ++i) {
-    Component* c = components_[i];
+    Component* c = updaters_[i];
     if (!c->started_ || !c->enabled || !c->wantsUpdate() || !c->gameObject->activeInHierarchy()) continue;
     guarded("Update", [&] { c->Update(); });
   }
@@ -312,6 +314,7 @@ void World::destroyPending() {
     }
     if (componentsDirty_) {
       std::erase_if(components_, [](Component* c) { return !c->alive(); });
+      std::erase_if(updaters_, [](Component* c) { return !c->alive(); });
       std::erase_if(toStart_, [](Component* c) { return !c->alive(); });
       componentsDirty_ = false;
     }

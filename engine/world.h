@@ -214,6 +214,7 @@ class World {
   std::vector<std::unique_ptr<GameObject>> roots_;
   std::vector<std::unique_ptr<GameObject>> templates_;
   std::vector<Component*> components_;
+  std::vector<Component*> updaters_;  // those of components_ whose type has an Update, in that order
   std::vector<Component*> toStart_;
   std::vector<Ref<GameObject>> toDestroy_;
   std::multimap<TimedKey, Timed> timed_;
