@@ -1,11 +1,10 @@
 // The harness's view of the shared state (vars, var) and of the preference store (prefs, pref).
-#include <functional>
-
 #include "app/harness.h"
 #include "app/harness_args.h"
 #include "engine/field_codec.h"
 #include "engine/world.h"
 #include "state/vars.h"
+#include "state/vars_fields.h"
 
 namespace harness {
 namespace {
@@ -13,57 +12,9 @@ namespace {
 using json = nlohmann::json;
 using Args = std::vector<std::string>;
 
-struct NoRefs : eng::RefContext {
-  eng::GameObject* resolve(const std::string&) override { return nullptr; }
-};
-
-struct VarField {
-  const char* name;
-  std::function<json()> get;
-  std::function<std::string(const json&)> set;
-};
-
-template <class T>
-VarField var(const char* name, T& v) {
-  return {name, [&v] { return eng::FieldCodec<T>::get(v); },
-          [&v](const json& j) {
-            NoRefs none;
-            return eng::FieldCodec<T>::set(v, j, none);
-          }};
-}
-
-const std::vector<VarField>& fields() {
-  static const std::vector<VarField> f = {
-      {"soundSource", [] { return Vars::soundSource ? json("soundSource") : json(nullptr); },
-       [](const json&) { return std::string("soundSource cannot be set"); }},
-      var("bgm", Vars::bgm),
-      var("snd", Vars::snd),
-      var("playTime", Vars::playTime),
-      var("screenWid", Vars::screenWid),
-      var("resize", Vars::resize),
-      var("hand", Vars::hand),
-      var("levelArr", Vars::levelArr),
-      var("curLevel", Vars::curLevel),
-      var("selectLevel", Vars::selectLevel),
-      var("maxStage", Vars::maxStage),
-      var("starCount", Vars::starCount),
-      var("iapCost", Vars::iapCost),
-      var("isIAP", Vars::isIAP),
-      var("level", Vars::level),
-      var("maxLevel", Vars::maxLevel),
-      var("levelCount", Vars::levelCount),
-      var("isTest", Vars::isTest),
-      var("isCrash", Vars::isCrash),
-      var("countryCode", Vars::countryCode),
-  };
-  return f;
-}
-
 std::string cmdVars(Context& c, const Args& a) {
   if (!a.empty()) return "vars takes no argument";
-  json j = json::object();
-  for (auto& f : fields()) j[f.name] = f.get();
-  c.answer(j);
+  c.answer(varsToJson());
   return "";
 }
 
@@ -71,7 +22,7 @@ std::string cmdVar(Context&, const Args& a) {
   if (a.size() < 2) return "var NAME VALUE";
   json v = json::parse(rest(a, 1), nullptr, false);
   if (v.is_discarded()) return "var: VALUE must be JSON";
-  for (auto& f : fields())
+  for (auto& f : varFields())
     if (a[0] == f.name) {
       std::string err = f.set(v);
       return err.empty() ? "" : "var " + a[0] + ": " + err;

@@ -12,10 +12,12 @@
 #include "app/harness.h"
 #include "cli/program_cli.h"
 #include "engine/log.h"
+#include "platform/bot_process.h"
 #include "platform/game_world.h"
 #include "platform/render/offscreen.h"
+#include "replay/playback.h"
+#include "replay/replay_library.h"
 #include "server/core/address.h"
-#include "platform/bot_process.h"
 #include "services/service_backends.h"
 #include "state/vars.h"
 
@@ -128,6 +130,26 @@ cli::ManPage manPage() {
   return m;
 }
 
+// --replay FILE: the recorded game played in a world of its own; with --verify its final state.
+int runReplayHeadless(const std::string& file, bool verify) {
+  auto refuse = [](const std::string& why) {
+    std::cout << nlohmann::json{{"error", "replay refused: " + why}}.dump() << std::endl;
+    return 2;
+  };
+  std::string why;
+  auto r = replay::readFile(file, why);
+  if (!r) return refuse(why);
+  if (std::string no = replay::refusal(*r); !no.empty()) return refuse(no);
+  setServiceBackendsFactory(replay::playbackServiceBackends);
+  platform::WorldOptions o;
+  auto world = platform::makeGameWorld(o);
+  replay::Playback play(*world, std::move(*r));
+  if (!play.ok()) return refuse(play.why());
+  while (!play.done()) play.step();
+  if (verify) std::cout << play.result().dump() << std::endl;
+  return 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -145,6 +167,10 @@ int main(int argc, char** argv) {
   app.add_flag("--test-mode", testMode,
                "with --dev-keys: every level open in stage select, and no level progress saved");
   app.add_option("--script", script, "harness script file, or - for standard input");
+  std::string replayFile;
+  bool verify = false;
+  app.add_option("--replay", replayFile, "a replay file to play (in the window, or headless)");
+  app.add_flag("--verify", verify, "with --headless --replay: print the final state as JSON");
   app.add_flag("--verbose", verbose, "print every line of the game's log (the harness always does)");
   app.add_option("--services", services, "harness services: scripted, local or HOST:PORT")
       ->capture_default_str();
@@ -160,6 +186,7 @@ int main(int argc, char** argv) {
   CLI11_PARSE(app, argc, argv);
   Vars::isTest = testMode;
 
+  if (headless && !replayFile.empty()) return runReplayHeadless(replayFile, verify);
   if (headless) return runHeadless(dataDir, seed, screen, devKeys, services, script);
 #ifdef QUARROW_WINDOWED
   // A player's console shows warnings only.

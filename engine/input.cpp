@@ -40,16 +40,62 @@ void Input::setKeyLabel(Key k, std::string label) {
 }
 
 void Input::keyEvent(Key k, bool down) {
-  if (k != Key::Count) keyQueue_.push_back({k, down});
+  if (k == Key::Count) return;
+  keyQueue_.push_back({k, down});
+  if (!tapping_) return;
+  InputArrival a;
+  a.kind = down ? InputArrival::KeyDown : InputArrival::KeyUp;
+  a.key = k;
+  arrivals_.push_back(std::move(a));
 }
 
 void Input::touchEvent(int id, TouchPhase phase, Vec2 pos) {
   touchQueue_.push_back({id, phase, pos});
+  if (!tapping_) return;
+  InputArrival a;
+  a.kind = InputArrival::Touch;
+  a.id = id;
+  a.phase = phase;
+  a.pos = pos;
+  arrivals_.push_back(std::move(a));
+}
+
+void Input::wheelEvent(float notches) {
+  wheelQueue_ += notches;
+  if (!tapping_) return;
+  InputArrival a;
+  a.kind = InputArrival::Wheel;
+  a.wheel = notches;
+  arrivals_.push_back(std::move(a));
 }
 
 void Input::textEvent(const std::string& utf8) {
   // A runaway input method cannot flood a frame.
-  if (textQueue_.size() + utf8.size() <= 4096) textQueue_ += utf8;
+  if (textQueue_.size() + utf8.size() > 4096) return;
+  textQueue_ += utf8;
+  if (!tapping_) return;
+  InputArrival a;
+  a.kind = InputArrival::Text;
+  a.text = utf8;
+  arrivals_.push_back(std::move(a));
+}
+
+void Input::replay(const InputArrival& a) {
+  switch (a.kind) {
+    case InputArrival::KeyDown:
+    case InputArrival::KeyUp:
+      keyEvent(a.key, a.kind == InputArrival::KeyDown);
+      break;
+    case InputArrival::Touch:
+      touchEvent(a.id, a.phase, a.pos);
+      break;
+    case InputArrival::Wheel:
+      wheelEvent(a.wheel);
+      break;
+    case InputArrival::Text:
+      textEvent(a.text);
+      break;
+  }
 }
 
 void Input::snapshot() {

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "engine/math.h"
@@ -44,13 +45,25 @@ struct Touch {
   TouchPhase phase = TouchPhase::Began;
 };
 
+// What came in from the machine since the last snapshot, as it came (a replay records this and
+// feeds it back before the same frame's snapshot).
+struct InputArrival {
+  enum Kind : uint8_t { KeyDown, KeyUp, Touch, Wheel, Text } kind = KeyDown;
+  Key key = Key::Count;
+  int id = 0;
+  TouchPhase phase = TouchPhase::Began;
+  Vec2 pos;
+  float wheel = 0;
+  std::string text;
+};
+
 // Raw events arrive at any time; the frame's snapshot is taken at its start.
 class Input {
  public:
   void keyEvent(Key k, bool down);
   void touchEvent(int id, TouchPhase phase, Vec2 pos);
   // The mouse wheel, in notches: positive when turned away from the player (scroll up).
-  void wheelEvent(float notches) { wheelQueue_ += notches; }
+  void wheelEvent(float notches);
   // Text typed (UTF-8), as the keyboard layout and input method made it.
   void textEvent(const std::string& utf8);
   // Start of frame: turns the events since the last frame into this frame's state.
@@ -61,7 +74,17 @@ class Input {
   // reads them through overlayKey*(). Counted, so overlays may stack.
   void addOverlay() { ++overlays_; }
   void removeOverlay() { overlays_ = overlays_ > 0 ? overlays_ - 1 : 0; }
-  bool overlaid() const { return overlays_ > 0; }
+  bool overlaid() const { return overlayForced_ >= 0 ? overlayForced_ == 1 : overlays_ > 0; }
+  // A replay sets what the recorded game's keys were hidden by (-1: the real overlays count again).
+  void forceOverlay(int on) { overlayForced_ = on; }
+  // While on, every raw event is also kept in arrivals() until takeArrivals().
+  void setTapping(bool on) {
+    tapping_ = on;
+    arrivals_.clear();
+  }
+  std::vector<InputArrival> takeArrivals() { return std::exchange(arrivals_, {}); }
+  // Feeds one recorded arrival back as the machine gave it.
+  void replay(const InputArrival& a);
 
   bool GetKey(Key k) const { return !overlaid() && held_[idx(k)]; }
   bool GetKeyDown(Key k) const { return !overlaid() && down_[idx(k)]; }
@@ -102,6 +125,9 @@ class Input {
   std::vector<Touch> touches_;
   float wheelQueue_ = 0, wheel_ = 0;
   int overlays_ = 0;
+  int overlayForced_ = -1;
+  bool tapping_ = false;
+  std::vector<InputArrival> arrivals_;
   std::string textQueue_, text_;
 };
 

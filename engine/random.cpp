@@ -18,6 +18,12 @@ void Random::setSeed(uint64_t seed) {
   s_[3] = static_cast<uint32_t>(b >> 32);
 }
 
+void Random::setState(const std::array<uint32_t, 4>& s) {
+  for (int i = 0; i < 4; ++i) s_[i] = s[static_cast<unsigned>(i)];
+  // All zero is the one state the generator never leaves.
+  if ((s_[0] | s_[1] | s_[2] | s_[3]) == 0) setSeed(1);
+}
+
 static uint32_t rotl(uint32_t x, int k) {
   return (x << k) | (x >> (32 - k));
 }

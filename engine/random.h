@@ -1,5 +1,6 @@
 #pragma once
 // The one seeded random generator (xoshiro128**), the same on every machine.
+#include <array>
 #include <cstdint>
 
 namespace eng {
@@ -14,6 +15,9 @@ class Random {
   // A number between min and max, both included.
   float Range(float min, float max);
   float value();  // 0 to 1
+  // The generator's whole state, so that a run can go on from exactly here (a replay).
+  std::array<uint32_t, 4> state() const { return {s_[0], s_[1], s_[2], s_[3]}; }
+  void setState(const std::array<uint32_t, 4>& s);
 
  private:
   uint32_t s_[4];

@@ -329,7 +329,9 @@ void World::step() {
   ++frame_;
   now_ += dt_;
   wakeBy_ = INT64_MAX;
+  stepping_ = true;
   input.snapshot();
+  if (afterSnapshot) afterSnapshot();
   web.deliver();
   if (prefs) prefs->poll();
   if (settleInboxEachFrame && !inbox->waitSettled(30)) Log("services: answers still out after 30 s");
@@ -344,6 +346,7 @@ void World::step() {
     pendingScene_.reset();
     loadSceneNow(name);
   }
+  stepping_ = false;
   g_world = prev ? prev : this;
 }
 
@@ -576,6 +579,7 @@ bool World::loadSceneNow(const std::string& name) {
     Log("scene " + name + " is not available yet");
     return false;
   }
+  if (sceneLeaving) sceneLeaving(name);
   // The old scene goes, but what is kept across scenes.
   std::vector<GameObject*> old;
   for (auto& r : roots_)
@@ -589,6 +593,7 @@ bool World::loadSceneNow(const std::string& name) {
   std::erase_if(templates_, [](const std::unique_ptr<GameObject>& t) { return !t->dontDestroy_; });
   destroyPending();
   std::erase_if(timed_, [](const auto& kv) { return kv.second.kind == Timed::Invoke && !kv.second.owner; });
+  if (beforeSceneLoad) beforeSceneLoad(name);
   std::string error;
   if (!loadObjectsFile(*this, path, false, error)) {
     Warn(error);
@@ -620,6 +625,7 @@ void World::Quit() {
 void World::notifyPause(bool paused) {
   // A phone may end a paused app without a word: what a failed write left unsaved goes now.
   if (paused && prefs) prefs->Save();
+  if (onAppPause) onAppPause(paused);
   std::vector<Ref<Component>> comps(components_.begin(), components_.end());
   for (auto& r : comps)
     if (Component* c = r.get(); c && c->awoken_ && c->gameObject->activeInHierarchy())
@@ -631,6 +637,7 @@ void World::notifyQuit() {
   for (auto& r : comps)
     if (Component* c = r.get(); c && c->awoken_)
       guarded("OnApplicationQuit", [&] { c->OnApplicationQuit(); });
+  if (onAppQuit) onAppQuit();
   if (prefs) prefs->Flush();
 }
 

@@ -83,6 +83,21 @@ class World {
   uint64_t frameCount() const { return frame_; }
   // Runs one whole frame.
   void step();
+  // Inside step(): what happens now belongs to frameCount(); between steps, to the next frame.
+  bool stepping() const { return stepping_; }
+  // A fresh world that goes on from another run's moment (a replay): its clock and frame count.
+  void startAt(int64_t micros, uint64_t frame) {
+    now_ = micros;
+    frame_ = frame;
+  }
+  // A replay recorder's points: right after each frame's input snapshot; when a scene change begins
+  // (the old scene still there); right before the new scene's file is loaded (the old one gone);
+  // and the app's pause (before the components hear it) and quit notices.
+  std::function<void()> afterSnapshot;
+  std::function<void(const std::string&)> sceneLeaving;
+  std::function<void(const std::string&)> beforeSceneLoad;
+  std::function<void(bool paused)> onAppPause;
+  std::function<void()> onAppQuit;
 
   // --- rest: when a frame must next run for anything to happen
   // Timed calls and routine waits count by themselves. A component whose Update changes what shows
@@ -244,6 +259,7 @@ class World {
   bool quitRequested_ = false;
   bool componentsDirty_ = false;
   int64_t wakeBy_ = INT64_MAX;
+  bool stepping_ = false;
 };
 
 // The current world.

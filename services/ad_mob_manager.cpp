@@ -7,6 +7,7 @@
 #include "engine/log.h"
 #include "engine/type_builder.h"
 #include "engine/world.h"
+#include "services/room_tap.h"
 #include "services/unavailable_room.h"
 #include "state/counter.h"
 #include "state/vars.h"
@@ -107,6 +108,7 @@ bool onPhone() {
 ServiceBackends& AdMobManager::backends() {
   if (!backends_) {
     backends_ = std::make_shared<ServiceBackends>(makeServiceBackends());
+    backends_->rooms = tapRooms(std::move(backends_->rooms));
     applyConfig(backends_->config);
     listenToAds();
   }

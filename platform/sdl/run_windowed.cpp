@@ -10,6 +10,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <ctime>
 #include <memory>
 #include <thread>
 
@@ -31,6 +32,7 @@
 #include "platform/sdl/presenter.h"
 #include "platform/sdl/sdl_input.h"
 #include "platform/sdl/window_icon.h"
+#include "replay/recorder.h"
 #include "ui/toast.h"
 
 namespace platform {
@@ -82,6 +84,7 @@ class WindowedGame {
   render::DrawList list_;
   std::unique_ptr<MixerAudio> audio_;
   std::unique_ptr<eng::World> world_;
+  std::unique_ptr<replay::Recorder> recorder_;
   std::unique_ptr<InputRouter> router_;
   std::unique_ptr<SdlInput> input_;
   ScreenMap map_;
@@ -115,7 +118,8 @@ WindowedGame::~WindowedGame() {
   if (world_) world_->inbox->setWaker(nullptr);
   if (saver_.joinable()) saver_.join();
   if (warmer_.joinable()) warmer_.join();
-  // The world's voices stop through the audio backend, so the world goes first.
+  // The world's voices stop through the audio backend, so the world goes first (its recorder before it).
+  recorder_.reset();
   world_.reset();
   input_.reset();
   audio_.reset();
@@ -195,6 +199,12 @@ void WindowedGame::makeWorld() {
   // A desktop has no task to send to the back: leaving the game from its menu ends it.
   w.app.quit = [this] { quit_ = true; };
   render::installFrameReader(w);
+  // Every game is kept as a replay, unless another window holds the folder (nothing is saved here).
+  if (!secondGame_ && !dataDir_.empty()) {
+    replay::RecorderOptions ro;
+    ro.wallClock = [] { return static_cast<int64_t>(std::time(nullptr)); };
+    recorder_ = std::make_unique<replay::Recorder>(w, dataDir_ + "/replays", ro);
+  }
   router_ = std::make_unique<InputRouter>(w.input);
   input_ = std::make_unique<SdlInput>(*router_, loadKeyActions(), w.input);
   char* end = nullptr;

@@ -1,0 +1,242 @@
+// The replay file: what is written reads back whole; a damaged, foreign or out-of-bounds file is
+// refused with its reason; the folder keeps the newest 100 and every starred one; import checks the
+// file and export writes one that imports again; a replay of other rules is not played.
+#include <gtest/gtest.h>
+#include <zlib.h>
+
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+
+#include "replay/playback.h"
+#include "replay/replay_file.h"
+#include "replay/replay_library.h"
+#include "replay/replay_modes.h"
+#include "tests/support/replay_games.h"
+#include "tests/support/temp_dir.h"
+
+namespace {
+
+using json = nlohmann::json;
+
+replay::Replay sample() {
+  replay::Replay r;
+  r.rules = replay::kRulesVersion;
+  r.mode = "level";
+  r.scene = "Level2";
+  r.level = 12;
+  r.random = {1, 2, 3, 4};
+  r.end = 600;
+  r.prefs = {{"hand", 1}, {"clearLevel", "0101"}};
+  r.vars = {{"selectLevel", 12}};
+  r.holdKey = "C / Shift";
+  r.score = 1234;
+  r.result = "clear";
+  r.digest = "00ff00ff00ff00ff";
+  replay::Event k;
+  k.frame = 3;
+  k.input.kind = eng::InputArrival::KeyDown;
+  k.input.key = eng::Key::Left;
+  replay::Event t;
+  t.frame = 9;
+  t.input.kind = eng::InputArrival::Touch;
+  t.input.id = 0;
+  t.input.phase = eng::TouchPhase::Moved;
+  t.input.pos = {120.5f, 33.25f};
+  replay::Event m;
+  m.kind = replay::Event::Room;
+  m.frame = 601;  // between the last frame and the look at the result
+  m.between = true;
+  m.room.kind = RoomRecord::Message;
+  m.room.flag = true;
+  m.room.text = "p_2";
+  m.room.data = {'P', 'A', 'R', 'K', '$', 0, 255};
+  r.events = {k, t, m};
+  return r;
+}
+
+// The body of a file, and a file made from a body.
+json bodyOf(const std::vector<uint8_t>& file) {
+  uLongf n = 0;
+  for (int i = 0; i < 4; ++i) n |= static_cast<uLongf>(file[5 + i]) << (8 * i);
+  std::string body(n, '\0');
+  uncompress(reinterpret_cast<Bytef*>(body.data()), &n, file.data() + 9, static_cast<uLong>(file.size() - 9));
+  return json::parse(body);
+}
+std::vector<uint8_t> fileOf(const std::string& body) {
+  uLongf n = compressBound(static_cast<uLong>(body.size()));
+  std::vector<uint8_t> out(9 + n);
+  std::memcpy(out.data(), "QRPL\x01", 5);
+  for (int i = 0; i < 4; ++i) out[5 + i] = static_cast<uint8_t>(body.size() >> (8 * i));
+  compress2(out.data() + 9, &n, reinterpret_cast<const Bytef*>(body.data()), static_cast<uLong>(body.size()),
+            6);
+  out.resize(9 + n);
+  return out;
+}
+
+TEST(ReplayFile, WhatIsWrittenReadsBackWhole) {
+  replay::Replay r = sample();
+  std::string why;
+  auto back = replay::decode(replay::encode(r), why);
+  ASSERT_TRUE(back) << why;
+  EXPECT_EQ(replay::encode(*back), replay::encode(r));
+  ASSERT_EQ(back->events.size(), 3u);
+  EXPECT_EQ(back->events[1].input.pos.x, 120.5f);
+  EXPECT_TRUE(back->events[2].between);
+  EXPECT_EQ(back->events[2].room.data, r.events[2].room.data);
+  EXPECT_EQ(back->prefs, r.prefs);
+}
+
+TEST(ReplayFile, DamagedOrForeignFilesAreRefusedWithTheirReason) {
+  std::vector<uint8_t> good = replay::encode(sample());
+  json body = bodyOf(good);
+  struct Case {
+    const char* what;
+    std::function<std::vector<uint8_t>()> make;
+    const char* reason;
+  };
+  auto edited = [&](std::function<void(json&)> f) {
+    return [=] {
+      json b = body;
+      f(b);
+      return fileOf(b.dump());
+    };
+  };
+  const Case cases[] = {
+      {"empty", [] { return std::vector<uint8_t>{}; }, "not a replay file"},
+      {"a picture", [] { return std::vector<uint8_t>{0x89, 'P', 'N', 'G', 13, 10, 26, 10, 0, 0, 0}; },
+       "not a replay file"},
+      {"cut short", [&] { return std::vector<uint8_t>(good.begin(), good.end() - 5); }, "damaged"},
+      {"a flipped byte",
+       [&] {
+         auto b = good;
+         b[b.size() / 2] ^= 0x40;
+         return b;
+       },
+       "damaged"},
+      {"a later format",
+       [&] {
+         auto b = good;
+         b[4] = 2;
+         return b;
+       },
+       "format 2"},
+      {"a huge length",
+       [&] {
+         auto b = good;
+         b[8] = 0x7f;
+         return b;
+       },
+       "length"},
+      {"too large", [] { return std::vector<uint8_t>(replay::kMaxFileBytes + 1, 'Q'); }, "larger"},
+      {"no JSON", [] { return fileOf("{not json"); }, "no JSON"},
+      {"an unknown mode", edited([](json& b) { b["mode"] = "puzzle"; }), "unknown mode"},
+      {"a level out of range", edited([](json& b) { b["level"] = 0; }), "level"},
+      {"a key beyond the keys", edited([](json& b) { b["events"][0][2] = 99; }), "a key"},
+      {"an event after the end", edited([](json& b) { b["events"][0][0] = 5000; }), "outside the game"},
+      {"a negative frame step", edited([](json& b) { b["events"][1][0] = -1; }), "frame"},
+      {"a touch at infinity", edited([](json& b) { b["events"][1][4] = 1e300; }), "touch's x"},
+      {"an unknown event", edited([](json& b) { b["events"][0][1] = 8; }), "unknown event code"},
+      {"a message not hex", edited([](json& b) { b["events"][2][4] = "zz"; }), "not hex"},
+      {"an unknown shared value", edited([](json& b) { b["vars"]["money"] = 1; }), "unknown var"},
+      {"a preference of a list", edited([](json& b) { b["prefs"]["hand"] = json::array(); }),
+       "preference hand"},
+      {"the start after the end", edited([](json& b) { b["start"] = 600; }), "start"},
+      {"no random state", edited([](json& b) { b.erase("random"); }), "no random"},
+      {"an unknown result", edited([](json& b) { b["result"] = "draw"; }), "unknown result"},
+      {"a screen of nothing", edited([](json& b) {
+         b["screen"] = {0, 0};
+       }),
+       "screen width"},
+  };
+  for (const Case& c : cases) {
+    std::string why;
+    EXPECT_FALSE(replay::decode(c.make(), why)) << c.what;
+    EXPECT_NE(why.find(c.reason), std::string::npos) << c.what << ": " << why;
+  }
+}
+
+TEST(ReplayFile, ARecordingOfOtherRulesIsNotPlayed) {
+  replay::Replay r = sample();
+  r.rules = replay::kRulesVersion + 1;
+  std::string why;
+  json played = replaytest::playBack(r, &why);
+  EXPECT_TRUE(played.is_null());
+  EXPECT_NE(why.find("other rules"), std::string::npos) << why;
+}
+
+TEST(ReplayLibrary, KeepsTheNewestHundredAndEveryStarredOne) {
+  testing_support::TempDir dir;
+  replay::Library lib(dir.path() + "/replays");
+  std::string why;
+  std::vector<std::string> ids;
+  for (int i = 0; i < 105; ++i) {
+    ids.push_back(lib.newId());
+    replay::Replay r = sample();
+    r.score = i;
+    ASSERT_TRUE(lib.save(ids.back(), r, why)) << why;
+    if (i == 2) {
+      ASSERT_TRUE(lib.star(ids[2], true));
+    }
+  }
+  auto list = lib.list();
+  ASSERT_EQ(list.size(), 101u);
+  EXPECT_EQ(list.front().replay.score, 104);  // newest first
+  EXPECT_TRUE(lib.find(ids[2]).has_value());
+  EXPECT_TRUE(lib.find(ids[2])->starred);
+  for (int i : {0, 1, 3, 4}) EXPECT_FALSE(lib.find(ids[static_cast<size_t>(i)])) << i;
+  EXPECT_TRUE(lib.find(ids[5]));
+  // Unstarred, it is the oldest and goes at the next save.
+  ASSERT_TRUE(lib.star(ids[2], false));
+  ASSERT_TRUE(lib.save(lib.newId(), sample(), why));
+  EXPECT_FALSE(lib.find(ids[2]));
+  EXPECT_TRUE(lib.remove(ids[50]));
+  EXPECT_FALSE(lib.find(ids[50]));
+  EXPECT_EQ(lib.list().size(), 99u);
+}
+
+TEST(ReplayLibrary, ImportChecksTheFileAndLosesNothingElse) {
+  testing_support::TempDir dir;
+  replay::Library lib(dir.path() + "/replays");
+  std::string why;
+  std::string id = lib.newId();
+  ASSERT_TRUE(lib.save(id, sample(), why));
+  std::string out = dir.path() + "/shared game.qrpl";
+  ASSERT_TRUE(lib.exportTo(id, out, why)) << why;
+  auto imported = lib.importFrom(out, why);
+  ASSERT_TRUE(imported) << why;
+  EXPECT_NE(*imported, id);
+  EXPECT_EQ(replay::encode(lib.find(*imported)->replay), replay::encode(sample()));
+  // A damaged file, a foreign one and a folder are refused; the two replays stay as they were.
+  std::vector<uint8_t> bad = replay::encode(sample());
+  bad.resize(bad.size() / 2);
+  std::ofstream(dir.path() + "/bad.qrpl", std::ios::binary)
+      .write(reinterpret_cast<const char*>(bad.data()), static_cast<std::streamsize>(bad.size()));
+  std::ofstream(dir.path() + "/notes.txt") << "hello";
+  for (std::string p :
+       {dir.path() + "/bad.qrpl", dir.path() + "/notes.txt", dir.path(), dir.path() + "/none"}) {
+    why.clear();
+    EXPECT_FALSE(lib.importFrom(p, why)) << p;
+    EXPECT_FALSE(why.empty()) << p;
+  }
+  // A damaged file inside the folder is left there, named, and the rest still listed.
+  std::filesystem::copy_file(dir.path() + "/bad.qrpl", dir.path() + "/replays/r000099.qrpl");
+  std::vector<std::string> refused;
+  EXPECT_EQ(lib.list(&refused).size(), 2u);
+  ASSERT_EQ(refused.size(), 1u);
+  EXPECT_NE(refused[0].find("r000099.qrpl"), std::string::npos);
+}
+
+// Ten minutes of a classic game by the AI player fit in 10 KB.
+TEST(ReplayRecorder, TenMinutesOfClassicFitInTenKilobytes) {
+  replaytest::Recorded rec = replaytest::playRecorded(0, 424242, 60 * 60 * 10);
+  ASSERT_TRUE(rec.replay);
+  size_t bytes = replay::encode(*rec.replay).size();
+  RecordProperty("bytes", static_cast<int>(bytes));
+  EXPECT_LT(bytes, 10u * 1024) << rec.replay->end << " frames, " << rec.replay->events.size() << " events";
+  // The bot of this seed plays the whole ten minutes.
+  EXPECT_EQ(rec.replay->result, "left");
+  EXPECT_GE(rec.replay->end, 60u * 60 * 10);
+}
+
+}  // namespace
