@@ -207,6 +207,7 @@ int main(int argc, char** argv) {
   wo.seed = seedOpt->count() ? seed
                              : (static_cast<uint64_t>(std::random_device{}()) << 32) ^ std::random_device{}();
   wo.devKeys = devKeys;
+  wo.replayFile = replayFile;
   int rc = platform::runWindowed(wo);
   platform::stopBotOpponent();
   return rc;

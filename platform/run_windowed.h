@@ -23,6 +23,8 @@ struct WindowOptions {
   // and quit. 0: play normally.
   int smokeFrames = 0;
   std::string smokeScreenshot;
+  // A replay file to watch instead of playing (--replay).
+  std::string replayFile;
 };
 
 // Adds the window's own options to the command line (--start-scene, --window, --fullscreen,

@@ -1,12 +1,18 @@
 #include "services/room_tap.h"
 
+#include <functional>
+
 namespace {
 
 RoomTapSink* g_sink = nullptr;
 PlaybackRoom* g_playback = nullptr;
 
-void tell(const RoomRecord& r) {
-  if (g_sink) g_sink->roomEvent(r);
+void tell(RoomRecord::Kind k, const std::function<void(RoomRecord&)>& fill = {}) {
+  if (!g_sink) return;
+  RoomRecord r;
+  r.kind = k;
+  if (fill) fill(r);
+  g_sink->roomEvent(r);
 }
 
 class TappedRoom : public RoomService {
@@ -18,38 +24,42 @@ class TappedRoom : public RoomService {
     RoomEvents t;
     if (e.setupProgress)
       t.setupProgress = [f = e.setupProgress](float p) {
-        tell({RoomRecord::Progress, p});
+        tell(RoomRecord::Progress, [&](RoomRecord& r) { r.progress = p; });
         f(p);
       };
     if (e.connected)
       t.connected = [f = e.connected](bool ok) {
-        tell({RoomRecord::Connected, 0, ok});
+        tell(RoomRecord::Connected, [&](RoomRecord& r) { r.flag = ok; });
         f(ok);
       };
     if (e.peersConnected)
       t.peersConnected = [f = e.peersConnected](const std::vector<std::string>& ids) {
-        tell({RoomRecord::PeersConnected, 0, false, ids});
+        tell(RoomRecord::PeersConnected, [&](RoomRecord& r) { r.ids = ids; });
         f(ids);
       };
     if (e.participantLeft)
       t.participantLeft = [f = e.participantLeft](const std::string& name) {
-        tell({RoomRecord::ParticipantLeft, 0, false, {}, name});
+        tell(RoomRecord::ParticipantLeft, [&](RoomRecord& r) { r.text = name; });
         f(name);
       };
     if (e.peersDisconnected)
       t.peersDisconnected = [f = e.peersDisconnected](const std::vector<std::string>& ids) {
-        tell({RoomRecord::PeersDisconnected, 0, false, ids});
+        tell(RoomRecord::PeersDisconnected, [&](RoomRecord& r) { r.ids = ids; });
         f(ids);
       };
     if (e.leftRoom)
       t.leftRoom = [f = e.leftRoom] {
-        tell({RoomRecord::LeftRoom});
+        tell(RoomRecord::LeftRoom);
         f();
       };
     if (e.message)
       t.message = [f = e.message](bool reliable, const std::string& sender,
                                   const std::vector<uint8_t>& data) {
-        tell({RoomRecord::Message, 0, reliable, {}, sender, data});
+        tell(RoomRecord::Message, [&](RoomRecord& r) {
+          r.flag = reliable;
+          r.text = sender;
+          r.data = data;
+        });
         f(reliable, sender, data);
       };
     inner_->createQuickGame(c, minOpponents, maxOpponents, variant, std::move(t));

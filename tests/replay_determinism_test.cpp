@@ -61,7 +61,8 @@ TEST(ReplayDeterminism, RecordedGamesPlayBackToTheSameFinalState) {
   if (games >= 8) {
     EXPECT_GE(ended, games / 4);
   }
-  std::printf("replay determinism: %d games, %d ended by play\n", games, ended);
+  std::printf("replay determinism: %d games from seed %llu, %d ended by play\n", games,
+              static_cast<unsigned long long>(base), ended);
 }
 
 }  // namespace

@@ -240,3 +240,63 @@ TEST(ReplayRecorder, TenMinutesOfClassicFitInTenKilobytes) {
 }
 
 }  // namespace
+
+namespace {
+
+// The windowed game's recorder on a data folder: the game so far when the app goes to the
+// background, the whole game (same file) when its result stands, the next game of the same visit in
+// a file of its own when the scene is left.
+TEST(ReplayRecorder, WritesAtTheBackgroundAtTheEndAndWhenTheSceneIsLeft) {
+  testing_support::TempDir dir;
+  platform::WorldOptions o;
+  o.dataDir = dir.path();
+  o.recordEvents = true;
+  auto w = support::freshWorld(o);
+  w->prefs->SetInt("loadGame", 1);
+  replay::RecorderOptions ro;
+  ro.wallClock = [] { return int64_t{1798761600}; };
+  replay::Recorder rec(*w, dir.path() + "/replays", ro);
+  replay::Library& lib = rec.library();
+  ASSERT_TRUE(w->loadSceneNow("Main2"));
+  for (int i = 0; i < 30; ++i) w->step();
+  w->notifyPause(true);
+  auto list = lib.list();
+  ASSERT_EQ(list.size(), 1u);
+  EXPECT_EQ(list[0].replay.result, "left");
+  EXPECT_EQ(list[0].replay.end, 30u);
+  EXPECT_EQ(list[0].replay.date, 1798761600);
+  w->notifyPause(false);
+  PlayCore* c = replay::modeController(*w);
+  ASSERT_NE(c, nullptr);
+  c->gameObject->SendMessage("gameOver");
+  // The offer to continue declined with the back key.
+  int f = support::until(
+      *w, [&] { return c->isContinued; }, 600);
+  ASSERT_GE(f, 0);
+  w->input.keyEvent(eng::Key::Escape, true);
+  w->step();
+  w->input.keyEvent(eng::Key::Escape, false);
+  ASSERT_GE(support::until(
+                *w, [&] { return replay::gameOver(*c); }, 600),
+            0);
+  w->step();
+  list = lib.list();
+  ASSERT_EQ(list.size(), 1u);
+  EXPECT_EQ(list[0].replay.result, "over");
+  EXPECT_EQ(list[0].replay.score, c->score);
+  // Another game, left for the title.
+  c->gameObject->SendMessage("replayGame");
+  ASSERT_GE(support::until(
+                *w, [&] { return !c->gameEnd; }, 600),
+            0);
+  for (int i = 0; i < 20; ++i) w->step();
+  w->LoadScene("Title");
+  w->step();
+  list = lib.list();
+  ASSERT_EQ(list.size(), 2u);
+  EXPECT_EQ(list[0].replay.result, "left");
+  EXPECT_GT(list[0].replay.start, 30u);  // where the second game began in the visit
+  EXPECT_EQ(list[1].replay.result, "over");
+}
+
+}  // namespace

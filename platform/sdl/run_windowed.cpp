@@ -12,6 +12,7 @@
 #include <cstdlib>
 #include <ctime>
 #include <memory>
+#include <optional>
 #include <thread>
 
 #include "art/sprite_catalog.h"
@@ -33,6 +34,9 @@
 #include "platform/sdl/sdl_input.h"
 #include "platform/sdl/window_icon.h"
 #include "replay/recorder.h"
+#include "replay/replay_library.h"
+#include "replay/viewer.h"
+#include "services/service_backends.h"
 #include "ui/toast.h"
 
 namespace platform {
@@ -67,6 +71,7 @@ class WindowedGame {
   bool openWindow();
   void toggleFullscreen();
   void makeWorld();
+  void makeReplayWorld();
   void afterFirstFrame();
   void handle(const SDL_Event& e);
   void updateScreen();
@@ -85,6 +90,11 @@ class WindowedGame {
   std::unique_ptr<MixerAudio> audio_;
   std::unique_ptr<eng::World> world_;
   std::unique_ptr<replay::Recorder> recorder_;
+  // Watching a replay: the viewer remakes world_ to seek; the window's keys are its own.
+  std::optional<replay::Replay> replay_;
+  std::string replayRefused_;
+  std::unique_ptr<replay::Viewer> viewer_;
+  eng::Input viewerKeys_;
   std::unique_ptr<InputRouter> router_;
   std::unique_ptr<SdlInput> input_;
   ScreenMap map_;
@@ -120,6 +130,7 @@ WindowedGame::~WindowedGame() {
   if (warmer_.joinable()) warmer_.join();
   // The world's voices stop through the audio backend, so the world goes first (its recorder before it).
   recorder_.reset();
+  viewer_.reset();
   world_.reset();
   input_.reset();
   audio_.reset();
@@ -175,7 +186,35 @@ void WindowedGame::toggleFullscreen() {
   mustDraw_ = true;
 }
 
+void WindowedGame::makeReplayWorld() {
+  audio_ = std::make_unique<MixerAudio>();
+  links_ = std::make_unique<LinkOpener>(opt_.storePage);
+  // The replay's world saves nothing and takes no data folder; its services only play back.
+  setServiceBackendsFactory(replay::playbackServiceBackends);
+  const replay::Replay& r = *replay_;
+  auto make = [this, w = r.screenWidth, h = r.screenHeight] {
+    WorldOptions wo;
+    wo.screenWidth = w;
+    wo.screenHeight = h;
+    // Fresh each time: a seek makes the world again, and the single components go with the old one.
+    auto world = makeFreshGameWorld(wo);
+    world->audio = audio_.get();
+    world->app.quit = [this] { quit_ = true; };
+    render::installFrameReader(*world);
+    return world;
+  };
+  viewer_ = std::make_unique<replay::Viewer>(std::move(*replay_), world_, make);
+  if (!viewer_->ok()) eng::Warn("replay: " + viewer_->why());
+  router_ = std::make_unique<InputRouter>(viewerKeys_);
+  input_ = std::make_unique<SdlInput>(*router_, loadKeyActions(), viewerKeys_);
+  steps_ = 0;
+}
+
 void WindowedGame::makeWorld() {
+  if (replay_) {
+    makeReplayWorld();
+    return;
+  }
   WorldOptions wo;
   wo.dataDir = dataDir_;
   wo.seed = opt_.seed;
@@ -217,6 +256,7 @@ void WindowedGame::makeWorld() {
   w.step();
   w.step();
   steps_ = 2;
+  if (!replayRefused_.empty()) showToast("REPLAY NOT PLAYED: " + replayRefused_);
 }
 
 // What can wait until the first frame is on screen.
@@ -248,8 +288,11 @@ void WindowedGame::updateScreen() {
   map_.viewY = v.y;
   map_.viewWidth = v.width;
   map_.viewHeight = v.height;
-  world_->screenWidth = std::max(1, static_cast<int>(std::lround(v.width)));
-  world_->screenHeight = std::max(1, static_cast<int>(std::lround(v.height)));
+  // A replay keeps the screen it was recorded on: its touches are measured there.
+  if (!viewer_) {
+    world_->screenWidth = std::max(1, static_cast<int>(std::lround(v.width)));
+    world_->screenHeight = std::max(1, static_cast<int>(std::lround(v.height)));
+  }
   if (v.scale != lastView_.scale) trimAfterDraw_ = true;
   if (pw != lastPw_ || ph != lastPh_ || v.scale != lastView_.scale || v.x != lastView_.x ||
       v.y != lastView_.y)
@@ -291,6 +334,11 @@ bool WindowedGame::drawIfChanged() {
 
 void WindowedGame::setPaused() {
   bool p = hidden_ || focusLost_;
+  if (viewer_) {
+    // The recorded game is not told: its pauses are in the recording. The viewer stops instead.
+    if (p) viewer_->setPaused(true);
+    return;
+  }
   // Going out of sight is told again even while already paused by a lost focus: a battle round
   // counts only that as leaving.
   if (p == paused_ && hidden_ == world_->appHidden) return;
@@ -356,7 +404,6 @@ void WindowedGame::handle(const SDL_Event& e) {
 // Runs the steps that real time calls for since the last call. A stall (a dragged window, a
 // suspended machine) is not raced through; the time of a rest that was planned is.
 void WindowedGame::runDueSteps() {
-  eng::World& w = *world_;
   const int64_t now = nowMicros();
   acc_ = std::min(acc_ + (now - last_), kMaxCatchUpMicros + restedFor_);
   last_ = now;
@@ -364,13 +411,20 @@ void WindowedGame::runDueSteps() {
   restedFor_ = 0;
   const bool smoke = opt_.smokeFrames > 0;
   bool askSize = false;
-  while (acc_ >= w.deltaMicros() && !quit_ && !(smoke && steps_ >= opt_.smokeFrames)) {
-    w.step();
+  // A replay's viewer may make its world again (a seek): the world is asked for at every step.
+  while (acc_ >= world_->deltaMicros() && !quit_ && !(smoke && steps_ >= opt_.smokeFrames)) {
+    if (viewer_) {
+      viewerKeys_.snapshot();
+      viewer_->tick(viewerKeys_);
+      if (viewer_->quitAsked()) quit_ = true;
+    } else {
+      world_->step();
+    }
     audio_->poll();
-    acc_ -= w.deltaMicros();
+    acc_ -= world_->deltaMicros();
     ++steps_;
     if (steps_ % 60 == 0) askSize = true;
-    if (w.quitRequested()) quit_ = true;
+    if (world_->quitRequested()) quit_ = true;
   }
   // Now and then the window's size is asked again, whatever SDL has said about it: once a batch,
   // since each asking is a round trip to the X server, and not after a rest, which any change of the
@@ -384,7 +438,8 @@ void WindowedGame::runDueSteps() {
 void WindowedGame::sleepUntilDue() {
   eng::World& w = *world_;
   const int64_t dt = w.deltaMicros();
-  const bool quiet = quietFrames_ >= kQuietFrames && opt_.smokeFrames <= 0;
+  // A replay being watched plays on whatever its game is doing: the viewer never rests.
+  const bool quiet = quietFrames_ >= kQuietFrames && opt_.smokeFrames <= 0 && !viewer_;
   int64_t frames = 1;
   if (quiet) {
     // Steps until the one whose clock reaches what is due next.
@@ -419,6 +474,22 @@ int WindowedGame::run() {
   // the fonts) is built on one thread and the drawing threads get their fonts on another, while the
   // world and its first scene are made on a third and SDL connects here.
   dataDir_ = opt_.dataDir.empty() ? defaultDataDir() : opt_.dataDir;
+  if (!opt_.replayFile.empty()) {
+    std::string why;
+    if (auto r = replay::readFile(opt_.replayFile, why); !r)
+      replayRefused_ = why;
+    else if (std::string no = replay::refusal(*r); !no.empty())
+      replayRefused_ = no;
+    else
+      replay_ = std::move(r);
+    if (!replayRefused_.empty())
+      std::fprintf(stderr, "quarrow: replay not played: %s\n", replayRefused_.c_str());
+    if (replay_) {
+      // The window opens at the size the game was recorded on.
+      opt_.width = replay_->screenWidth;
+      opt_.height = replay_->screenHeight;
+    }
+  }
   struct stat kept {};
   const bool haveKept = ::stat(firstScreenPath().c_str(), &kept) == 0;
   std::thread warmFonts, warmWorkers;
@@ -519,9 +590,9 @@ int WindowedGame::run() {
   }
   if (!quitNoticed_) {
     quitNoticed_ = true;
-    w.notifyQuit();
+    world_->notifyQuit();
   }
-  if (w.prefs) w.prefs->Save();
+  if (world_->prefs) world_->prefs->Save();
   return 0;
 }
 

@@ -85,7 +85,9 @@ inline Recorded playRecorded(int mode, uint64_t seed, int maxFrames) {
     out.replay = r;
     out.state = replay::finalState(*w, r.mode);
   };
-  replay::Recorder rec(*w, "", ro);
+  // Gone before its world.
+  auto rec = std::make_unique<replay::Recorder>(*w, "", ro);
+
   // From the title, as a player comes to a mode.
   w->loadSceneNow("Title");
   for (int i = 0; i < 20; ++i) w->step();
@@ -96,7 +98,10 @@ inline Recorded playRecorded(int mode, uint64_t seed, int maxFrames) {
   w->step();
   w->step();
   PlayCore* c = replay::modeController(*w);
-  if (!c) return out;
+  if (!c) {
+    rec.reset();
+    return out;
+  }
   std::unique_ptr<bots::ControllerView> view;
   if (mode == 1)
     view = std::make_unique<bots::LevelView>(*dynamic_cast<LevelManager*>(c));
@@ -168,6 +173,7 @@ inline Recorded playRecorded(int mode, uint64_t seed, int maxFrames) {
     w->LoadScene("Title");
     w->step();
   }
+  rec.reset();
   w.reset();
   eng::setWorld(nullptr);
   return out;
