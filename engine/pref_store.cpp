@@ -9,6 +9,7 @@
 #include <filesystem>
 
 #include "engine/folder_lock.h"
+#include "engine/json_text.h"
 #include "engine/log.h"
 #include "engine/pref_writer.h"
 #include "engine/set_aside.h"
@@ -76,8 +77,11 @@ bool PrefStore::take(const FileText& f, bool mayChangeFiles) {
   if (f.state == FileText::TooLarge) {
     whole = "larger than " + std::to_string(kMaxFileBytes >> 20) + " MiB";
   } else {
-    j = nlohmann::json::parse(f.bytes, nullptr, false);
-    if (j.is_discarded() || !j.is_object()) whole = "not a JSON object";
+    j = parseWholeJson(f.bytes);
+    if (f.bytes.find('\0') != std::string::npos)
+      whole = "holds a NUL byte";
+    else if (j.is_discarded() || !j.is_object())
+      whole = "not a JSON object";
   }
   if (whole.empty()) {
     for (auto& [k, v] : j.items()) {

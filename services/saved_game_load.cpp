@@ -5,6 +5,7 @@
 #include <optional>
 #include <vector>
 
+#include "engine/json_text.h"
 #include "engine/world.h"
 #include "state/vars.h"
 
@@ -74,7 +75,7 @@ SavedRecordLoad applySavedRecord(const std::string& text) {
     out.why = "the record is larger than " + std::to_string(kMaxRecord) + " bytes";
     return out;
   }
-  json doc = json::parse(text, nullptr, false);
+  json doc = eng::parseWholeJson(text);
   if (doc.is_discarded() || !doc.is_object()) {
     out.why = "the record is not a JSON object";
     return out;

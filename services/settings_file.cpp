@@ -1,6 +1,7 @@
 #include "services/settings_file.h"
 
 #include "engine/file_text.h"
+#include "engine/json_text.h"
 #include "engine/log.h"
 
 nlohmann::json readSettingsFile(const std::string& path, const std::string& what) {
@@ -19,7 +20,7 @@ nlohmann::json readSettingsFile(const std::string& path, const std::string& what
     case eng::FileText::Read:
       break;
   }
-  nlohmann::json doc = nlohmann::json::parse(f.bytes, nullptr, false);
+  nlohmann::json doc = eng::parseWholeJson(f.bytes);
   if (doc.is_discarded()) {
     eng::Warn("settings: " + path + " is not valid JSON; the " + what + " defaults are used");
     return nullptr;

@@ -41,6 +41,14 @@ TEST(OutsideFiles, APipeAFolderOrAHugeFileIsRefusedNotWaitedOn) {
   }
 }
 
+TEST(OutsideFiles, ASettingsFileWithANulIsNotValidJson) {
+  // The JSON reader stops at a NUL: what comes before it must not pass for the whole file.
+  testing_support::TempDir dir;
+  const std::string path = dir.path() + "/config.json";
+  std::ofstream(path, std::ios::binary) << std::string("{\"keys\":{}}\0{\"x\":1}", 20);
+  EXPECT_TRUE(readSettingsFile(path, "test").is_null());
+}
+
 TEST(OutsideFiles, AnOrdinaryFileIsReadWhole) {
   testing_support::TempDir dir;
   std::ofstream(dir.path() + "/7.txt") << "{\"startSpeed\":10}\n";

@@ -1,8 +1,8 @@
 // The preference store keeps every confirmed value through kills, keeps what it can of a damaged
 // file and sets the file aside, never replaces a file it cannot read, lets one game at a time write a
 // data folder, and writes again what a failed write left unsaved.
-#include <gtest/gtest.h>
 #include <fcntl.h>
+#include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -137,8 +137,11 @@ TEST_F(PrefTest, ValuesPersistWithTheirTypesAndAbsentKeysReadAsDefaults) {
 
 TEST_F(PrefTest, DamagedFileIsSetAsideAndTheGameStartsWithDefaults) {
   std::string huge = "{\"clearLevel\":\"" + std::string(eng::PrefStore::kMaxFileBytes, '1') + "\"}";
-  for (const std::string& bad : {std::string("{\"star\": 4"), std::string("[1,2]"),
-                                 std::string("\x01\x02garbage"), std::string(""), huge}) {
+  // A NUL ends the text for the JSON reader: the object before it must not read as the whole file.
+  const std::string nulThenJunk("{\"star\":7}\0junk", 15), nulInside("{\"star\":\0 7}", 12);
+  for (const std::string& bad :
+       {std::string("{\"star\": 4"), std::string("[1,2]"), std::string("\x01\x02garbage"), std::string(""),
+        huge, nulThenJunk, nulInside, std::string("{\"star\":7} {}"), std::string("{\"star\":7}x")}) {
     SCOPED_TRACE(bad.substr(0, 20));
     put(bad);
     eng::PrefStore p(file(), keys());

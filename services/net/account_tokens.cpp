@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <nlohmann/json.hpp>
 
+#include "engine/json_text.h"
 #include "engine/log.h"
 
 namespace qnet {
@@ -87,7 +88,7 @@ bool AccountTokens::write(const std::string& text) {
 std::optional<std::string> AccountTokens::get(const std::string& server) const {
   std::string text = read();
   if (text.empty()) return std::nullopt;
-  json j = json::parse(text, nullptr, false);
+  json j = eng::parseWholeJson(text);
   if (!j.is_object() || !j.contains(server) || !j[server].is_string()) {
     if (!j.is_object()) eng::Log("games service: " + path() + " is damaged; a new sign-in is needed");
     return std::nullopt;
@@ -98,14 +99,14 @@ std::optional<std::string> AccountTokens::get(const std::string& server) const {
 }
 
 bool AccountTokens::put(const std::string& server, const std::string& token) {
-  json j = json::parse(read(), nullptr, false);
+  json j = eng::parseWholeJson(read());
   if (!j.is_object()) j = json::object();
   j[server] = toHex(token);
   return write(j.dump(2) + "\n");
 }
 
 void AccountTokens::erase(const std::string& server) {
-  json j = json::parse(read(), nullptr, false);
+  json j = eng::parseWholeJson(read());
   if (!j.is_object() || !j.contains(server)) return;
   j.erase(server);
   write(j.dump(2) + "\n");
