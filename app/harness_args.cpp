@@ -66,6 +66,11 @@ bool splitPath(const std::string& arg, bool fieldsAllowed, std::string& path,
   return true;
 }
 
+bool parseFile(const std::string& arg, std::string& path) {
+  std::vector<std::string> none;
+  return splitPath(arg, false, path, none) && !path.empty();
+}
+
 std::string rest(const std::vector<std::string>& args, size_t i) {
   std::string s;
   for (; i < args.size(); ++i) {

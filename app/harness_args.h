@@ -15,6 +15,8 @@ std::string splitArgs(const std::string& line, std::vector<std::string>& out);
 // that takes none.
 bool splitPath(const std::string& arg, bool fieldsAllowed, std::string& path,
                std::vector<std::string>& fields);
+// A FILE argument: the quoted or bare path, nothing after a closing quote; false for an empty one.
+bool parseFile(const std::string& arg, std::string& path);
 // The rest of the arguments from index i joined with blanks (a JSON value may hold blanks).
 std::string rest(const std::vector<std::string>& args, size_t i);
 // Numbers as the whole argument; false for junk after them, for blanks, and beyond the type's range.

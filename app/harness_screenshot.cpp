@@ -13,8 +13,7 @@ const bool registered = harness::registerCommand(
     "screenshot", [](harness::Context& c, const std::vector<std::string>& args) -> std::string {
       if (args.size() != 1) return "screenshot wants one FILE";
       std::string path;
-      std::vector<std::string> none;
-      if (!harness::splitPath(args[0], false, path, none) || path.empty()) return "screenshot wants one FILE";
+      if (!harness::parseFile(args[0], path)) return "screenshot wants one FILE";
       // A new file, or one to replace; never a link, a folder, a pipe or a device.
       struct stat st {};
       if (::lstat(path.c_str(), &st) == 0 && !S_ISREG(st.st_mode))

@@ -3,6 +3,7 @@
 #include <iterator>
 
 #include "app/harness.h"
+#include "app/harness_args.h"
 #include "engine/file_text.h"
 #include "engine/world.h"
 #include "services/ad_mob_manager.h"
@@ -118,10 +119,11 @@ std::string cmdSaved(Context& c, const Args& a) {
     ScriptedGames* g = scriptedGames(error);
     if (!g) return error;
     if (a[0] == "put") {
-      if (a.size() != 2) return usage;
+      std::string file;
+      if (a.size() != 2 || !parseFile(a[1], file)) return usage;
       // A saved game's record is small; the cap keeps a wrong file from filling memory.
-      eng::FileText f = eng::readFileText(a[1], 1 << 20);
-      if (f.state != eng::FileText::Read) return "saved put: cannot read " + a[1];
+      eng::FileText f = eng::readFileText(file, 1 << 20);
+      if (f.state != eng::FileText::Read) return "saved put: cannot read " + file;
       std::vector<uint8_t> data(f.bytes.begin(), f.bytes.end());
       g->putSavedGame("SAVE_GAME", data);
       return "";
