@@ -2,6 +2,7 @@
 // checked, with the defaults kept for anything wrong.
 #include <gtest/gtest.h>
 
+#include "engine/world.h"
 #include "modes/level/level_server.h"
 
 namespace {
@@ -57,6 +58,22 @@ TEST(LevelServerSettings, WrongValuesKeepTheirDefaults) {
     EXPECT_DOUBLE_EQ(c.limits.timeoutSeconds, d.limits.timeoutSeconds) << doc;
     EXPECT_EQ(c.limits.maxBytes, d.limits.maxBytes) << doc;
     EXPECT_EQ(c.limits.maxRedirects, d.limits.maxRedirects) << doc;
+  }
+}
+
+TEST(LevelServerSettings, AnUnusableAddressFetchesNothingRatherThanFromTheBuiltInHost) {
+  eng::World w;
+  w.recordEvents = true;
+  for (const char* address :
+       {"file:///etc/passwd", "ftp://levels.test/", "https://levels.test/?stage=", "https://"}) {
+    LevelServerConfig c =
+        levelServerConfigFrom({{"levelServer", {{"address", address}, {"fetchStages", true}}}});
+    EXPECT_FALSE(c.fetchStages) << address;
+    bool said = false;
+    for (auto& e : w.takeEvents())
+      if (e.contains("log") && e["log"].get<std::string>().find("no stages are fetched") != std::string::npos)
+        said = true;
+    EXPECT_TRUE(said) << address;
   }
 }
 

@@ -50,6 +50,7 @@ LevelServerConfig levelServerConfigFrom(const json& settings) {
     eng::Warn("settings: \"levelServer\" must be an object; the defaults stay");
     return c;
   }
+  bool addressRefused = false;
   if (s.contains("address")) {
     const json& v = s["address"];
     // The stage path and file name are added to it, so it names a place, not a query.
@@ -57,7 +58,7 @@ LevelServerConfig levelServerConfigFrom(const json& settings) {
         v.get<std::string>().find_first_of("?#") == std::string::npos)
       c.address = v.get<std::string>();
     else
-      eng::Warn("settings: levelServer.address must be an http or https address; the default stays");
+      addressRefused = true;
   }
   if (s.contains("fetchStages")) {
     if (s["fetchStages"].is_boolean())
@@ -65,6 +66,11 @@ LevelServerConfig levelServerConfigFrom(const json& settings) {
     else
       eng::Warn("settings: levelServer.fetchStages must be true or false; stages stay packaged");
   }
+  // Fetching from a host the player did not name would be worse than not fetching at all.
+  if (addressRefused)
+    eng::Warn(std::string("settings: levelServer.address must be an http or https address") +
+              (c.fetchStages ? "; no stages are fetched, they stay packaged" : "; the default stays"));
+  if (addressRefused) c.fetchStages = false;
   readNumber(s, "timeoutSeconds", 0.1, 60, c.limits.timeoutSeconds);
   readNumber(s, "maxBytes", 1024, 1 << 20, c.limits.maxBytes);
   readNumber(s, "maxRedirects", 0, 10, c.limits.maxRedirects);
