@@ -334,7 +334,8 @@ void World::step() {
   if (afterSnapshot) afterSnapshot();
   web.deliver();
   if (prefs) prefs->poll();
-  if (settleInboxEachFrame && !inbox->waitSettled(30)) Log("services: answers still out after 30 s");
+  // Every request times out by itself within a few seconds; this bound only guards against a fault.
+  if (settleInboxEachFrame && !inbox->waitSettled(15)) Log("services: answers still out after 15 s");
   inbox->deliver();
   dispatchTouches(*this);
   callStarts();

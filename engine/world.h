@@ -160,8 +160,9 @@ class World {
   // Answers of the outside services' worker threads, run at the start of each frame. Shared, so a
   // worker may post after the world is gone.
   std::shared_ptr<Inbox> inbox = std::make_shared<Inbox>();
-  // The harness with real services: each frame first waits (a bounded while) for every answer the
-  // services owe, so that a run does not depend on how fast the network was.
+  // The harness with real services: each frame first waits for every answer the services owe, so
+  // that a run does not depend on how fast the network was. Each request ends with its answer or
+  // its own time-out, which thereby reaches the game at the same frame in every run.
   bool settleInboxEachFrame = false;
   int screenWidth = 720, screenHeight = 1280;
   bool devKeys = false;

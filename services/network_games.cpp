@@ -1,6 +1,7 @@
 #include "services/network_games.h"
 
 #include "engine/log.h"
+#include "engine/world.h"
 #include "server/core/address.h"
 #include "server/core/server.h"
 #include "server/embedded_server.h"
@@ -84,6 +85,14 @@ NetworkGames::NetworkGames(NetworkGamesOptions o) : o_(std::move(o)), tokens_(o_
   if (!o_.inbox) o_.inbox = std::make_shared<eng::Inbox>();
   conn_ = std::make_unique<qnet::GamesConnection>(co, o_.inbox);
   conn_->onState([this](bool up) { onConnection(up); });
+  conn_->onNoAnswer([this] {
+    if (toldNoAnswer_) return;
+    toldNoAnswer_ = true;
+    if (tell_) tell_(kNoAnswer);
+  });
+  tell_ = [](const std::string& text) {
+    if (eng::hasWorld() && eng::world().app.toast) eng::world().app.toast(text);
+  };
   prompt_ = [](std::function<void(std::optional<std::string>)> answer) {
     NameDialog::open(std::move(answer));
   };
@@ -108,6 +117,7 @@ void NetworkGames::onConnection(bool up) {
     if (signingIn_ && !promptOpen_) finishSignIn(false);
     return;
   }
+  toldNoAnswer_ = false;
   if (promptOpen_) return;
   if (signingIn_ || stayIn_) {
     signingIn_ = true;

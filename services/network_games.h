@@ -62,6 +62,9 @@ class NetworkGames : public GamesService {
   // the player cancelled. The default opens the name dialog in the current scene.
   using NamePrompt = std::function<void(std::function<void(std::optional<std::string> name)> answer)>;
   void setNamePrompt(NamePrompt p) { prompt_ = std::move(p); }
+  // How the player is told that the server stopped answering (default: a toast).
+  void setNoAnswerNotice(std::function<void(const std::string&)> f) { tell_ = std::move(f); }
+  static constexpr const char* kNoAnswer = "THE GAMES SERVER IS NOT ANSWERING. TRYING AGAIN.";
   // The harness's `signin ok NAME|fail`: answers the name asked for, or starts a sign-in with NAME as
   // the new account's name; empty text, or why not.
   std::string answerSignIn(bool ok, const std::string& name);
@@ -91,6 +94,9 @@ class NetworkGames : public GamesService {
   std::unique_ptr<qnet::GamesConnection> conn_;
   qnet::AccountTokens tokens_;
   NamePrompt prompt_;
+  std::function<void(const std::string&)> tell_;
+  // Told once until a connection works again, not at every attempt that goes unanswered.
+  bool toldNoAnswer_ = false;
   std::vector<std::function<void(bool)>> waitingSignIn_;
   bool signingIn_ = false;
   bool promptOpen_ = false;

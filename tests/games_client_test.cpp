@@ -7,10 +7,12 @@
 #include <chrono>
 #include <thread>
 
+#include "engine/world.h"
 #include "services/cover_png.h"
 #include "services/network_games.h"
 #include "services/service_config.h"
 #include "tests/support/server_process.h"
+#include "tests/support/stand_in_server.h"
 #include "tests/support/wire_client.h"
 
 namespace {
@@ -37,6 +39,8 @@ struct Game {
   std::unique_ptr<NetworkGames> games;
   int namesAsked = 0;
   std::string nameToGive = "Mira";
+  double answerSeconds = 5;
+  std::vector<std::string> told;
 
   void start(uint16_t port, const std::string& host = "127.0.0.1") {
     NetworkGamesOptions o;
@@ -45,7 +49,9 @@ struct Game {
     o.inbox = inbox;
     o.connection.firstRetrySeconds = 0.05;
     o.connection.lastRetrySeconds = 0.2;
+    o.connection.answerSeconds = answerSeconds;
     games = std::make_unique<NetworkGames>(o);
+    games->setNoAnswerNotice([this](const std::string& text) { told.push_back(text); });
     games->setNamePrompt([this](std::function<void(std::optional<std::string>)> answer) {
       ++namesAsked;
       answer(nameToGive);
@@ -332,6 +338,81 @@ TEST_F(GamesClientTest, AServerThatGoesAwayAndComesBack) {
   server = std::make_unique<ServerProcess>(serverDir.path(), port);
   EXPECT_TRUE(pumpUntil(*g.inbox, [&] { return g.games->connected(); }));
   EXPECT_FALSE(g.games->isAuthenticated());
+}
+
+// --- servers that misbehave: a stand-in on loopback that withholds answers or says goodbye
+
+using Frames = std::vector<std::string>;
+
+// Answers the greeting and pings, and whatever else `answers` lets through.
+StandInServer::OnFrame answering(std::function<bool(uint16_t type)> answers) {
+  return [answers](const qproto::Frame& f) -> Frames {
+    if (f.type == qproto::msg::Hello || f.type == qproto::msg::Ping || answers(f.type))
+      return {StandInServer::reply(f)};
+    return {};
+  };
+}
+
+int logsWith(eng::World& w, const std::string& part) {
+  int n = 0;
+  for (auto& e : w.takeEvents())
+    if (e.contains("log") && e["log"].get<std::string>().find(part) != std::string::npos) ++n;
+  return n;
+}
+
+TEST(GamesClientHostileServer, AnUnansweredRequestTimesOutTellsThePlayerAndConnectsAgain) {
+  eng::World w;
+  w.recordEvents = true;
+  StandInServer server(answering([](uint16_t t) { return t != qproto::msg::CreateAccount; }));
+  Game g;
+  g.answerSeconds = 0.3;
+  g.start(server.port());
+  ASSERT_TRUE(pumpUntil(*g.inbox, [&] { return g.games->connected(); }));
+  for (int press = 0; press < 2; ++press) {
+    SCOPED_TRACE(press);
+    // Every press gets its answer, not only a log line.
+    EXPECT_FALSE(g.signIn());
+    EXPECT_TRUE(pumpUntil(*g.inbox, [&] { return g.games->connected(); })) << "connected again";
+  }
+  EXPECT_EQ(g.told, (std::vector<std::string>{NetworkGames::kNoAnswer, NetworkGames::kNoAnswer}));
+  EXPECT_GE(server.accepted(), 3);
+  EXPECT_GE(logsWith(w, "connection lost (no answer to a request in 0.3 s)"), 2);
+  EXPECT_FALSE(g.games->isAuthenticated());
+}
+
+TEST(GamesClientHostileServer, AGreetingNeverAnsweredIsTriedAgainWithBackOff) {
+  eng::World w;
+  w.recordEvents = true;
+  StandInServer server([](const qproto::Frame&) { return Frames{}; });
+  Game g;
+  g.answerSeconds = 0.2;
+  g.start(server.port());
+  EXPECT_TRUE(pumpUntil(*g.inbox, [&] { return server.accepted() >= 3; }));
+  EXPECT_FALSE(g.games->connected());
+  EXPECT_FALSE(g.signIn());
+  EXPECT_GE(logsWith(w, "no answer to the greeting"), 2);
+  // Told once while it stays silent, not at every attempt.
+  EXPECT_EQ(g.told, std::vector<std::string>{NetworkGames::kNoAnswer});
+}
+
+TEST(GamesClientHostileServer, AGoodbyeClosesTheConnectionAndWhatFollowsItIsNotRead) {
+  eng::World w;
+  w.recordEvents = true;
+  StandInServer server([](const qproto::Frame& f) -> Frames {
+    if (f.type != qproto::msg::Hello) return {};
+    Frames out{StandInServer::reply(f)};
+    qproto::Writer bye;
+    bye.u8(static_cast<uint8_t>(qproto::ByeReason::ShuttingDown)).str("going down");
+    for (int i = 0; i < 2000; ++i) out.push_back(StandInServer::notice(qproto::msg::Bye, bye.data()));
+    return out;
+  });
+  Game g;
+  g.start(server.port());
+  EXPECT_TRUE(pumpUntil(*g.inbox, [&] { return server.accepted() >= 2 && server.closedByClient() >= 1; }));
+  g.games.reset();
+  g.inbox->deliver();
+  // One line for each connection, however many notices came on it.
+  EXPECT_LE(logsWith(w, "goodbye"), server.accepted());
 }
 
 }  // namespace

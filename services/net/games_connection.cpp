@@ -1,9 +1,11 @@
 #include "services/net/games_connection.h"
 
 #include <asio.hpp>
+#include <cstdio>
 #include <deque>
 #include <thread>
 #include <unordered_map>
+#include <utility>
 
 #include "engine/log.h"
 #include "server/protocol/messages.h"
@@ -32,6 +34,16 @@ struct GamesConnection::Worker : std::enable_shared_from_this<Worker> {
   uint32_t helloSeq = 0;
   Clock::time_point lastHeard;
   std::unordered_map<uint32_t, Answer> waiting;
+  // Sequence numbers in the order they were sent (the Hello's too), each with when its answer is due.
+  std::deque<std::pair<uint32_t, Clock::time_point>> due;
+  asio::steady_timer dueTimer{io};
+  asio::steady_timer connectTimer{io};
+  bool connecting = false, connectTimedOut = false;
+  std::string answerText() const {
+    char buf[32];
+    std::snprintf(buf, sizeof buf, "%g", o.answerSeconds);
+    return buf;
+  }
   std::deque<std::string> out;
   bool writing = false;
   std::string in;
@@ -87,9 +99,22 @@ struct GamesConnection::Worker : std::enable_shared_from_this<Worker> {
   }
 
   void connectTo(const std::vector<asio::ip::tcp::endpoint>& endpoints, uint64_t gen) {
+    // A host that never takes the connection is given up on like a request that is never answered.
+    connecting = true;
+    connectTimer.expires_after(std::chrono::milliseconds(static_cast<int64_t>(o.answerSeconds * 1000)));
+    connectTimer.async_wait([self = shared_from_this(), gen](const asio::error_code& ec) {
+      if (ec || gen != self->generation || !self->connecting) return;
+      self->connectTimedOut = true;
+      asio::error_code ignore;
+      self->socket.close(ignore);  // the connect's handler goes on with the failure
+    });
     asio::async_connect(socket, endpoints,
                         [self = shared_from_this(), gen](const asio::error_code& ec, const auto&) {
+                          self->connecting = false;
+                          self->connectTimer.cancel();
+                          bool timedOut = std::exchange(self->connectTimedOut, false);
                           if (gen != self->generation) return self->inbox->end();
+                          if (timedOut) return self->failed("no connection in " + self->answerText() + " s");
                           if (ec) return self->failed("cannot connect: " + ec.message());
                           asio::error_code ignore;
                           self->socket.set_option(asio::ip::tcp::no_delay(true), ignore);
@@ -98,6 +123,7 @@ struct GamesConnection::Worker : std::enable_shared_from_this<Worker> {
                           qproto::Writer w;
                           w.u16(qproto::kProtocolVersion).str(self->o.clientName);
                           self->helloSeq = ++self->seq;
+                          self->expectAnswer(self->helloSeq);
                           self->send(qproto::encodeFrame(qproto::msg::Hello, self->helloSeq, w.data()));
                           // The attempt stays counted until the Hello is answered (or the connection fails).
                         });
@@ -121,11 +147,40 @@ struct GamesConnection::Worker : std::enable_shared_from_this<Worker> {
     });
   }
 
+  void expectAnswer(uint32_t s) {
+    due.emplace_back(s,
+                     Clock::now() + std::chrono::milliseconds(static_cast<int64_t>(o.answerSeconds * 1000)));
+    if (due.size() == 1) scheduleDue();
+  }
+
+  // Waits for the oldest request still unanswered; one that is overdue ends the connection.
+  void pruneDue() {
+    while (!due.empty() && due.front().first != helloSeq && !waiting.count(due.front().first))
+      due.pop_front();
+  }
+  void scheduleDue() {
+    pruneDue();
+    if (due.empty()) return;
+    dueTimer.expires_at(due.front().second);
+    dueTimer.async_wait([self = shared_from_this(), gen = generation](const asio::error_code& ec) {
+      if (ec || gen != self->generation) return;
+      self->pruneDue();
+      if (self->due.empty()) return;
+      if (Clock::now() < self->due.front().second) return self->scheduleDue();
+      self->toMain([](GamesConnection& c) { c.noAnswer(); });
+      self->lost(std::string(self->due.front().first == self->helloSeq ? "no answer to the greeting"
+                                                                       : "no answer to a request") +
+                 " in " + self->answerText() + " s");
+    });
+  }
+
   // Closes the socket and answers every request still out.
   void drop() {
     asio::error_code ignore;
     socket.close(ignore);
     ping.cancel();
+    dueTimer.cancel();
+    due.clear();
     ++generation;
     in.clear();
     out.clear();
@@ -185,8 +240,9 @@ struct GamesConnection::Worker : std::enable_shared_from_this<Worker> {
         qproto::Reader r(f.body);
         r.u8();
         std::string why = r.str(0xFFFF);
-        log("games service: the server says goodbye: " + loggable(why));
-        return;
+        // The server is done with this connection: close it and connect again after the back-off,
+        // as for any lost one, rather than read whatever else it sends.
+        return lost("the server says goodbye: " + loggable(why));
       }
       std::string body = std::move(f.body);
       uint16_t type = f.type;
@@ -251,6 +307,7 @@ struct GamesConnection::Worker : std::enable_shared_from_this<Worker> {
     uint32_t s = ++seq;
     if (s == 0) s = ++seq;
     waiting[s] = std::move(answer);
+    expectAnswer(s);
     send(qproto::encodeFrame(type, s, body));
   }
 
@@ -303,6 +360,8 @@ struct GamesConnection::Worker : std::enable_shared_from_this<Worker> {
   void stop() {
     stopping = true;
     retry.cancel();
+    dueTimer.cancel();
+    connectTimer.cancel();
     beatType = 0;
     beat.cancel();
     bool greeting = helloSeq != 0;

@@ -27,6 +27,8 @@ struct ConnectionOptions {
   double pingSeconds = 15;
   // A server that says nothing (not even to pings) for this long is taken for gone.
   double silenceSeconds = 40;
+  // A request (the Hello too) not answered in this long ends the connection, which is tried again.
+  double answerSeconds = 5;
 };
 
 class GamesConnection {
@@ -45,6 +47,8 @@ class GamesConnection {
   // Connected means the Hello was answered. Told through onState, in order with the answers: true
   // when a connection is up, false when it is lost and after every attempt that failed.
   void onState(std::function<void(bool connected)> f) { onState_.push_back(std::move(f)); }
+  // A request went unanswered for answerSeconds: told before the answers of ServerError.
+  void onNoAnswer(std::function<void()> f) { onNoAnswer_.push_back(std::move(f)); }
   // A notice of the server's own (sequence 0) of this type.
   void onNotice(uint16_t type, std::function<void(const std::string& body)> f) {
     notices_[type] = std::move(f);
@@ -66,6 +70,10 @@ class GamesConnection {
     for (auto& f : onState_)
       if (f) f(up);
   }
+  void noAnswer() {
+    for (auto& f : onNoAnswer_)
+      if (f) f();
+  }
   void notice(uint16_t type, const std::string& body) {
     auto it = notices_.find(type);
     if (it != notices_.end()) it->second(body);
@@ -76,6 +84,7 @@ class GamesConnection {
   std::thread thread_;
   bool connected_ = false;  // main thread's view
   std::vector<std::function<void(bool)>> onState_;
+  std::vector<std::function<void()>> onNoAnswer_;
   std::map<uint16_t, std::function<void(const std::string&)>> notices_;
   // The main thread's side, kept alive while posted calls may still reach it.
   std::shared_ptr<GamesConnection*> self_;
