@@ -103,6 +103,17 @@ TEST_F(ServerTest, AccountIsCreatedOnceAndFoundByItsTokenOnly) {
   EXPECT_EQ(stored.find(acc.token), std::string::npos);
 }
 
+TEST_F(ServerTest, NamesThatLookEmptyOrHideCharactersAreRefusedOnTheWire) {
+  // The game's dialog refuses these too; a client of its own must not get past the server with them.
+  for (const char* name : {"\u3164", "\u2003\u2003", "Ann\u061C", "\u00A0Bob", "\u2800", "\u0301"}) {
+    WireClient c(server->port());
+    c.hello();
+    qproto::Writer w;
+    w.str(name);
+    EXPECT_EQ(c.call(msg::CreateAccount, w).status, Status::BadRequest) << name;
+  }
+}
+
 TEST_F(ServerTest, WrongTokensAndRefusedNamesEndTheConnectionAfterFive) {
   WireClient c(server->port());
   c.hello();
@@ -148,8 +159,38 @@ TEST(DisplayName, FollowsTheRules) {
       {"\xff\xfe", false},      // not UTF-8
       {"\xc0\xaf", false},      // overlong
       {"\xed\xa0\x80", false},  // a surrogate
+      // What draws nothing or steers the text: format characters and a direction mark, ignorable
+      // fillers, blanks of other kinds at an end or alone, and accents with nothing under them.
+      {"Ann\u061C", false},
+      {"Ann\u00ADa", false},
+      {"A\u180Eb", false},
+      {"Ann\U0001D173", false},
+      {"Ann\u17B4", false},
+      {"\u3000Ann", false},
+      {"Ann\u00A0", false},
+      {"\u2003\u2003", false},
+      {"\u3164", false},
+      {"\u115F\u1160", false},
+      {"\u2800", false},
+      {"\u2800Ann", false},
+      {"\u0301\u0301", false},
+      {"\u0301a", false},
+      {"\uFFFD", false},
+      {"Ann\uFE0F", false},   // a variation selector
+      {"\U000E0041", false},  // a tag
+      {"\uE000", false},      // private use
+      {"\u0378", false},      // unassigned
+      // Blanks inside, accents on letters, and the ideographic blank between words stay.
+      {"Ann Bo", true},
+      {"Cafe\u0301", true},
+      {"e\u0301", true},
+      {"山田\u3000太郎", true},
+      {"\u0928\u092E\u0938\u094D\u0924\u0947", true},  // Devanagari with its vowel signs
   };
   for (const Case& c : cases) EXPECT_EQ(qproto::displayNameProblem(c.name).empty(), c.ok) << c.name;
+  // The dialog trims blanks of every kind before it checks.
+  EXPECT_EQ(qproto::trimDisplayName("\u3000\u00A0Ann Bo \u2003"), "Ann Bo");
+  EXPECT_EQ(qproto::trimDisplayName("\u2003\u2003"), "");
 }
 
 // Each hostile frame closes its own connection, with the right notice; a signed-in player on

@@ -23,7 +23,7 @@ int readInt(qproto::Reader& r, uint32_t least, const char* what) {
 std::string readName(qproto::Reader& r) {
   std::string name = r.str(qproto::kDisplayNameBytes);
   if (r.ok())
-    if (std::string problem = qproto::displayNameProblem(name); !problem.empty())
+    if (std::string problem = qproto::displayNameUnshowable(name); !problem.empty())
       r.fail("a display name the game refuses (" + problem + ")");
   return name;
 }
