@@ -118,12 +118,15 @@ cli::ManPage manPage() {
       "runs without a window, reading a harness script and answering on standard output.";
   m.sections = {
       {"FILES",
-       {{"$XDG_DATA_HOME/quarrow", "preferences, saved games and the game's own server's database "
-                                   "(default ~/.local/share/quarrow)"},
-        {"$XDG_CACHE_HOME/quarrow", "the first screen's pictures, kept for a faster start (default ~/.cache/quarrow)"},
+       {{"$XDG_DATA_HOME/quarrow",
+         "preferences, saved games and the game's own server's database "
+         "(default ~/.local/share/quarrow)"},
+        {"$XDG_CACHE_HOME/quarrow",
+         "the first screen's pictures, kept for a faster start (default ~/.cache/quarrow)"},
         {"$XDG_CONFIG_HOME/quarrow/gamecontrollerdb.txt",
          "the player's own SDL game controller mappings, read after the ones the game comes with"},
-        {"/usr/share/quarrow", "scenes, levels and (assets/gamecontrollerdb.txt) the controller mappings the game comes with"}}},
+        {"/usr/share/quarrow",
+         "scenes, levels and (assets/gamecontrollerdb.txt) the controller mappings the game comes with"}}},
       {"ENVIRONMENT", {{"QUARROW_DATA_ROOT", "a folder to read the game's data from instead"}}},
   };
   m.seeAlso = {"quarrow-bot(6)", "quarrow-server(8)"};

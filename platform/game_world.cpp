@@ -13,8 +13,8 @@
 #include "engine/scene_loader.h"
 #include "engine/ui/widget.h"
 #include "modes/level/levels.h"
-#include "quarrow_version.h"
 #include "platform/web/curl_transport.h"
+#include "quarrow_version.h"
 #include "services/ad_mob_manager.h"
 #include "state/pref_keys.h"
 #include "state/vars.h"
@@ -71,7 +71,9 @@ std::string userFolder(const char* xdgVar, const char* underHome) {
   return std::string(home && *home ? home : "/tmp") + "/" + underHome + "/quarrow";
 }
 
-std::string defaultDataDir() { return userFolder("XDG_DATA_HOME", ".local/share"); }
+std::string defaultDataDir() {
+  return userFolder("XDG_DATA_HOME", ".local/share");
+}
 
 std::string cacheDir() {
   std::string dir = userFolder("XDG_CACHE_HOME", ".cache");

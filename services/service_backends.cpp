@@ -2,9 +2,9 @@
 
 #include "engine/world.h"
 #include "services/house_ads.h"
-#include "services/sandbox_store.h"
-#include "services/network_games.h"
 #include "services/net_room.h"
+#include "services/network_games.h"
+#include "services/sandbox_store.h"
 #include "services/scripted_room.h"
 #include "services/scripted_services.h"
 #include "services/unavailable_room.h"

@@ -49,7 +49,8 @@ TEST(GamesAnswers, AWellFormedBoardIsReadWhole) {
   EXPECT_EQ(a->own->rank, 2);
   // Names made before new names had to show something and end without a blank still show: one of
   // them must not cost the player the whole board.
-  auto old = qnet::readScores(scoresBody({{1, 7, "Ann\u00A0", 5}, {2, 8, "\u3000", 4}}, std::nullopt), 9, why);
+  auto old =
+      qnet::readScores(scoresBody({{1, 7, "Ann\u00A0", 5}, {2, 8, "\u3000", 4}}, std::nullopt), 9, why);
   ASSERT_TRUE(old) << why;
   EXPECT_EQ(old->rows[0].displayName, "Ann\u00A0");
 }

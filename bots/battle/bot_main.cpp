@@ -10,8 +10,8 @@
 #include <thread>
 
 #include "bots/battle/battle_bot.h"
-#include "cli/program_cli.h"
 #include "bots/battle/bot_run.h"
+#include "cli/program_cli.h"
 #include "engine/log.h"
 
 namespace {

@@ -116,7 +116,7 @@ void MixerAudio::poll() {
     if (c.pcm.samples.empty()) continue;
     if (quickLoad_) {
       c.chunk = Mix_QuickLoad_RAW(reinterpret_cast<Uint8*>(c.pcm.samples.data()),
-                                   static_cast<Uint32>(c.pcm.samples.size() * sizeof(int16_t)));
+                                  static_cast<Uint32>(c.pcm.samples.size() * sizeof(int16_t)));
     } else {
       std::vector<uint8_t> wav = art::toWav(c.pcm);
       c.chunk = Mix_LoadWAV_RW(SDL_RWFromConstMem(wav.data(), static_cast<int>(wav.size())), 1);

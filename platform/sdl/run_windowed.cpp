@@ -271,8 +271,7 @@ void WindowedGame::afterFirstFrame() {
     loadControllerMappings(dataRoot() + "/assets/gamecontrollerdb.txt");
     loadControllerMappings(userFolder("XDG_CONFIG_HOME", ".config") + "/gamecontrollerdb.txt");
     input_->openPads();
-  }
-  else
+  } else
     eng::Log(std::string("no gamepads: ") + SDL_GetError());
   audio_->open();
 }
