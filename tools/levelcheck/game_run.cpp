@@ -16,7 +16,7 @@ constexpr int kMaxFrames = 60 * 60 * 30;
 
 }  // namespace
 
-Run playInGame(int level, uint64_t seed) {
+Run playInGame(int level, uint64_t seed, const bots::Strength& strength) {
   Run run;
   // The game's own lines would drown the table; warnings still show.
   eng::setVerboseLog(false);
@@ -38,13 +38,18 @@ Run playInGame(int level, uint64_t seed) {
     return run;
   }
   bots::LevelView view(*lm);
-  bots::Player bot;
+  bots::Player bot(strength);
   while (run.frames < kMaxFrames && run.pieces < kMaxPieces) {
     bool ready = view.ready();
     bot.frame(view, w->input);
     w->step();
     ++run.frames;
-    if (ready && lm->isPark) ++run.pieces;
+    if (ready && lm->isPark) {
+      ++run.pieces;
+      for (int r = run.height; r < 19; ++r)
+        for (int c = 0; c < 11; ++c)
+          if (lm->gridAt(r, c) > 0) run.height = r + 1;
+    }
     if (lm->gameEnd && view.cleared()) {
       run.won = true;
       break;

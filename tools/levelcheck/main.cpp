@@ -2,11 +2,13 @@
 // the run fails when a level is not cleared in at least two of three seeds or is cleared by its
 // first piece. It can write the table and the curve picture to the docs.
 //
-//   levelcheck [--levels A-B | --sample N] [--seeds S] [--jobs J] [--model]
+//   levelcheck [--levels A-B | --sample N] [--seeds S] [--plain-seeds P] [--jobs J] [--model]
 //              [--doc docs/levels.md] [--png docs/levels.png]
 //   levelcheck --sheet A-B PNG [STEP]     the layouts of those levels on one picture
 //
 // --model plays on the bot's model of the well instead of the game (no timing; for tuning).
+// --plain-seeds also has the bot without look-ahead play each level on that many seeds (it only
+// shows in the measures: a level is judged by the full bot).
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -21,6 +23,7 @@
 #include <string>
 #include <vector>
 
+#include "tools/levelcheck/measures.h"
 #include "tools/levelcheck/report.h"
 #include "tools/levelcheck/runs.h"
 #include "tools/levelgen/design.h"
@@ -28,7 +31,7 @@
 namespace {
 
 struct Options {
-  int from = 1, to = levelgen::kLevels, sample = 0, seeds = 3, jobs = 1;
+  int from = 1, to = levelgen::kLevels, sample = 0, seeds = 3, plainSeeds = 1, jobs = 1;
   bool model = false;
   std::string doc, png;
 };
@@ -109,6 +112,8 @@ int main(int argc, char** argv) {
   app.add_option("--sample", o.sample, "N levels evenly spread over the pack instead")
       ->check(CLI::Range(1, levelgen::kLevels));
   app.add_option("--seeds", o.seeds, "seeds a level is played on")->check(CLI::Range(1, 1000));
+  app.add_option("--plain-seeds", o.plainSeeds, "seeds the bot without look-ahead plays too")
+      ->check(CLI::Range(0, 1000));
   app.add_option("--jobs", o.jobs, "worker processes")->check(CLI::Range(1, 256));
   app.add_option("--doc", o.doc, "write the table to this markdown file (docs/levels.md)");
   app.add_option("--png", o.png, "draw the curve to this picture (docs/levels.png)");
@@ -122,10 +127,15 @@ int main(int argc, char** argv) {
   auto specs = levelgen::designLevels();
   struct Job {
     int level, seed;
+    bool plain;
   };
   std::vector<Job> jobs;
-  for (int n : levels)
-    for (int s = 1; s <= o.seeds; ++s) jobs.push_back({n, s});
+  for (int n : levels) {
+    for (int s = 1; s <= o.seeds; ++s) jobs.push_back({n, s, false});
+    for (int s = 1; s <= o.plainSeeds; ++s) jobs.push_back({n, s, true});
+  }
+  bots::Strength plain;
+  plain.depth = 1;
   std::vector<levelcheck::Run> runs(jobs.size());
 
   // The runs are shared out over worker processes (the game keeps one world per process); each
@@ -144,10 +154,12 @@ int main(int argc, char** argv) {
       for (size_t i = static_cast<size_t>(w); i < jobs.size(); i += static_cast<size_t>(o.jobs)) {
         const Job& j = jobs[i];
         uint64_t seed = static_cast<uint64_t>(j.seed);
-        levelcheck::Run r = o.model ? levelcheck::playOnModel(specs[j.level - 1], seed * 7919 + j.level)
-                                    : levelcheck::playInGame(j.level, seed);
-        out << i << " " << r.won << " " << r.pieces << " " << r.frames << " " << (r.why.empty() ? "-" : r.why)
-            << "\n";
+        levelcheck::Run r = o.model
+                                ? levelcheck::playOnModel(specs[j.level - 1], seed * 7919 + j.level,
+                                                          j.plain ? plain : bots::Strength{})
+                                : levelcheck::playInGame(j.level, seed, j.plain ? plain : bots::Strength{});
+        out << i << " " << r.won << " " << r.pieces << " " << r.frames << " " << r.height << " "
+            << (r.why.empty() ? "-" : r.why) << "\n";
         out.flush();
       }
       std::_Exit(out ? 0 : 1);
@@ -165,7 +177,7 @@ int main(int argc, char** argv) {
     std::istringstream in(readFile(dir + "/" + std::to_string(w)));
     size_t i;
     levelcheck::Run r;
-    while (in >> i >> r.won >> r.pieces >> r.frames) {
+    while (in >> i >> r.won >> r.pieces >> r.frames >> r.height) {
       std::getline(in, r.why);
       if (!r.why.empty() && r.why[0] == ' ') r.why.erase(0, 1);
       if (r.why == "-") r.why.clear();
@@ -174,9 +186,18 @@ int main(int argc, char** argv) {
   }
   std::filesystem::remove_all(dir);
 
-  std::vector<levelcheck::LevelResult> results;
+  std::vector<levelcheck::LevelResult> results, plainResults;
   int failed = 0;
   for (size_t i = 0; i < jobs.size(); ++i) {
+    if (!got[i]) runs[i].why = "no result";
+    if (jobs[i].plain) {
+      if (plainResults.empty() || plainResults.back().level != jobs[i].level) {
+        plainResults.emplace_back();
+        plainResults.back().level = jobs[i].level;
+      }
+      plainResults.back().runs.push_back(runs[i]);
+      continue;
+    }
     if (results.empty() || results.back().level != jobs[i].level) {
       const levelgen::LevelSpec& s = specs[jobs[i].level - 1];
       levelcheck::LevelResult r;
@@ -188,7 +209,6 @@ int main(int argc, char** argv) {
       }
       results.push_back(r);
     }
-    if (!got[i]) runs[i].why = "no result";
     results.back().runs.push_back(runs[i]);
   }
   for (const levelcheck::LevelResult& r : results) {
@@ -214,6 +234,10 @@ int main(int argc, char** argv) {
     std::string png = o.png.empty() ? "" : std::filesystem::path(o.png).filename().string();
     std::string doc = readFile(o.doc);
     std::ofstream out(o.doc, std::ios::binary);
+    std::vector<levelgen::LevelSpec> played;
+    for (const levelcheck::LevelResult& r : results) played.push_back(specs[r.level - 1]);
+    std::string measures = levelcheck::measuresMarkdown(levelcheck::measure(played, results, plainResults));
+    doc = levelcheck::replaceSection(doc, measures, "measures");
     out << levelcheck::replaceSection(doc, levelcheck::markdown(results, png, how), "validation");
   }
   return failed || !workersOk ? 1 : 0;

@@ -10,6 +10,7 @@ struct Run {
   bool won = false;
   int pieces = 0;   // pieces locked until the level ended
   int frames = 0;   // frames of play, at 60 a second
+  int height = 0;   // the highest the stack stood, in rows
   std::string why;  // how a lost run ended ("topped out", "out of time")
 };
 

@@ -85,6 +85,12 @@ int difficultyOf(int n) {
   return std::clamp(t, 0, 1000);
 }
 
+Beat beatOf(int n) {
+  if (milestone(n)) return Beat::Milestone;
+  int p = (n - 1) % 10 + 1;
+  return p == 9 ? Beat::Peak : p == 1 || p == 5 ? Beat::Breather : Beat::Plain;
+}
+
 namespace {
 
 struct History {
@@ -369,6 +375,14 @@ LevelSpec designLevel(int n, History& h) {
       addChains(k, lr.below(5), n == kChains ? 60 : knob(60, 300, tLayout), doubles, lr);
     }
     s.layout = paint(k, *pal);
+    s.figureLook = s.groundLook = 0;
+    if (motif->family == Family::Picture) {
+      s.figureLook = pal->a;
+      s.groundLook = p.background == Grey ? 9 : pal->b;
+    } else if (milestone(n) && n < 1000) {
+      s.figureLook = 8;  // the number in gold on grey
+      s.groundLook = 9;
+    }
     if (k.cells() == 0) continue;  // every level starts from a layout
     std::string key = layoutKey(s.layout);
     if (h.layouts.count(key)) continue;

@@ -25,6 +25,8 @@ struct LevelSpec {
   Layout layout;
   int startSpeed = 0, maxSpeed = 0, increaseSpeed = 0, upSpeed = 0, lineUp = 0, makeBlock = 0;
   std::array<GoalSpec, 2> goal{};
+  // A picture's main look and the look of the ground it stands on (0: the layout is no picture).
+  int figureLook = 0, groundLook = 0;
 };
 
 constexpr int kLevels = 1400;
@@ -39,6 +41,11 @@ const std::vector<Feature>& features();
 
 // The curve alone: where level n stands, 0 .. 1000.
 int difficultyOf(int n);
+
+// A level's part in the wave: the breathers (the first and fifth of each ten), the peak (the
+// ninth), the milestone (every fiftieth) or none of these.
+enum class Beat { Plain, Breather, Peak, Milestone };
+Beat beatOf(int n);
 
 // All 1,400 levels, in order (each level's choices look at the ones before it).
 std::vector<LevelSpec> designLevels();
