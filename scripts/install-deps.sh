@@ -5,7 +5,7 @@ set -euo pipefail
 packages=(
   build-essential cmake ninja-build pkg-config git
   libsdl2-dev libsdl2-mixer-dev libcairo2-dev libpango1.0-dev
-  nlohmann-json3-dev libsqlite3-dev zlib1g-dev libasio-dev libcurl4-openssl-dev libssl-dev libcli11-dev libicu-dev
+  nlohmann-json3-dev libsqlite3-dev zlib1g-dev libasio-dev libcurl4-openssl-dev libssl-dev libspng-dev libcli11-dev libicu-dev
   libgtest-dev libgmock-dev libbenchmark-dev clang-format libsystemd-dev
   dpkg-dev file
   fonts-dejavu-core fonts-nanum fonts-ipafont-gothic

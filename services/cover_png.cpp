@@ -1,131 +1,57 @@
 #include "services/cover_png.h"
 
-#include <zlib.h>
+#include <spng.h>
 
-#include <cstring>
+#include <memory>
 
 namespace {
 
-constexpr char kSignature[] = "\x89PNG\r\n\x1a\n";
-
-void put32(std::string& out, uint32_t v) {
-  for (int s = 24; s >= 0; s -= 8) out += static_cast<char>(v >> s);
-}
-
-uint32_t get32(std::string_view b, size_t at) {
-  return uint32_t(uint8_t(b[at])) << 24 | uint32_t(uint8_t(b[at + 1])) << 16 |
-         uint32_t(uint8_t(b[at + 2])) << 8 | uint32_t(uint8_t(b[at + 3]));
-}
-
-void chunk(std::string& out, const char* type, const std::string& data) {
-  put32(out, static_cast<uint32_t>(data.size()));
-  std::string body = std::string(type, 4) + data;
-  out += body;
-  put32(out, static_cast<uint32_t>(
-                 crc32(0, reinterpret_cast<const Bytef*>(body.data()), static_cast<uInt>(body.size()))));
-}
-
-int paeth(int a, int b, int c) {
-  int p = a + b - c, pa = std::abs(p - a), pb = std::abs(p - b), pc = std::abs(p - c);
-  return pa <= pb && pa <= pc ? a : pb <= pc ? b : c;
-}
+using Ctx = std::unique_ptr<spng_ctx, decltype(&spng_ctx_free)>;
 
 }  // namespace
 
 std::string encodeCoverPng(const CoverImage& image) {
   if (image.empty() || image.rgb.size() != static_cast<size_t>(image.width) * image.height * 3) return {};
-  const size_t stride = static_cast<size_t>(image.width) * 3;
-  std::string raw;
-  raw.reserve((stride + 1) * image.height);
-  for (int y = 0; y < image.height; ++y) {
-    raw += '\0';  // no filter
-    raw.append(reinterpret_cast<const char*>(image.rgb.data()) + y * stride, stride);
-  }
-  uLongf packedSize = compressBound(static_cast<uLong>(raw.size()));
-  std::string packed(packedSize, '\0');
-  if (compress2(reinterpret_cast<Bytef*>(packed.data()), &packedSize,
-                reinterpret_cast<const Bytef*>(raw.data()), static_cast<uLong>(raw.size()), 6) != Z_OK)
+  Ctx ctx(spng_ctx_new(SPNG_CTX_ENCODER), spng_ctx_free);
+  if (!ctx) return {};
+  spng_set_option(ctx.get(), SPNG_ENCODE_TO_BUFFER, 1);
+  spng_ihdr ihdr{};
+  ihdr.width = static_cast<uint32_t>(image.width);
+  ihdr.height = static_cast<uint32_t>(image.height);
+  ihdr.bit_depth = 8;
+  ihdr.color_type = SPNG_COLOR_TYPE_TRUECOLOR;
+  if (spng_set_ihdr(ctx.get(), &ihdr) ||
+      spng_encode_image(ctx.get(), image.rgb.data(), image.rgb.size(), SPNG_FMT_PNG, SPNG_ENCODE_FINALIZE))
     return {};
-  packed.resize(packedSize);
-  std::string out(kSignature, 8);
-  std::string ihdr;
-  put32(ihdr, static_cast<uint32_t>(image.width));
-  put32(ihdr, static_cast<uint32_t>(image.height));
-  ihdr += std::string("\x08\x02\x00\x00\x00", 5);  // 8 bits, RGB, deflate, no filter set, no interlace
-  chunk(out, "IHDR", ihdr);
-  chunk(out, "IDAT", packed);
-  chunk(out, "IEND", "");
-  return out;
+  size_t size = 0;
+  int error = 0;
+  std::unique_ptr<void, decltype(&free)> png(spng_get_png_buffer(ctx.get(), &size, &error), free);
+  if (!png || error) return {};
+  return std::string(static_cast<const char*>(png.get()), size);
 }
 
 std::optional<CoverImage> decodeCoverPng(std::string_view b, int maxSide) {
-  if (b.size() < 8 || std::memcmp(b.data(), kSignature, 8) != 0) return std::nullopt;
-  size_t at = 8;
-  uint32_t width = 0, height = 0;
-  int channels = 0;
-  std::string idat;
-  bool ended = false;
-  while (!ended) {
-    if (b.size() - at < 12) return std::nullopt;
-    uint32_t len = get32(b, at);
-    if (len > b.size() - at - 12) return std::nullopt;
-    std::string_view type = b.substr(at + 4, 4);
-    std::string_view data = b.substr(at + 8, len);
-    uint32_t crc = get32(b, at + 8 + len);
-    if (crc != crc32(0, reinterpret_cast<const Bytef*>(b.data() + at + 4), len + 4)) return std::nullopt;
-    at += 12 + len;
-    if (type == "IHDR") {
-      if (len != 13) return std::nullopt;
-      width = get32(data, 0);
-      height = get32(data, 4);
-      uint8_t depth = data[8], colour = data[9], interlace = data[12];
-      if (depth != 8 || (colour != 2 && colour != 6) || data[10] != 0 || data[11] != 0 || interlace != 0)
-        return std::nullopt;
-      channels = colour == 2 ? 3 : 4;
-      if (width == 0 || height == 0 || width > static_cast<uint32_t>(maxSide) ||
-          height > static_cast<uint32_t>(maxSide))
-        return std::nullopt;
-    } else if (type == "IDAT") {
-      if (!channels) return std::nullopt;
-      idat.append(data);
-    } else if (type == "IEND") {
-      ended = true;
-    }
-  }
-  if (!channels) return std::nullopt;
-  const size_t stride = static_cast<size_t>(width) * channels;
-  const size_t rawSize = (stride + 1) * height;
-  std::string raw(rawSize, '\0');
-  uLongf got = static_cast<uLongf>(rawSize);
-  if (uncompress(reinterpret_cast<Bytef*>(raw.data()), &got, reinterpret_cast<const Bytef*>(idat.data()),
-                 static_cast<uLong>(idat.size())) != Z_OK ||
-      got != rawSize)
+  if (maxSide <= 0) return std::nullopt;
+  Ctx ctx(spng_ctx_new(0), spng_ctx_free);
+  if (!ctx) return std::nullopt;
+  // The bytes come from the network: a damaged chunk anywhere refuses the picture, and neither the
+  // picture nor a chunk may be larger than what a cover can be.
+  spng_set_crc_action(ctx.get(), SPNG_CRC_ERROR, SPNG_CRC_ERROR);
+  spng_set_image_limits(ctx.get(), static_cast<uint32_t>(maxSide), static_cast<uint32_t>(maxSide));
+  spng_set_chunk_limits(ctx.get(), b.size(), b.size());
+  spng_ihdr ihdr{};
+  size_t size = 0;
+  if (spng_set_png_buffer(ctx.get(), b.data(), b.size()) || spng_get_ihdr(ctx.get(), &ihdr) ||
+      spng_decoded_image_size(ctx.get(), SPNG_FMT_RGB8, &size))
     return std::nullopt;
   CoverImage img;
-  img.width = static_cast<int>(width);
-  img.height = static_cast<int>(height);
-  img.rgb.resize(static_cast<size_t>(width) * height * 3);
-  std::vector<uint8_t> prev(stride, 0), cur(stride);
-  for (uint32_t y = 0; y < height; ++y) {
-    const uint8_t* row = reinterpret_cast<const uint8_t*>(raw.data()) + y * (stride + 1);
-    uint8_t filter = row[0];
-    if (filter > 4) return std::nullopt;
-    for (size_t i = 0; i < stride; ++i) {
-      int x = row[1 + i];
-      int a = i >= static_cast<size_t>(channels) ? cur[i - channels] : 0;
-      int up = prev[i];
-      int c = i >= static_cast<size_t>(channels) ? prev[i - channels] : 0;
-      int v = filter == 0   ? x
-              : filter == 1 ? x + a
-              : filter == 2 ? x + up
-              : filter == 3 ? x + (a + up) / 2
-                            : x + paeth(a, up, c);
-      cur[i] = static_cast<uint8_t>(v);
-    }
-    for (uint32_t px = 0; px < width; ++px)
-      for (int k = 0; k < 3; ++k)
-        img.rgb[(static_cast<size_t>(y) * width + px) * 3 + k] = cur[px * channels + k];
-    prev.swap(cur);
-  }
+  img.width = static_cast<int>(ihdr.width);
+  img.height = static_cast<int>(ihdr.height);
+  img.rgb.resize(size);
+  if (size != static_cast<size_t>(img.width) * img.height * 3 ||
+      spng_decode_image(ctx.get(), img.rgb.data(), size, SPNG_FMT_RGB8, 0))
+    return std::nullopt;
+  // The rest of the file, to its end: a picture cut short after its image data is refused as well.
+  if (spng_decode_chunks(ctx.get())) return std::nullopt;
   return img;
 }

@@ -1,7 +1,7 @@
 #pragma once
-// The saved game's cover picture as PNG, the form the games server keeps: written as 8-bit RGB, and
-// read back from 8-bit RGB or RGBA without interlacing (what any encoder of ours writes). Reading
-// checks every chunk and size, so a damaged picture is refused, never half-drawn.
+// The saved game's cover picture as PNG, the form the games server keeps: written as 8-bit RGB, read
+// back (libspng) from any PNG as RGB. Reading checks every chunk, its CRC and the sizes, so a damaged
+// or oversized picture is refused, never half-drawn.
 #include <optional>
 #include <string>
 #include <string_view>

@@ -1,7 +1,9 @@
 // The game's own games-service client against a real quarrow-server on a free loopback port:
 // sign-in with the name asked once, the boards with their ranks, achievements, the saved game, and
 // a server that goes away and comes back.
+#include <cairo.h>
 #include <gtest/gtest.h>
+#include <zlib.h>
 #include <sys/stat.h>
 
 #include <chrono>
@@ -308,6 +310,43 @@ TEST(CoverPng, RefusesDamagedPictures) {
   EXPECT_FALSE(decodeCoverPng(png.substr(0, png.size() - 5)));
   EXPECT_FALSE(decodeCoverPng("not a picture"));
   EXPECT_FALSE(decodeCoverPng(png, 2));  // wider than allowed
+}
+
+// Any encoder's PNG is read (here Cairo's: RGBA, its rows filtered), and a header that claims more than
+// a cover may be is refused before anything that size is made.
+TEST(CoverPng, ReadsOtherEncodersAndRefusesHugeHeaders) {
+  cairo_surface_t* s = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, 5, 4);
+  cairo_t* cr = cairo_create(s);
+  cairo_set_source_rgb(cr, 1, 0.5, 0);
+  cairo_paint(cr);
+  cairo_destroy(cr);
+  std::string png;
+  cairo_surface_write_to_png_stream(
+      s,
+      [](void* out, const unsigned char* data, unsigned int n) {
+        static_cast<std::string*>(out)->append(reinterpret_cast<const char*>(data), n);
+        return CAIRO_STATUS_SUCCESS;
+      },
+      &png);
+  cairo_surface_destroy(s);
+  auto img = decodeCoverPng(png);
+  ASSERT_TRUE(img);
+  EXPECT_EQ(img->width, 5);
+  EXPECT_EQ(img->height, 4);
+  EXPECT_EQ(img->rgb[0], 255);
+  EXPECT_NEAR(img->rgb[1], 128, 1);
+  EXPECT_EQ(img->rgb[2], 0);
+
+  // The header rewritten to 100000 x 100000 pixels, with a right CRC.
+  std::string huge = png;
+  for (size_t at : {16u, 20u}) {
+    const uint32_t side = 100000;
+    for (int k = 0; k < 4; ++k) huge[at + k] = static_cast<char>(side >> (24 - 8 * k));
+  }
+  const uint32_t crc = crc32(0, reinterpret_cast<const Bytef*>(huge.data() + 12), 17);
+  for (int k = 0; k < 4; ++k) huge[29 + k] = static_cast<char>(crc >> (24 - 8 * k));
+  EXPECT_FALSE(decodeCoverPng(huge));
+  EXPECT_FALSE(decodeCoverPng(png, 4));  // five wide
 }
 
 TEST_F(GamesClientTest, AServerThatGoesAwayAndComesBack) {
