@@ -1,6 +1,11 @@
 #include "services/saved_game_record.h"
 
+#include <unicode/utf16.h>
+#include <unicode/utf8.h>
 #include <nlohmann/json.hpp>
+
+#include <algorithm>
+#include <climits>
 
 #include "engine/world.h"
 #include "state/vars.h"
@@ -73,77 +78,41 @@ void putUnit(std::vector<uint8_t>& out, uint32_t u) {
   out.push_back(static_cast<uint8_t>((u >> 8) & 0xFF));
 }
 
-void putUtf8(std::string& out, uint32_t cp) {
-  if (cp < 0x80) {
-    out += static_cast<char>(cp);
-  } else if (cp < 0x800) {
-    out += static_cast<char>(0xC0 | (cp >> 6));
-    out += static_cast<char>(0x80 | (cp & 0x3F));
-  } else if (cp < 0x10000) {
-    out += static_cast<char>(0xE0 | (cp >> 12));
-    out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-    out += static_cast<char>(0x80 | (cp & 0x3F));
-  } else {
-    out += static_cast<char>(0xF0 | (cp >> 18));
-    out += static_cast<char>(0x80 | ((cp >> 12) & 0x3F));
-    out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-    out += static_cast<char>(0x80 | (cp & 0x3F));
-  }
-}
-
 }  // namespace
 
+// ICU's decoders both ways; every ill-formed sequence becomes U+FFFD.
 std::vector<uint8_t> toUtf16Le(const std::string& s) {
   std::vector<uint8_t> out;
   out.reserve(s.size() * 2);
-  size_t i = 0;
-  while (i < s.size()) {
-    auto b = static_cast<uint8_t>(s[i]);
-    uint32_t cp = 0xFFFD;
-    size_t len = b < 0x80 ? 1 : (b >> 5) == 0x6 ? 2 : (b >> 4) == 0xE ? 3 : (b >> 3) == 0x1E ? 4 : 0;
-    if (len == 0 || i + len > s.size()) {
-      ++i;
+  const auto* b = reinterpret_cast<const uint8_t*>(s.data());
+  const auto n = static_cast<int32_t>(std::min<size_t>(s.size(), INT32_MAX));
+  for (int32_t i = 0; i < n;) {
+    UChar32 cp;
+    U8_NEXT_OR_FFFD(b, i, n, cp);
+    if (U_IS_SUPPLEMENTARY(cp)) {
+      putUnit(out, U16_LEAD(cp));
+      putUnit(out, U16_TRAIL(cp));
     } else {
-      cp = len == 1 ? b : b & (0x7F >> len);
-      bool ok = true;
-      for (size_t k = 1; k < len; ++k) {
-        auto c = static_cast<uint8_t>(s[i + k]);
-        if ((c & 0xC0) != 0x80) ok = false;
-        cp = (cp << 6) | (c & 0x3F);
-      }
-      if (!ok || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) {
-        cp = 0xFFFD;
-        ++i;
-      } else {
-        i += len;
-      }
-    }
-    if (cp >= 0x10000) {
-      cp -= 0x10000;
-      putUnit(out, 0xD800 | (cp >> 10));
-      putUnit(out, 0xDC00 | (cp & 0x3FF));
-    } else {
-      putUnit(out, cp);
+      putUnit(out, static_cast<uint32_t>(cp));
     }
   }
   return out;
 }
 
 std::string fromUtf16Le(const std::vector<uint8_t>& bytes) {
-  std::vector<uint32_t> units((bytes.size() + 1) / 2, 0);
-  for (size_t i = 0; i < bytes.size(); ++i) units[i / 2] |= static_cast<uint32_t>(bytes[i]) << (8 * (i % 2));
+  std::vector<char16_t> units((bytes.size() + 1) / 2, 0);
+  for (size_t i = 0; i < bytes.size(); ++i)
+    units[i / 2] = static_cast<char16_t>(units[i / 2] | bytes[i] << (8 * (i % 2)));
   std::string out;
-  for (size_t i = 0; i < units.size(); ++i) {
-    uint32_t u = units[i];
-    if (u >= 0xD800 && u <= 0xDBFF && i + 1 < units.size() && units[i + 1] >= 0xDC00 &&
-        units[i + 1] <= 0xDFFF) {
-      putUtf8(out, 0x10000 + ((u - 0xD800) << 10) + (units[i + 1] - 0xDC00));
-      ++i;
-    } else if (u >= 0xD800 && u <= 0xDFFF) {
-      putUtf8(out, 0xFFFD);
-    } else {
-      putUtf8(out, u);
-    }
+  out.reserve(units.size());
+  const auto n = static_cast<int32_t>(std::min<size_t>(units.size(), INT32_MAX));
+  for (int32_t i = 0; i < n;) {
+    UChar32 cp;
+    U16_NEXT_OR_FFFD(units.data(), i, n, cp);
+    uint8_t buf[U8_MAX_LENGTH];
+    int32_t len = 0;
+    U8_APPEND_UNSAFE(buf, len, cp);
+    out.append(reinterpret_cast<const char*>(buf), static_cast<size_t>(len));
   }
   return out;
 }

@@ -550,9 +550,15 @@ TEST(SavedGameRecord, TextSurvivesTheTwoByteForm) {
   EXPECT_EQ(toUtf16Le("ab"), (std::vector<uint8_t>{'a', 0, 'b', 0}));
   // An odd byte count: the last byte is the low half of one more character.
   EXPECT_EQ(fromUtf16Le({'a', 0, 'b'}), "ab");
-  // Broken input never throws: a lone surrogate and a cut UTF-8 sequence become U+FFFD.
+  // Broken input never throws: a lone surrogate and every ill-formed UTF-8 sequence become U+FFFD
+  // (one for each maximal bad part), and an overlong form never sneaks a character through.
   EXPECT_EQ(fromUtf16Le({0x00, 0xD8}), "\xEF\xBF\xBD");
-  EXPECT_EQ(toUtf16Le("\xE2\x82"), (std::vector<uint8_t>{0xFD, 0xFF, 0xFD, 0xFF}));
+  const std::vector<uint8_t> bad{0xFD, 0xFF};
+  const std::vector<uint8_t> twoBad{0xFD, 0xFF, 0xFD, 0xFF};
+  EXPECT_EQ(toUtf16Le("\xE2\x82"), bad);                // cut short
+  EXPECT_EQ(toUtf16Le("\xC0\xAF"), twoBad);             // overlong "/"
+  EXPECT_EQ(toUtf16Le("\xED\xA0\x80").size(), 6u);      // a surrogate: three bad bytes
+  EXPECT_EQ(toUtf16Le("\xF4\x90\x80\x80").size(), 8u);  // past U+10FFFF
 }
 
 // The sandbox store's own prices read as a store writes them: "$2.99", never "$ 2.9".

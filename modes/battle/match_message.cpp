@@ -1,7 +1,10 @@
 #include "modes/battle/match_message.h"
 
+#include <unicode/utf8.h>
+
 #include <algorithm>
 #include <charconv>
+#include <climits>
 #include <cstdint>
 
 namespace match {
@@ -157,27 +160,19 @@ std::string decodeUtf8(std::string_view b) {
   static const std::string kReplacement = "\xEF\xBF\xBD";
   std::string out;
   out.reserve(b.size());
-  size_t i = 0;
-  while (i < b.size()) {
-    const auto c = static_cast<unsigned char>(b[i]);
-    size_t len = c < 0x80 ? 1 : (c >> 5) == 6 ? 2 : (c >> 4) == 14 ? 3 : (c >> 3) == 30 ? 4 : 0;
-    bool ok = len > 0 && i + len <= b.size();
-    uint32_t cp = len == 1 ? c : len == 2 ? (c & 0x1F) : len == 3 ? (c & 0x0F) : (c & 0x07);
-    for (size_t k = 1; ok && k < len; ++k) {
-      const auto cc = static_cast<unsigned char>(b[i + k]);
-      ok = (cc >> 6) == 2;
-      cp = (cp << 6) | (cc & 0x3F);
-    }
-    // Overlong forms, surrogates and code points past U+10FFFF are malformed too.
-    static constexpr uint32_t kMinOf[] = {0, 0, 0x80, 0x800, 0x10000};
-    if (ok && (cp < kMinOf[len] || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF))) ok = false;
-    if (ok) {
-      out.append(b.substr(i, len));
-      i += len;
+  const auto* s = reinterpret_cast<const uint8_t*>(b.data());
+  const auto n = static_cast<int32_t>(std::min<size_t>(b.size(), INT32_MAX));
+  int32_t i = 0;
+  while (i < n) {
+    const int32_t start = i;
+    UChar32 c;
+    U8_NEXT(s, i, n, c);
+    if (c >= 0) {
+      out.append(b.substr(static_cast<size_t>(start), static_cast<size_t>(i - start)));
     } else {
+      // One replacement for a bad sequence and the trail bytes that follow it.
       out += kReplacement;
-      ++i;
-      while (i < b.size() && (static_cast<unsigned char>(b[i]) >> 6) == 2) ++i;
+      while (i < n && U8_IS_TRAIL(s[i])) ++i;
     }
   }
   return out;

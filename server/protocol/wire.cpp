@@ -1,5 +1,9 @@
 #include "server/protocol/wire.h"
 
+#include <unicode/utf8.h>
+
+#include <climits>
+
 namespace qproto {
 
 Writer& Writer::u8(uint8_t v) {
@@ -131,52 +135,37 @@ std::string Reader::fault() const {
 
 namespace {
 
-// Decodes one code point at s[i]; advances i. Returns false on any ill-formed sequence.
-bool next(std::string_view s, size_t& i, char32_t& cp) {
-  auto byte = [&](size_t k) { return static_cast<uint8_t>(s[k]); };
-  uint8_t b0 = byte(i);
-  if (b0 < 0x80) {
-    cp = b0;
-    ++i;
-    return true;
-  }
-  size_t len;
-  char32_t min;
-  if ((b0 & 0xE0) == 0xC0) {
-    len = 2, cp = b0 & 0x1F, min = 0x80;
-  } else if ((b0 & 0xF0) == 0xE0) {
-    len = 3, cp = b0 & 0x0F, min = 0x800;
-  } else if ((b0 & 0xF8) == 0xF0) {
-    len = 4, cp = b0 & 0x07, min = 0x10000;
-  } else {
-    return false;
-  }
-  if (i + len > s.size()) return false;
-  for (size_t k = 1; k < len; ++k) {
-    uint8_t b = byte(i + k);
-    if ((b & 0xC0) != 0x80) return false;
-    cp = cp << 6 | (b & 0x3F);
-  }
-  if (cp < min || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) return false;
-  i += len;
-  return true;
+// ICU's decoder: shortest forms only, no surrogates, nothing past U+10FFFF.
+bool next(std::string_view s, int32_t& i, char32_t& cp) {
+  const auto* b = reinterpret_cast<const uint8_t*>(s.data());
+  UChar32 c;
+  U8_NEXT(b, i, static_cast<int32_t>(s.size()), c);
+  cp = static_cast<char32_t>(c);
+  return c >= 0;
+}
+
+// Longer texts than a frame can hold are never decoded here.
+bool fits(std::string_view s) {
+  return s.size() <= static_cast<size_t>(INT32_MAX);
 }
 
 }  // namespace
 
 bool validUtf8(std::string_view s) {
-  size_t i = 0;
+  if (!fits(s)) return false;
+  int32_t i = 0;
   char32_t cp;
-  while (i < s.size())
+  while (static_cast<size_t>(i) < s.size())
     if (!next(s, i, cp)) return false;
   return true;
 }
 
 std::vector<char32_t> decodeUtf8(std::string_view s) {
   std::vector<char32_t> out;
-  size_t i = 0;
+  if (!fits(s)) return out;
+  int32_t i = 0;
   char32_t cp;
-  while (i < s.size()) {
+  while (static_cast<size_t>(i) < s.size()) {
     if (!next(s, i, cp)) return {};
     out.push_back(cp);
   }
@@ -184,21 +173,10 @@ std::vector<char32_t> decodeUtf8(std::string_view s) {
 }
 
 void appendUtf8(std::string& out, char32_t cp) {
-  if (cp < 0x80) {
-    out += static_cast<char>(cp);
-  } else if (cp < 0x800) {
-    out += static_cast<char>(0xC0 | cp >> 6);
-    out += static_cast<char>(0x80 | (cp & 0x3F));
-  } else if (cp < 0x10000) {
-    out += static_cast<char>(0xE0 | cp >> 12);
-    out += static_cast<char>(0x80 | (cp >> 6 & 0x3F));
-    out += static_cast<char>(0x80 | (cp & 0x3F));
-  } else {
-    out += static_cast<char>(0xF0 | cp >> 18);
-    out += static_cast<char>(0x80 | (cp >> 12 & 0x3F));
-    out += static_cast<char>(0x80 | (cp >> 6 & 0x3F));
-    out += static_cast<char>(0x80 | (cp & 0x3F));
-  }
+  uint8_t buf[U8_MAX_LENGTH];
+  int32_t n = 0;
+  U8_APPEND_UNSAFE(buf, n, static_cast<UChar32>(cp));
+  out.append(reinterpret_cast<const char*>(buf), static_cast<size_t>(n));
 }
 
 }  // namespace qproto
