@@ -1,6 +1,7 @@
 // The harness's answers of the scripted outside services: signin, signout, scores, saved, ads and store.
 #include <fstream>
 #include <iterator>
+#include "engine/number_text.h"
 
 #include "app/harness.h"
 #include "app/harness_args.h"
@@ -72,14 +73,9 @@ std::string cmdScores(Context&, const Args& a) {
   const char* usage = "scores add BOARD NAME SCORE | scores post BOARD SCORE";
   const bool add = a.size() == 4 && a[0] == "add", post = a.size() == 3 && a[0] == "post";
   if (!add && !post) return usage;
-  long long score = 0;
-  try {
-    size_t used = 0;
-    score = std::stoll(a.back(), &used);
-    if (used != a.back().size()) return usage;
-  } catch (const std::exception&) {
-    return usage;
-  }
+  const std::optional<long long> read = wholeNumber<long long>(a.back());
+  if (!read) return usage;
+  const long long score = *read;
   AdMobManager* hub = AdMobManager::Instance();
   if (auto* net = hub ? dynamic_cast<NetworkGames*>(hub->games()) : nullptr) {
     // The real service keeps only its own players' scores: another player is another data folder.

@@ -1,4 +1,5 @@
 #include "engine/folder_lock.h"
+#include "engine/number_text.h"
 
 #include <fcntl.h>
 #include <sys/file.h>
@@ -25,7 +26,11 @@ FolderLock::FolderLock(const std::string& dir) {
     why_ = busy_ ? "held by another process" : std::string("cannot lock ") + path + ": " + strerror(errno);
     char buf[32] = {};
     ssize_t n = ::pread(fd, buf, sizeof buf - 1, 0);
-    if (n > 0) holder_ = std::atoi(buf);
+    if (n > 0) {
+      std::string_view text(buf, static_cast<size_t>(n));
+      while (!text.empty() && (text.back() == '\n' || text.back() == ' ')) text.remove_suffix(1);
+      holder_ = wholeNumber<int>(text).value_or(0);
+    }
     ::close(fd);
     return;
   }

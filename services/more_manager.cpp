@@ -1,4 +1,5 @@
 #include "services/more_manager.h"
+#include "engine/number_text.h"
 
 #include <algorithm>
 #include <cctype>
@@ -62,13 +63,8 @@ std::set<std::string> packageIdsIn(const std::string& text) {
 
 // The slot number after the four-character prefix of a slot button's name ("slot12" gives 12).
 int slotNumber(const std::string& name) {
-  if (name.size() <= 4 || name.size() > 4 + 6) return 0;
-  int n = 0;
-  for (size_t i = 4; i < name.size(); ++i) {
-    if (!std::isdigit(static_cast<unsigned char>(name[i]))) return 0;
-    n = n * 10 + (name[i] - '0');
-  }
-  return n;
+  if (name.size() <= 4 || name.size() > 4 + 6 || name[4] == '-') return 0;
+  return wholeNumber<int>(std::string_view(name).substr(4)).value_or(0);
 }
 
 }  // namespace

@@ -1,4 +1,5 @@
 #include "services/service_config.h"
+#include "engine/number_text.h"
 
 #include <cstdlib>
 
@@ -50,7 +51,7 @@ int ServiceConfig::incrementTotal(size_t index) {
   if (index < 13 || index > 24) return 0;
   std::string name = achievementNames()[index];
   size_t x = name.rfind('x');
-  return x == std::string::npos ? 0 : std::atoi(name.c_str() + x + 1);
+  return x == std::string::npos ? 0 : wholeNumber<int>(std::string_view(name).substr(x + 1)).value_or(0);
 }
 
 namespace {

@@ -1,4 +1,5 @@
 #include "state/vars.h"
+#include "engine/number_text.h"
 
 #include <algorithm>
 #include <cctype>
@@ -17,12 +18,11 @@ bool parseInt(const std::string& s, long long& out) {
   while (b < e && std::isspace(static_cast<unsigned char>(s[b]))) ++b;
   while (e > b && std::isspace(static_cast<unsigned char>(s[e - 1]))) --e;
   if (b == e) return false;
-  std::string t = s.substr(b, e - b);
-  char* end = nullptr;
-  errno = 0;
-  long long v = std::strtoll(t.c_str(), &end, 10);
-  if (errno || *end != 0 || v < INT32_MIN || v > INT32_MAX) return false;
-  out = v;
+  std::string_view t = std::string_view(s).substr(b, e - b);
+  if (t.size() > 1 && t[0] == '+' && t[1] != '-') t.remove_prefix(1);
+  const std::optional<int32_t> v = wholeNumber<int32_t>(t);
+  if (!v) return false;
+  out = *v;
   return true;
 }
 

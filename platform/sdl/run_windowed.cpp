@@ -2,6 +2,7 @@
 // what it shows changed, sleeping in between; at rest (nothing moves, nothing due) it sleeps until the
 // next event or the next thing due, and the steps of the time it slept are run when it wakes.
 #include <SDL.h>
+#include "engine/number_text.h"
 
 #include <malloc.h>
 #include <sys/stat.h>
@@ -246,10 +247,8 @@ void WindowedGame::makeWorld() {
   }
   router_ = std::make_unique<InputRouter>(w.input);
   input_ = std::make_unique<SdlInput>(*router_, loadKeyActions(), w.input);
-  char* end = nullptr;
-  long index = std::strtol(opt_.startScene.c_str(), &end, 10);
-  if (!opt_.startScene.empty() && end && *end == '\0')
-    w.LoadScene(static_cast<int>(index));
+  if (const std::optional<int> index = wholeNumber<int>(opt_.startScene))
+    w.LoadScene(*index);
   else
     w.LoadScene(opt_.startScene);
   // The load happens at the end of the first frame, the scene's Start in the second.

@@ -1,4 +1,5 @@
 #include "services/screens/achievements_screen.h"
+#include "engine/number_text.h"
 
 #include <algorithm>
 #include <cctype>
@@ -34,22 +35,19 @@ struct LineName {
 LineName lineName(const std::string& n) {
   const std::string stem = "achievement_line";
   if (n.rfind(stem, 0) != 0) return {};
-  const char* p = n.c_str() + stem.size();
-  char* end = nullptr;
-  long rows = std::strtol(p, &end, 10);
-  if (end == p || *end != 'x') return {};
-  const char* q = end + 1;
-  long times = std::strtol(q, &end, 10);
-  if (end == q || *end != '\0' || rows < 1 || rows > 9 || times < 1 || times > 1000000) return {};
-  return {static_cast<int>(rows), static_cast<int>(times)};
+  const std::string_view rest = std::string_view(n).substr(stem.size());
+  const size_t x = rest.find('x');
+  if (x == std::string_view::npos) return {};
+  const auto rows = wholeNumber<int>(rest.substr(0, x)), times = wholeNumber<int>(rest.substr(x + 1));
+  if (!rows || !times || *rows < 1 || *rows > 9 || *times < 1 || *times > 1000000) return {};
+  return {*rows, *times};
 }
 
 long scoreName(const std::string& n) {
   const std::string stem = "achievement_score_";
   if (n.rfind(stem, 0) != 0) return 0;
-  char* end = nullptr;
-  long v = std::strtol(n.c_str() + stem.size(), &end, 10);
-  return *end == '\0' && v > 0 ? v : 0;
+  const long v = wholeNumber<long>(std::string_view(n).substr(stem.size())).value_or(0);
+  return v > 0 ? v : 0;
 }
 
 std::string words(const std::string& n) {
