@@ -94,39 +94,4 @@ TEST(SoundSynth, UnknownNamesAndRatesGiveNothing) {
   }
 }
 
-uint32_t le32(const std::vector<uint8_t>& b, size_t at) {
-  return b[at] | b[at + 1] << 8 | b[at + 2] << 16 | static_cast<uint32_t>(b[at + 3]) << 24;
-}
-uint16_t le16(const std::vector<uint8_t>& b, size_t at) {
-  return static_cast<uint16_t>(b[at] | b[at + 1] << 8);
-}
-
-TEST(SoundSynth, WavHeaderDescribesThePcm) {
-  const art::PcmClip clip = art::synthesizeClip("snd_rot");
-  const std::vector<uint8_t> wav = art::toWav(clip);
-  const size_t dataBytes = clip.samples.size() * 2;
-  ASSERT_EQ(wav.size(), 44 + dataBytes);
-  EXPECT_EQ(std::memcmp(wav.data(), "RIFF", 4), 0);
-  EXPECT_EQ(le32(wav, 4), 36 + dataBytes);
-  EXPECT_EQ(std::memcmp(wav.data() + 8, "WAVEfmt ", 8), 0);
-  EXPECT_EQ(le32(wav, 16), 16u);
-  EXPECT_EQ(le16(wav, 20), 1u);  // PCM
-  EXPECT_EQ(le16(wav, 22), 2u);
-  EXPECT_EQ(le32(wav, 24), 44100u);
-  EXPECT_EQ(le32(wav, 28), 44100u * 4);
-  EXPECT_EQ(le16(wav, 32), 4u);
-  EXPECT_EQ(le16(wav, 34), 16u);
-  EXPECT_EQ(std::memcmp(wav.data() + 36, "data", 4), 0);
-  EXPECT_EQ(le32(wav, 40), dataBytes);
-  // Samples follow little-endian, in order.
-  EXPECT_EQ(static_cast<int16_t>(le16(wav, 44 + 2 * 100)), clip.samples[100]);
-
-  art::PcmClip broken = clip;
-  broken.channels = 0;
-  EXPECT_TRUE(art::toWav(broken).empty());
-  broken.channels = 2;
-  broken.samples.push_back(0);  // half a frame
-  EXPECT_TRUE(art::toWav(broken).empty());
-}
-
 }  // namespace

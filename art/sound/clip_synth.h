@@ -24,8 +24,4 @@ bool isMusic(const std::string& name);
 // Empty samples for an unknown name or a sample rate outside 8000..192000.
 PcmClip synthesizeClip(const std::string& name, int sampleRate = 44100);
 
-// A RIFF WAV (16-bit PCM) in memory, ready for Mix_LoadWAV_RW. Empty for a clip that does not describe
-// valid PCM (channels outside 1..8, a non-positive rate, samples not a whole number of frames).
-std::vector<uint8_t> toWav(const PcmClip& clip);
-
 }  // namespace art

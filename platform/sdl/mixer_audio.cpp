@@ -47,7 +47,8 @@ bool MixerAudio::open() {
   int freq = 0, chans = 0;
   Uint16 fmt = 0;
   Mix_QuerySpec(&freq, &fmt, &chans);
-  quickLoad_ = freq == kRate && fmt == AUDIO_S16SYS && chans == 2;
+  // Clips are made at the device's rate; SDL converts their form when the device's differs.
+  device_ = {freq, fmt, chans};
   Mix_AllocateChannels(kChannels);
   Mix_ReserveChannels(1);
   channelVoice_.assign(kChannels, 0);
@@ -65,9 +66,9 @@ bool MixerAudio::open() {
         name = jobs_.front();
         jobs_.pop_front();
       }
-      art::PcmClip pcm = art::synthesizeClip(name, kRate);
+      std::vector<uint8_t> samples = deviceSamples(art::synthesizeClip(name, device_.rate), device_);
       std::lock_guard lock(doneMutex_);
-      done_.emplace_back(name, std::move(pcm));
+      done_.emplace_back(name, std::move(samples));
     }
   });
   if (waitingMusic_) want(waitingMusic_->clip, true);
@@ -105,23 +106,19 @@ void MixerAudio::dropOldMusic() {
 
 void MixerAudio::poll() {
   if (!open_) return;
-  std::deque<std::pair<std::string, art::PcmClip>> ready;
+  std::deque<std::pair<std::string, std::vector<uint8_t>>> ready;
   {
     std::lock_guard lock(doneMutex_);
     ready.swap(done_);
   }
-  for (auto& [name, pcm] : ready) {
+  for (auto& [name, samples] : ready) {
     Clip& c = clips_[name];
-    c.pcm = std::move(pcm);
-    if (c.pcm.samples.empty()) continue;
-    if (quickLoad_) {
-      c.chunk = Mix_QuickLoad_RAW(reinterpret_cast<Uint8*>(c.pcm.samples.data()),
-                                  static_cast<Uint32>(c.pcm.samples.size() * sizeof(int16_t)));
-    } else {
-      std::vector<uint8_t> wav = art::toWav(c.pcm);
-      c.chunk = Mix_LoadWAV_RW(SDL_RWFromConstMem(wav.data(), static_cast<int>(wav.size())), 1);
-      c.pcm = {};
+    c.samples = std::move(samples);
+    if (c.samples.empty()) {
+      eng::Warn("sound " + name + " could not be made for this sound device");
+      continue;
     }
+    c.chunk = Mix_QuickLoad_RAW(c.samples.data(), static_cast<Uint32>(c.samples.size()));
     if (!c.chunk) eng::Warn("sound " + name + " could not be loaded: " + SDL_GetError());
     if (c.chunk && art::isMusic(name)) dropOldMusic();
     if (waitingMusic_ && waitingMusic_->clip == name && c.chunk) {

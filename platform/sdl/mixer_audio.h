@@ -17,6 +17,7 @@
 
 #include "art/sound/clip_synth.h"
 #include "engine/audio_backend.h"
+#include "platform/sdl/device_samples.h"
 
 namespace platform {
 
@@ -38,7 +39,7 @@ class MixerAudio : public eng::AudioBackend {
 
  private:
   struct Clip {
-    art::PcmClip pcm;  // kept while the chunk plays from it
+    std::vector<uint8_t> samples;  // in the device's format, kept while the chunk plays from them
     Mix_Chunk* chunk = nullptr;
     uint64_t lastPlayed = 0;
   };
@@ -49,7 +50,7 @@ class MixerAudio : public eng::AudioBackend {
   void play(const eng::VoiceStart& v, Clip& c);
 
   bool open_ = false;
-  bool quickLoad_ = false;  // the device takes our samples as they are
+  DeviceSpec device_;
   std::map<std::string, Clip> clips_;
   std::vector<uint64_t> channelVoice_;  // voice playing on each channel (0: none)
   std::optional<eng::VoiceStart> waitingMusic_;
@@ -66,7 +67,7 @@ class MixerAudio : public eng::AudioBackend {
   std::set<std::string> asked_;
   bool stopWorker_ = false;
   std::mutex doneMutex_;
-  std::deque<std::pair<std::string, art::PcmClip>> done_;
+  std::deque<std::pair<std::string, std::vector<uint8_t>>> done_;
 };
 
 }  // namespace platform
