@@ -3,8 +3,8 @@
 // a server that goes away and comes back.
 #include <cairo.h>
 #include <gtest/gtest.h>
-#include <zlib.h>
 #include <sys/stat.h>
+#include <zlib.h>
 
 #include <chrono>
 #include <thread>
