@@ -116,8 +116,8 @@ std::unique_ptr<eng::World> makeGameWorld(const WorldOptions& o) {
     return std::nullopt;
   });
   eng::setLabelSizeProvider([](const std::string& text, int fontSize, bool bold) {
-    auto [w, h] = art::textSize(text, fontSize, bold);
-    return std::make_pair(static_cast<float>(w), static_cast<float>(h));
+    auto [width, height] = art::textSize(text, fontSize, bold);
+    return std::make_pair(static_cast<float>(width), static_cast<float>(height));
   });
 #endif
   // The host's short notices are the game's own toasts.

@@ -11,5 +11,9 @@ for preset in release asan; do
   cmake --build "build/$preset" -j"$jobs"
   ctest --preset "$preset" -j"$jobs"
 done
+# The dev preset's stricter warnings (-Wshadow, -Wsuggest-override), every one an error: built, not run.
+rm -rf build/dev
+cmake --preset dev >/dev/null
+cmake --build build/dev -j"$jobs"
 # The two Debian packages: built, checked, installed into a fresh root, played and removed.
 scripts/package_test.sh build/release

@@ -60,8 +60,8 @@ void NetworkRoom::listen() {
     if (!matching_) return;
     inRoom_ = ok;
     if (ok)
-      if (qnet::GamesConnection* c = games_.connection())
-        c->setBeat(msg::RoomBeat, qproto::kRoomBeatMs / 1000.0);
+      if (qnet::GamesConnection* conn = games_.connection())
+        conn->setBeat(msg::RoomBeat, qproto::kRoomBeatMs / 1000.0);
     deliverRoomEvent("room connected", events_.connected, ok);
   });
   on(msg::PeersConnected, [this](const std::string& body) {

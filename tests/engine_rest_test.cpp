@@ -58,9 +58,9 @@ TEST_F(RestTest, WhatIsDueWakesTheWorldAtExactlyItsFrame) {
     int64_t frames;  // until the ping
   };
   const Case cases[] = {
-      {"a delayed call of 0.3 s", [](Sleeper& s) { s.Invoke("Ping", 0.3); }, 18},
-      {"a routine's wait of 2 s", [](Sleeper& s) { s.StartCoroutine(s.waits(2.0)); }, 120},
-      {"a routine's wait of a frame", [](Sleeper& s) { s.StartCoroutine(s.nextFrame()); }, 1},
+      {"a delayed call of 0.3 s", [](Sleeper& z) { z.Invoke("Ping", 0.3); }, 18},
+      {"a routine's wait of 2 s", [](Sleeper& z) { z.StartCoroutine(z.waits(2.0)); }, 120},
+      {"a routine's wait of a frame", [](Sleeper& z) { z.StartCoroutine(z.nextFrame()); }, 1},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);

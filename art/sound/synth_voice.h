@@ -84,8 +84,8 @@ struct Note {
 };
 
 struct StereoBuffer {
-  StereoBuffer(size_t frames, int sampleRate, bool wrap)
-      : left(frames, 0.f), right(frames, 0.f), sampleRate(sampleRate), wrap(wrap) {}
+  StereoBuffer(size_t frames, int rate, bool wraps)
+      : left(frames, 0.f), right(frames, 0.f), sampleRate(rate), wrap(wraps) {}
   size_t frames() const { return left.size(); }
 
   std::vector<float> left, right;

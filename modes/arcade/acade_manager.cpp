@@ -106,9 +106,9 @@ void AcadeManager::gameInit() {
   setActive(nextPanel, false);
 }
 
-void AcadeManager::loadLevel(int stage) {
+void AcadeManager::loadLevel(int number) {
   waitingStage = true;
-  if (Levels* l = Levels::Instance()) l->Load(textForStage(stage));
+  if (Levels* l = Levels::Instance()) l->Load(textForStage(number));
 }
 
 void AcadeManager::gameReset() {

@@ -62,7 +62,7 @@ class AcadeManager : public eng::ComponentT<AcadeManager, PlayCore> {
 
   // --- the stage cycle (acade_manager.cpp, acade_manager_stage.cpp)
   void gameInit();
-  void loadLevel(int stage);
+  void loadLevel(int number);
   // The level text a stage plays: stages 1 to 30 their own, then 21..29, 20 over and over.
   static int textForStage(int stage);
   // The fall interval of a stage: the text's below stage 31, then 0.09 s, 0.08 s and 0.07 s.
