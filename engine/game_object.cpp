@@ -1,5 +1,6 @@
 #include "engine/game_object.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "engine/component.h"
@@ -65,6 +66,25 @@ void GameObject::SetAsLastSibling() {
   const auto& siblings = parent_ ? parent_->children_ : world_->roots();
   if (isTemplate_ || siblings.empty() || siblings.back().get() == this) return;
   moveToEndOf(parent_);
+}
+
+size_t GameObject::GetSiblingIndex() const {
+  if (!parent_) return 0;
+  const auto& s = parent_->children_;
+  for (size_t i = 0; i < s.size(); ++i)
+    if (s[i].get() == this) return i;
+  return 0;
+}
+
+void GameObject::SetSiblingIndex(size_t index) {
+  if (!parent_) return;
+  auto& s = parent_->children_;
+  auto from = s.begin() + static_cast<std::ptrdiff_t>(GetSiblingIndex());
+  auto to = s.begin() + static_cast<std::ptrdiff_t>(std::min(index, s.size() - 1));
+  if (from < to)
+    std::rotate(from, from + 1, to + 1);
+  else if (to < from)
+    std::rotate(to, from, from + 1);
 }
 
 bool GameObject::moveToEndOf(GameObject* newParent) {

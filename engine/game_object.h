@@ -47,6 +47,9 @@ class GameObject : public Object {
   void SetParent(GameObject* newParent, bool worldPositionStays = false);
   // Moves this object after its siblings (or after the other roots), so it is drawn above them.
   void SetAsLastSibling();
+  // Moves this object to place `index` among its parent's children (the last place if beyond).
+  void SetSiblingIndex(size_t index);
+  size_t GetSiblingIndex() const;
 
   // Position and scale in the space of the scene roots.
   Vec3 worldPosition() const;

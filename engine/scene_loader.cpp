@@ -32,6 +32,8 @@ class Loader : public RefContext {
         if (!makeObject(t, nullptr, true, nullptr, root)) return false;
         if (templatesOnly) w_.DontDestroyOnLoad(root);
       }
+      // The templates are whole before the file's objects copy them.
+      if (!setFields()) return false;
     }
     if (!templatesOnly && doc.contains("objects")) {
       if (!doc["objects"].is_array()) return fail("objects", "expected an array");
@@ -41,6 +43,17 @@ class Loader : public RefContext {
       }
     }
     // Fields last, once every object they may name exists.
+    if (!setFields()) return false;
+    for (auto& [obj, parentRef, where] : reparent_) {
+      scope_ = nullptr;
+      GameObject* parent = resolve(parentRef);
+      if (!parent) return fail(where, "no parent " + parentRef);
+      obj->SetParent(parent);
+    }
+    return true;
+  }
+
+  bool setFields() {
     for (auto& p : pending_) {
       scope_ = p.scope;
       for (auto& [key, value] : p.entry->items()) {
@@ -51,12 +64,8 @@ class Loader : public RefContext {
         if (!err.empty()) return fail(p.where, p.comp->typeInfo().name + "." + key + ": " + err);
       }
     }
-    for (auto& [obj, parentRef, where] : reparent_) {
-      scope_ = nullptr;
-      GameObject* parent = resolve(parentRef);
-      if (!parent) return fail(where, "no parent " + parentRef);
-      obj->SetParent(parent);
-    }
+    pending_.clear();
+    scope_ = nullptr;
     return true;
   }
 
@@ -114,7 +123,16 @@ class Loader : public RefContext {
     return true;
   }
 
-  bool makeObject(const json& j, GameObject* parent, bool isTemplate, GameObject* scope, GameObject*& out) {
+  static GameObject* ownChild(GameObject* parent, const std::string& name) {
+    for (auto& c : parent->children())
+      if (c->name == name) return c.get();
+    return nullptr;
+  }
+
+  // `inCopy`: the parent came from a template, so an entry named as one of its children changes that
+  // child instead of adding one (the per-scene overrides of a shared template).
+  bool makeObject(const json& j, GameObject* parent, bool isTemplate, GameObject* scope, GameObject*& out,
+                  bool inCopy = false) {
     if (!j.is_object()) return fail(parent ? parent->path() : "", "an object entry must be a JSON object");
     std::string name = j.value("name", std::string());
     std::string where = (parent ? parent->path() + "/" : "") + (name.empty() ? "?" : name);
@@ -125,15 +143,17 @@ class Loader : public RefContext {
       for (const char* k : known) ok = ok || key == k;
       if (!ok) return fail(where, "unknown key \"" + key + "\"");
     }
-    GameObject* o = nullptr;
-    if (j.contains("instance")) {
+    bool copied = j.contains("instance");
+    GameObject* o = !copied && inCopy && parent && !name.empty() ? ownChild(parent, name) : nullptr;
+    bool changed = o != nullptr;
+    if (copied) {
       if (!j["instance"].is_string()) return fail(where, "instance must be \"#template\"");
       GameObject* t = resolve(j["instance"].get<std::string>());
       if (!t || !t->isTemplate()) return fail(where, "no template " + j["instance"].get<std::string>());
       // The copy is made as a template child first, so nothing wakes before the scene is complete.
       o = copyTemplate(t, parent, isTemplate);
       if (!name.empty()) o->name = name;
-    } else {
+    } else if (!changed) {
       if (name.empty()) return fail(where, "an object needs a name");
       o = isTemplate && !parent ? w_.CreateTemplate(name) : w_.CreateObject(name, parent);
     }
@@ -149,7 +169,7 @@ class Loader : public RefContext {
     }
     if (j.contains("active")) {
       if (!j["active"].is_boolean()) return fail(where, "active must be true or false");
-      if (!j["active"].get<bool>()) o->SetActive(false);
+      if (j["active"].get<bool>() != o->activeSelf()) o->SetActive(j["active"].get<bool>());
     }
     if (j.contains("parent")) {
       if (!j["parent"].is_string() || parent) return fail(where, "parent is only for top-level entries");
@@ -164,7 +184,7 @@ class Loader : public RefContext {
         const TypeInfo* t = findType(type);
         if (!t) return fail(where, "unknown component \"" + type + "\"");
         // An instance entry may set fields of a component its template already has.
-        Component* comp = j.contains("instance") ? o->GetComponent(type) : nullptr;
+        Component* comp = copied || changed ? o->GetComponent(type) : nullptr;
         if (!comp) comp = addDeferred(o, *t);
         if (!comp) return fail(where, "component \"" + type + "\" cannot be added");
         pending_.push_back({comp, &c, where + " (" + type + ")", scope});
@@ -172,9 +192,17 @@ class Loader : public RefContext {
     }
     if (j.contains("children")) {
       if (!j["children"].is_array()) return fail(where, "children must be an array");
+      // In a copy, each child listed after the first goes right after the one listed before it, so a
+      // scene sets the drawing order of what it adds or changes (the first one, if added, goes last).
+      GameObject* before = nullptr;
       for (auto& ch : j["children"]) {
         GameObject* child = nullptr;
-        if (!makeObject(ch, o, isTemplate, scope, child)) return false;
+        if (!makeObject(ch, o, isTemplate, scope, child, copied || changed)) return false;
+        if ((copied || changed) && before) {
+          size_t at = before->GetSiblingIndex();
+          child->SetSiblingIndex(child->GetSiblingIndex() < at ? at : at + 1);
+        }
+        before = child;
       }
     }
     out = o;

@@ -7,6 +7,10 @@
 //    "templates": [ … objects … ]}
 // Field values: numbers, texts, flags, arrays; "@path" names a scene object (a path from a root, or a
 // bare name), "#name" a template. Inside a template, paths start at the template's own root.
+// An instance entry says what its copy does differently: its "components" set fields of the copy's
+// components, and a child entry named as one of the copy's children changes that child the same way
+// (recursively); other child entries add children. Each child listed after the first goes right after
+// the one listed before it (a first one that is added goes last), which sets the drawing order.
 #include <string>
 
 #include <nlohmann/json.hpp>

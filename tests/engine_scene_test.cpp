@@ -61,6 +61,57 @@ TEST_F(SceneTest, LoadsObjectsFieldsReferencesAndTemplateCopies) {
   EXPECT_EQ(copy->path(), "root/cell");
 }
 
+// A scene shares a panel through a template and says only what differs: a listed child of the copy
+// is changed in place, an added one goes after the child listed before it, and the template stays.
+TEST_F(SceneTest, AnInstanceChangesTheCopysChildrenAndPlacesWhatItAdds) {
+  std::string err;
+  ASSERT_TRUE(load(R"({
+    "templates": [
+      {"name": "Button", "components": [{"type": "Holder", "n": 4}]},
+      {"name": "Panel", "pos": [-1500, 0], "children": [
+        {"name": "blind", "components": [{"type": "Holder", "n": 1}]},
+        {"name": "title", "pos": [0, 300], "components": [{"type": "Holder", "n": 2}]},
+        {"name": "legend", "active": false},
+        {"name": "home", "components": [{"type": "Holder", "n": 3}]}]}],
+    "objects": [{"name": "root", "children": [
+      {"instance": "#Panel", "name": "pause", "children": [
+        {"name": "title", "pos": [0, 186], "components": [{"type": "Holder", "n": 20}, {"type": "UISprite"}]},
+        {"name": "score", "children": [{"instance": "#Button", "name": "hand", "components": [{"type": "Holder", "n": 40}]}]},
+        {"name": "legend", "active": true},
+        {"name": "home"}]},
+      {"instance": "#Panel", "name": "result", "children": [{"name": "ribbon"}, {"name": "blind", "pos": [1, 1]}]},
+      {"name": "probe", "components": [{"type": "Holder", "other": "@root/pause/title"}]}]}]})",
+                   err))
+      << err;
+  auto names = [](const eng::GameObject* o) {
+    std::vector<std::string> out;
+    for (auto& c : o->children()) out.push_back(c->name);
+    return out;
+  };
+  eng::GameObject* pause = w.findPath("root/pause");
+  ASSERT_TRUE(pause);
+  EXPECT_EQ(pause->localPosition.x, -1500);
+  EXPECT_EQ(names(pause), (std::vector<std::string>{"blind", "title", "score", "legend", "home"}))
+      << "listed children keep the listed order, after the first";
+  eng::GameObject* title = pause->FindChild("title");
+  EXPECT_EQ(title->localPosition.y, 186);
+  EXPECT_EQ(title->GetComponent<Holder>()->n, 20);
+  EXPECT_TRUE(title->GetComponent<eng::UISprite>()) << "a component the template lacks is added";
+  EXPECT_EQ(pause->FindChild("blind")->GetComponent<Holder>()->n, 1);
+  EXPECT_TRUE(pause->FindChild("legend")->activeSelf());
+  EXPECT_EQ(pause->FindChild("score/hand")->GetComponent<Holder>()->n, 40);
+  EXPECT_EQ(w.Find("probe")->GetComponent<Holder>()->other.get(), title);
+
+  eng::GameObject* result = w.findPath("root/result");
+  EXPECT_EQ(names(result), (std::vector<std::string>{"title", "legend", "home", "ribbon", "blind"}))
+      << "an added first child goes last, and what is listed after it follows it";
+  EXPECT_EQ(result->FindChild("title")->GetComponent<Holder>()->n, 2) << "one copy's change is not another's";
+  EXPECT_FALSE(result->FindChild("legend")->activeSelf());
+  const eng::GameObject* panel = w.findTemplate("Panel");
+  EXPECT_EQ(names(panel), (std::vector<std::string>{"blind", "title", "legend", "home"}));
+  EXPECT_EQ(panel->FindChild("title")->GetComponent<Holder>()->n, 2);
+}
+
 TEST_F(SceneTest, UnknownComponentOrFieldFailsNamingFileAndEntry) {
   struct Case {
     const char* text;
