@@ -50,8 +50,14 @@ bool chooseHarnessServices(const std::string& services, const std::string& dataD
   return true;
 }
 
+// With the game's own server the harness gets the window's bot opponent too.
+struct HarnessBot {
+  int strength = 3;
+  double speed = 1;
+};
+
 int runHeadless(const std::string& dataDirArg, uint64_t seed, const std::string& screen, bool devKeys,
-                const std::string& services, const std::string& script) {
+                const std::string& services, const std::string& script, HarnessBot bot) {
   platform::WorldOptions o;
   o.seed = seed;
   o.devKeys = devKeys;
@@ -88,6 +94,7 @@ int runHeadless(const std::string& dataDirArg, uint64_t seed, const std::string&
     std::cerr << "quarrow: --services wants scripted, local or HOST:PORT\n";
     return 2;
   }
+  if (services == "local") platform::installBotLauncher(o.dataDir, bot.strength, bot.speed);
   int rc;
   {
     auto world = platform::makeGameWorld(o);
@@ -100,6 +107,7 @@ int runHeadless(const std::string& dataDirArg, uint64_t seed, const std::string&
     Vars::loadVars();
     rc = harness::run(*world, in, std::cout);
   }
+  platform::stopBotOpponent();
   if (!tmp.empty()) {
     std::error_code ec;
     std::filesystem::remove_all(tmp, ec);
@@ -181,6 +189,10 @@ int main(int argc, char** argv) {
   int botStrength = 3;
   app.add_option("--bot-strength", botStrength, "the battle's bot opponent on the game's own server, 1 to 5")
       ->check(CLI::Range(1, 5));
+  double botSpeed = 1;
+  app.add_option("--bot-speed", botSpeed,
+                 "with --headless --services local: the bot opponent's game seconds a real second (soaks)")
+      ->check(CLI::Range(0.1, 100.0));
 #ifdef QUARROW_WINDOWED
   platform::WindowOptions wo;
   platform::addWindowOptions(app, wo);
@@ -190,7 +202,7 @@ int main(int argc, char** argv) {
   Vars::isTest = testMode;
 
   if (headless && !replayFile.empty()) return runReplayHeadless(replayFile, verify);
-  if (headless) return runHeadless(dataDir, seed, screen, devKeys, services, script);
+  if (headless) return runHeadless(dataDir, seed, screen, devKeys, services, script, {botStrength, botSpeed});
 #ifdef QUARROW_WINDOWED
   // A player's console shows warnings only.
   eng::setVerboseLog(verbose);

@@ -27,7 +27,7 @@ std::string botProgram() {
   return std::filesystem::exists(bot, ec) ? bot.string() : "";
 }
 
-void start(const std::string& address, const std::string& dataDir, int strength) {
+void start(const std::string& address, const std::string& dataDir, int strength, double speed) {
   if (botPid > 0) {
     // Still running (it plays round after round); one that ended is started again.
     if (::waitpid(botPid, nullptr, WNOHANG) == 0) return;
@@ -42,6 +42,10 @@ void start(const std::string& address, const std::string& dataDir, int strength)
   if (!dir.empty()) std::filesystem::create_directories(dir);
   std::vector<std::string> args = {program,  "--server", address, "--strength", std::to_string(strength),
                                    "--name", "Robo"};
+  if (speed != 1) {
+    args.push_back("--speed");
+    args.push_back(std::to_string(speed));
+  }
   if (!dir.empty()) {
     args.push_back("--data-dir");
     args.push_back(dir);
@@ -74,8 +78,9 @@ void start(const std::string& address, const std::string& dataDir, int strength)
 
 }  // namespace
 
-void installBotLauncher(const std::string& dataDir, int strength) {
-  setBotLauncher([dataDir, strength](const std::string& address) { start(address, dataDir, strength); });
+void installBotLauncher(const std::string& dataDir, int strength, double speed) {
+  setBotLauncher(
+      [dataDir, strength, speed](const std::string& address) { start(address, dataDir, strength, speed); });
 }
 
 void stopBotOpponent() {

@@ -17,6 +17,7 @@
 #include "services/net_room.h"
 #include "services/network_games.h"
 #include "services/service_backends.h"
+#include "services/unavailable_services.h"
 #include "state/vars.h"
 
 namespace bots {
@@ -70,6 +71,9 @@ int runBattleBot(const BotRunOptions& o) {
     setServiceBackendsFactory([dir, server = o.server] {
       ServiceBackends b = networkServiceBackends(dir, server, false);
       if (auto* room = dynamic_cast<NetworkRoom*>(b.rooms.get())) room->asBot = true;
+      // Nobody watches the bot's adverts, and a full-screen one would hold its keys: from its third
+      // trip back to the menu on, it would stand still in every round it was matched for.
+      b.ads = std::make_unique<UnavailableAds>();
       return b;
     });
     platform::WorldOptions wo;
