@@ -15,6 +15,15 @@ struct Strength {
   double piecesPerSecond = 0;  // 0: as fast as the game's inputs allow
   int reactionFrames = 0;      // frames before the first input for a new piece
   int framesPerInput = 1;      // at least this many frames from one key press to the next
+  // A person's mistakes, drawn for each piece: a misdrop locks it a column beside the place it
+  // meant; a late reaction waits lateFrames more before its first key.
+  double misdropRate = 0;
+  double lateRate = 0;
+  int lateFrames = 0;
+  // Attacks: rows it builds up to clear at once (3 or 4: two or three bombs) while its stack is at
+  // most attackHeight rows high; 0 takes clears as they come.
+  int attackRows = 0;
+  int attackHeight = 0;
 };
 
 struct NextPiece {
@@ -34,6 +43,9 @@ class Planner {
               Rules rules, const Strength& s, const Weights& w);
   // The way from the piece's state to a lock state chosen before; empty when it is no longer there.
   std::vector<Move> wayTo(const Board& b, const Piece& from, const Piece& target);
+  // The lock states of the falling piece found by the last choose or wayTo, and the way to one.
+  const std::vector<Piece>& locks() const { return first_.locks(); }
+  std::vector<Move> pathTo(const Piece& lockAt) const { return first_.pathTo(lockAt); }
 
  private:
   struct Candidate {

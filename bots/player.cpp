@@ -1,5 +1,8 @@
 #include "bots/player.h"
 
+#include <algorithm>
+#include <cstdlib>
+
 namespace bots {
 
 namespace {
@@ -45,11 +48,32 @@ void Player::releaseAll(eng::Input& in) {
   held_ = eng::Key::Count;
 }
 
+Goals Player::goalsFor(const ControllerView& v) const {
+  Goals g = v.goals();
+  if (strength_.attackRows < 2 || g.active) return g;
+  int height = 0;
+  for (int c = 0; c < kCols; ++c) height = std::max(height, board_.columnHeight(c));
+  // A standing multi-clear goal that never completes makes the planner build for that pass.
+  if (height <= strength_.attackHeight) g.slot[0] = Goal{strength_.attackRows + 1, 1000, false};
+  return g;
+}
+
 void Player::plan(const ControllerView& v, const Piece& p) {
   v.readBoard(board_);
-  Plan pl = planner_.choose(board_, p, v.next(), v.goals(), v.score(), v.rules(), strength_, weights_);
+  Plan pl = planner_.choose(board_, p, v.next(), goalsFor(v), v.score(), v.rules(), strength_, weights_);
   target_ = pl.target;
   follow(p, pl.moves);
+}
+
+void Player::misdrop(const Piece& p) {
+  // A column beside the one meant, turned the same way, where the piece can still be taken.
+  std::vector<Piece> beside;
+  for (const Piece& q : planner_.locks())
+    if (q.rot == target_.rot && std::abs(q.col - target_.col) == 1) beside.push_back(q);
+  if (beside.empty()) return;
+  target_ = beside[static_cast<size_t>(rng_.Range(0, static_cast<int>(beside.size())))];
+  follow(p, planner_.pathTo(target_));
+  ++misdrops_;
 }
 
 void Player::follow(const Piece& from, std::vector<Move> moves) {
@@ -107,11 +131,17 @@ void Player::frame(const ControllerView& v, eng::Input& in) {
     spawnFrame_ = frame_;
     ++pieces_;
     plan(v, p);
+    // Both draws for every piece, so one mistake never shifts the draws of the next.
+    bool late = rng_.value() < strength_.lateRate;
+    bool miss = rng_.value() < strength_.misdropRate;
+    reaction_ = strength_.reactionFrames + (late ? strength_.lateFrames : 0);
+    late_ += late;
+    if (miss) misdrop(p);
   } else if (step_ >= states_.size() || !(states_[step_] == p)) {
     if (!resync(v, p)) return;
   }
   if (step_ >= moves_.size()) return;
-  if (frame_ - spawnFrame_ < strength_.reactionFrames) return;
+  if (frame_ - spawnFrame_ < reaction_) return;
   Move m = moves_[step_];
   eng::Key k = keyOf(m);
   // A key let go this frame cannot be pressed again in it; and a direction pressed in the frame
@@ -120,9 +150,11 @@ void Player::frame(const ControllerView& v, eng::Input& in) {
   bool direction = m != Move::Turn;
   if (direction && released != eng::Key::Count && released != eng::Key::Space) return;
   if (m == Move::Down && strength_.piecesPerSecond > 0) {
-    // A slower player: the drop waits, and gravity takes the piece down meanwhile.
+    // A slower player: the drop starts just in time for the lock to come at its pace, and gravity
+    // takes the piece down meanwhile.
+    long downs = std::count(moves_.begin() + static_cast<std::ptrdiff_t>(step_), moves_.end(), Move::Down);
     double framesPerPiece = 60.0 / strength_.piecesPerSecond;
-    if (frame_ - spawnFrame_ < framesPerPiece) return;
+    if (frame_ - spawnFrame_ + downs * std::max(2, strength_.framesPerInput) < framesPerPiece) return;
   }
   if (tryPress(k, in) && step_ + 1 < states_.size()) ++step_;
 }

@@ -28,17 +28,21 @@ struct BotGame : Game {
     }
     return -1;
   }
+  // The bot with these options matched from the menu and in its first round against Bob.
+  void startFirstRound(bots::BattleBotOptions o) {
+    bot = std::make_unique<bots::BattleBot>(*w, o);
+    ASSERT_GE(runUntil([&] { return room().matching; }, F(2)), 0);
+    ASSERT_EQ(room().answerConnected(true), "");
+    run(F(1));
+    receive("USER$" + kBob);
+    ASSERT_GE(runUntil([&] { return bm->isStart; }, F(4)), 0);
+  }
 };
 
 TEST_F(BotGame, PlaysARoundAsksForAnotherAndLeavesWhenTheOpponentHasGone) {
   bots::BattleBotOptions o;
   o.strength = 5;
-  bot = std::make_unique<bots::BattleBot>(*w, o);
-  ASSERT_GE(runUntil([&] { return room().matching; }, F(2)), 0);
-  ASSERT_EQ(room().answerConnected(true), "");
-  run(F(1));
-  receive("USER$" + kBob);
-  ASSERT_GE(runUntil([&] { return bm->isStart; }, F(4)), 0);
+  ASSERT_NO_FATAL_FAILURE(startFirstRound(o));
   sent();
   // Two minutes of play: pieces locked where the bot meant, each reported and never a top-out.
   bm->keepWells = true;
@@ -64,6 +68,25 @@ TEST_F(BotGame, PlaysARoundAsksForAnotherAndLeavesWhenTheOpponentHasGone) {
   auto finished = bot->takeFinished();
   ASSERT_EQ(finished.size(), 1u);
   EXPECT_EQ(finished[0].sent.size(), static_cast<size_t>(reports));
+}
+
+// The bot gives up on an opponent who does not answer its rematch after giveUpAfter seconds; an
+// answer that comes just before then agrees the rematch, and the bot stays for it.
+TEST_F(BotGame, ARematchAnsweredJustBeforeTheBotGivesUpIsPlayed) {
+  bots::BattleBotOptions o;
+  o.giveUpAfter = 10;
+  ASSERT_NO_FATAL_FAILURE(startFirstRound(o));
+  run(F(2));
+  receive("END$lose");
+  int asked = runUntil([&] { return bm->isRequestReplay; }, F(3));
+  ASSERT_GE(asked, 0);
+  run(F(9.5) - asked);
+  receive("REPLAY$" + kBob);
+  ASSERT_GE(runUntil([&] { return !bm->gameEnd; }, F(4)), 0) << "the agreed rematch starts";
+  run(F(1));
+  EXPECT_TRUE(bm->isStart);
+  EXPECT_FALSE(bm->gameEnd);
+  EXPECT_EQ(bot->rounds().size(), 2u);
 }
 
 }  // namespace

@@ -205,6 +205,27 @@ TEST_F(Round, AnOpponentWhoLeavesIsSaidToHaveLeft) {
   }
 }
 
+// Both asked, so the rematch counts down; the rival leaves meanwhile (its side gave up waiting, or
+// closed the window): no round starts with nobody in it, the result card comes back and says why.
+TEST_F(Round, ARematchAgreedWhoseRivalLeavesBeforeItStartsDoesNotStart) {
+  for (bool disconnect : {false, true}) {
+    SCOPED_TRACE(disconnect ? "disconnected" : "left");
+    SetUp();
+    startRound();
+    receive("END$lose");
+    receive("REPLAY$" + kBob);
+    bm->replayGame();
+    ASSERT_EQ(xOf("UI Root/connectPanel"), 0) << "the rematch counts down";
+    frames(F(1));
+    ASSERT_EQ(disconnect ? room().answerPeersDisconnected() : room().answerParticipantLeft("Bob"), "");
+    frames(F(5));
+    EXPECT_TRUE(bm->gameEnd) << "a round with nobody in it";
+    EXPECT_EQ(xOf("UI Root/pausePanel"), 0);
+    EXPECT_NE(xOf("UI Root/connectPanel"), 0);
+    EXPECT_EQ(label("UI Root/pausePanel/waitTxt"), "YOUR RIVAL LEFT");
+  }
+}
+
 // A rematch asked for says so at once, also when the request waits for a lock's report; unanswered
 // for 15 s, the player is told and the replay button becomes a new match.
 TEST_F(Round, AnUnansweredRematchOffersANewMatchAfterFifteenSeconds) {

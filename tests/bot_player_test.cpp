@@ -3,6 +3,7 @@
 // where the model said.
 #include <gtest/gtest.h>
 
+#include "bots/battle/battle_bot.h"
 #include "bots/core_view.h"
 #include "bots/player.h"
 #include "support/classic_game.h"
@@ -115,6 +116,61 @@ TEST_F(BotClassic, PlaysAGameThroughTheKeys) {
   EXPECT_GT(gm->lines, 40);
   EXPECT_EQ(onTarget, locks);
   EXPECT_GE(predictedRight, locks - 1);
+}
+
+// Strengths 3 to 5 plan their attacks differently: 3 takes clears as they come, 4 builds for
+// triples, 5 for quadruples (the passes that send the most bombs).
+TEST_F(BotClassic, StrongerStrengthsBuildForBiggerPasses) {
+  struct Passes {
+    int twos = 0, threes = 0, fours = 0;
+  };
+  auto play = [&](int strength) {
+    TearDown();
+    SetUp();
+    bots::CoreView<GameManager> view(*gm, bots::Rules::Classic);
+    bots::Player bot(bots::battleStrength(strength), {}, 1);
+    for (int frame = 0; frame < 60 * 150 && !gm->gameEnd; ++frame) {
+      bot.frame(view, w->input);
+      w->step();
+    }
+    return Passes{gm->line_2_count, gm->line_3_count, gm->line_4_count};
+  };
+  Passes p3 = play(3), p4 = play(4), p5 = play(5);
+  EXPECT_GT(p4.threes, p3.threes);
+  EXPECT_GT(p5.fours, p4.fours);
+  EXPECT_GT(p5.fours, p3.fours);
+}
+
+// Strength 1's mistakes (misdrops, late reactions) come from the bot's own seed: the same seed plays
+// the same game to the cell, another seed makes other mistakes.
+TEST_F(BotClassic, AStrengthsMistakesComeFromItsSeed) {
+  struct Run {
+    std::vector<std::string> wells;
+    int misdrops = 0, late = 0;
+  };
+  auto play = [&](uint64_t seed) {
+    TearDown();
+    SetUp();
+    bots::CoreView<GameManager> view(*gm, bots::Rules::Classic);
+    bots::Player bot(bots::battleStrength(1), {}, seed);
+    Run r;
+    for (int frame = 0; frame < 60 * 120 && !gm->gameEnd; ++frame) {
+      bool ready = view.ready();
+      bot.frame(view, w->input);
+      w->step();
+      if (ready && gm->isPark) r.wells.push_back(modelBoard().text());
+    }
+    r.misdrops = bot.misdrops();
+    r.late = bot.lateReactions();
+    return r;
+  };
+  Run a = play(5), again = play(5), other = play(6);
+  ASSERT_GT(a.wells.size(), 20u);
+  EXPECT_GT(a.misdrops, 0);
+  EXPECT_GT(a.late, 0);
+  EXPECT_EQ(again.wells, a.wells);
+  EXPECT_EQ(again.misdrops, a.misdrops);
+  EXPECT_NE(other.wells, a.wells);
 }
 
 }  // namespace

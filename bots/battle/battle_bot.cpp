@@ -1,31 +1,58 @@
 #include "bots/battle/battle_bot.h"
 
+#include <algorithm>
+
 #include "bots/core_view.h"
 #include "engine/ui/touch_area.h"
 #include "modes/battle/battle_manager.h"
 
 namespace bots {
 
+namespace {
+// By strength, 1 to 5. The paces are the plan's; the pace measured in play is lower (each lock takes
+// its time too) and is what docs/bots.md and the README give.
+constexpr Strength kStrengths[] = {
+    // a beginner: the falling piece only, slow, a misdrop in eight, often late
+    {.depth = 1,
+     .beam = 1,
+     .piecesPerSecond = 0.4,
+     .reactionFrames = 30,
+     .framesPerInput = 8,
+     .misdropRate = 0.12,
+     .lateRate = 0.2,
+     .lateFrames = 75},
+    // a casual player: fewer mistakes, a little faster
+    {.depth = 1,
+     .beam = 1,
+     .piecesPerSecond = 0.65,
+     .reactionFrames = 20,
+     .framesPerInput = 4,
+     .misdropRate = 0.05,
+     .lateRate = 0.08,
+     .lateFrames = 40},
+    // looks at the next piece; takes clears as they come
+    {.depth = 2, .beam = 4, .piecesPerSecond = 0.8, .reactionFrames = 12, .framesPerInput = 3},
+    // builds for triples (two bombs each) while its stack is low
+    {.depth = 2,
+     .beam = 8,
+     .piecesPerSecond = 1.1,
+     .reactionFrames = 6,
+     .framesPerInput = 2,
+     .attackRows = 3,
+     .attackHeight = 9},
+    // as fast as the keys allow; builds for quadruples (three bombs) while it can
+    {.depth = 2,
+     .beam = 10,
+     .piecesPerSecond = 0,
+     .reactionFrames = 1,
+     .framesPerInput = 1,
+     .attackRows = 4,
+     .attackHeight = 10},
+};
+}  // namespace
+
 Strength battleStrength(int level) {
-  Strength s;
-  switch (level < 1 ? 1 : level > 5 ? 5 : level) {
-    case 1:
-      s = {1, 1, 0.7, 30, 6};
-      break;
-    case 2:
-      s = {1, 1, 1.1, 20, 4};
-      break;
-    case 3:
-      s = {2, 6, 1.6, 12, 3};
-      break;
-    case 4:
-      s = {2, 8, 2.5, 6, 2};
-      break;
-    default:
-      s = {2, 10, 0, 0, 1};
-      break;
-  }
-  return s;
+  return kStrengths[std::clamp(level, 1, 5) - 1];
 }
 
 namespace {
@@ -44,7 +71,8 @@ bool shownAt0(eng::World& w, const char* path) {
 }
 }  // namespace
 
-BattleBot::BattleBot(eng::World& w, BattleBotOptions o) : w_(w), o_(o), player_(battleStrength(o.strength)) {}
+BattleBot::BattleBot(eng::World& w, BattleBotOptions o)
+    : w_(w), o_(o), player_(battleStrength(o.strength), {}, o.seed) {}
 
 BattleManager* BattleBot::manager() const {
   eng::GameObject* o = w_.Find("BattleManager");
@@ -78,7 +106,13 @@ void BattleBot::frame() {
     closeRecord(*b);
     inRound_ = true;
     rounds_.push_back({});
-    rounds_.back().winCount = b->winCount;
+    RoundRecord& r = rounds_.back();
+    r.winCount = b->winCount;
+    // Counted from here; the round's end keeps the differences.
+    r.pieces = player_.pieces();
+    r.misdrops = player_.misdrops();
+    r.lateReactions = player_.lateReactions();
+    startedAt_ = frame_;
   }
   if (!playing && inRound_) {
     inRound_ = false;
@@ -88,6 +122,10 @@ void BattleBot::frame() {
     r.winCount = b->winCount;
     r.loseCount = b->loseCount;
     r.pointCount = b->pointCount;
+    r.frames = frame_ - startedAt_;
+    r.pieces = player_.pieces() - r.pieces;
+    r.misdrops = player_.misdrops() - r.misdrops;
+    r.lateReactions = player_.lateReactions() - r.lateReactions;
     recordOpen_ = true;
     asked_ = false;
     endedAt_ = frame_;
@@ -130,7 +168,9 @@ void BattleBot::betweenRounds(BattleManager& b) {
   bool replayOpen = false;
   if (eng::GameObject* r = w_.findPath("UI Root/pausePanel/replayBtn"))
     if (auto* a = r->GetComponent<eng::TouchArea>()) replayOpen = a->isEnabled;
-  if (!replayOpen || waited > static_cast<long>(o_.giveUpAfter * second)) {
+  // A rematch both sides have asked for starts in a moment: never given up then.
+  bool agreed = b.isRequestReplay && b.isReceiveReplay;
+  if (!replayOpen || (!agreed && waited > static_cast<long>(o_.giveUpAfter * second))) {
     if (waited > second) {
       closeRecord(b);
       tap(w_, "UI Root/pausePanel/homeBtn");

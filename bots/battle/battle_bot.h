@@ -13,7 +13,8 @@ class BattleManager;
 
 namespace bots {
 
-// Strength 1 to 5: pieces a second, how far it looks and how fast it reacts.
+// Strength 1 to 5: pace, how far it looks, how fast it reacts, a person's mistakes (1 and 2) and how
+// it plans attacks (3 to 5).
 Strength battleStrength(int level);
 
 struct BattleBotOptions {
@@ -22,12 +23,16 @@ struct BattleBotOptions {
   double replayDelay = 1.5;   // seconds on the result screen before it asks for another round
   double giveUpAfter = 30;    // seconds it waits on the result screen for the opponent's answer
   double lastReportWait = 1;  // seconds it waits after its last round for the opponent's last report
+  uint64_t seed = 1;          // its mistakes' generator
 };
 
 // One finished round as this side saw it.
 struct RoundRecord {
   bool won = false;
   int winCount = 0, loseCount = 0, pointCount = 0;
+  // What this side played: frames of the round, pieces, and of them the misdrops and late reactions.
+  long frames = 0;
+  int pieces = 0, misdrops = 0, lateReactions = 0;
   // With the controller's keepWells on: the own well at every "PARK$" sent and the mirror after every
   // one applied, as texts.
   std::vector<std::string> sent, mirror;
@@ -58,7 +63,7 @@ class BattleBot {
   bool inRound_ = false;     // the controller's round is in play
   bool recordOpen_ = false;  // the last record waits for its wells
   bool asked_ = false;       // asked for another round on this result screen
-  long endedAt_ = 0, frame_ = 0, menuSince_ = -1;
+  long endedAt_ = 0, frame_ = 0, menuSince_ = -1, startedAt_ = 0;
   bool done_ = false;
 };
 

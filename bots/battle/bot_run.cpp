@@ -42,7 +42,11 @@ void printRound(const RoundRecord& r, size_t index, bool wells) {
                       {"won", r.won},
                       {"winCount", r.winCount},
                       {"loseCount", r.loseCount},
-                      {"pointCount", r.pointCount}};
+                      {"pointCount", r.pointCount},
+                      {"frames", r.frames},
+                      {"pieces", r.pieces},
+                      {"misdrops", r.misdrops},
+                      {"lateReactions", r.lateReactions}};
   if (wells) {
     nlohmann::json sent = nlohmann::json::array(), mirror = nlohmann::json::array();
     for (auto& s : r.sent) sent.push_back(fingerprint(s));
@@ -96,6 +100,7 @@ int runBattleBot(const BotRunOptions& o) {
     // Waiting for the opponent's answer is waiting on the network: in real seconds, however fast the
     // game runs.
     BattleBotOptions bo = o.bot;
+    bo.seed = wo.seed;
     bo.giveUpAfter *= o.speed;
     bo.lastReportWait *= o.speed;
     BattleBot bot(*w, bo);

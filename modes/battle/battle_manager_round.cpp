@@ -224,6 +224,10 @@ void BattleManager::peerLeft() {
   // Nobody is left to play another round with: a round won by the departure shows its replay
   // button greyed too, or the player could ask and wait for ever.
   if (!inPlay || isStart) {
+    // A rematch agreed a moment ago must not start with nobody in it: back to the result card.
+    CancelInvoke("gameReset");
+    move(connectPanel, -2500, 0);
+    move(pausePanel, 0, 0);
     ++replayAsk_;  // no answer is awaited from someone who has gone
     offerNewMatch_ = false;
     setNewMatchLook(replayBtn, false);
