@@ -6,7 +6,7 @@ every LEAVE-th round it goes back to the menu and matches again instead. Checked
 every round starts, the bot plays it (its mirror fills within the first seconds), the bot asks for a
 rematch (REMATCH?) and the rematch or the new match starts.
 
-  embedded_bot_soak.py BUILD_DIR ROUNDS [--speed S] [--leave N] [--strength N] [--max-faults N]
+  embedded_bot_soak.py BUILD_DIR ROUNDS [--speed S] [--leave N] [--strength N] [--max-faults N] [--shots DIR]
 
 BUILD_DIR holds quarrow and quarrow-bot. SPEED is game seconds a real second for the game and its bot
 (default 2). Prints one line a round and a summary; exits 1 on any fault."""
@@ -78,6 +78,7 @@ def main():
     ap.add_argument("--leave", type=int, default=4)
     ap.add_argument("--strength", type=int, default=3)
     ap.add_argument("--max-faults", type=int, default=0, help="stop after this many faults (0: never)")
+    ap.add_argument("--shots", help="a folder for a picture of each round, taken after its first seconds")
     a = ap.parse_args()
     work = tempfile.mkdtemp(prefix="quarrow-bot-soak-")
     levelkit.QUARROW = os.path.join(a.build, "quarrow")
@@ -93,7 +94,7 @@ def main():
     try:
         h.do("pref loadGame 1", "scene Multi", "signin ok Maya")
         h.do('click "UI Root/menuPanel/matchBtn"')
-        began = time.monotonic()
+        began, played = time.monotonic(), 0
         for i in range(a.rounds):
             if a.max_faults and len(faults) >= a.max_faults:
                 break
@@ -105,6 +106,9 @@ def main():
             played = p.run(BOT_FIRST_LOCK, lambda: p.mirror_cells() > 0 or not p.in_play())
             if not played or p.mirror_cells() == 0:
                 fault(i, "the bot's mirror stayed empty for %.1f s" % ((p.frames - t0) / 60))
+            if a.shots:
+                os.makedirs(a.shots, exist_ok=True)
+                h.do("screenshot " + os.path.join(os.path.abspath(a.shots), "round-%03d.png" % i))
 
             def drop():
                 p.h.do("key up Down", "key down Down")
@@ -133,11 +137,12 @@ def main():
                 p.run(0.5)
                 if not p.shown("waitTxt") and not p.in_play():
                     fault(i, "the rematch request shows no wait text")
+            played += 1
             print("round %d: %.1f s, %s, then %s" % (
                 i, length, "won" if p.field("winCount") > wins else "lost", "a new match" if leave else "a rematch"),
                 flush=True)
-        print("%d rounds in %.0f s of real time, %d faults" % (
-            i + 1 if a.rounds else 0, time.monotonic() - began, len(faults)), flush=True)
+        print("%d rounds in %.0f s of real time, %d faults" % (played, time.monotonic() - began, len(faults)),
+              flush=True)
         return 1 if faults else 0
     finally:
         if h.p.poll() is None:
