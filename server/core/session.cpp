@@ -21,7 +21,7 @@ Session::Session(Server& server, asio::ip::tcp::socket socket, uint64_t id)
   peer_ = ec ? "?" : ep.address().to_string() + ":" + std::to_string(ep.port());
   if (!ec) address_ = ep.address();
   socket_.set_option(asio::ip::tcp::no_delay(true), ec);
-  // Reads happen when the socket is readable, into the server's one read buffer.
+  // Writes are tried at once, and what a small read leaves goes into the server's one read buffer.
   socket_.non_blocking(true, ec);
 }
 
@@ -62,13 +62,15 @@ void Session::readMore() {
     return;
   }
   reading_ = true;
-  socket_.async_wait(asio::ip::tcp::socket::wait_read,
-                     [self = shared_from_this()](const asio::error_code& ec) {
-                       self->reading_ = false;
-                       if (self->closed_) return;
-                       if (ec) return self->finish();
-                       self->onReadable();
-                     });
+  // A read of its own: asio then reads as the socket becomes readable, with no system call to arm
+  // the next wait (a wait for readability alone costs one for every message).
+  socket_.async_read_some(asio::buffer(small_),
+                          [self = shared_from_this()](const asio::error_code& ec, size_t n) {
+                            self->reading_ = false;
+                            if (self->closed_) return;
+                            if (ec) return self->finish();
+                            self->onRead(n);
+                          });
 }
 
 void Session::resumeReading() {
@@ -96,18 +98,25 @@ bool Session::mayRead() {
   return true;
 }
 
-void Session::onReadable() {
-  std::vector<char>& buf = server_.readBuffer();
-  asio::error_code ec;
-  size_t n = socket_.read_some(asio::buffer(buf), ec);
-  if (ec == asio::error::would_block || ec == asio::error::try_again) return readMore();
-  if (ec) return finish();
+void Session::onRead(size_t n) {
   // While closing, what the peer still sends is dropped, so that its own close is seen at once.
+  if (!closing_) in_.append(small_.data(), n);
+  // A full small buffer: one read of the server's read buffer takes more of what waits (once a turn, so
+  // that the memory budget is asked before the next).
+  bool ended = false;
+  if (n == small_.size()) {
+    std::vector<char>& buf = server_.readBuffer();
+    asio::error_code ec;
+    size_t got = socket_.read_some(asio::buffer(buf), ec);
+    ended = ec && ec != asio::error::would_block && ec != asio::error::try_again;
+    if (!ec && !closing_) in_.append(buf.data(), got);
+  }
   if (!closing_) {
-    in_.append(buf.data(), n);
     takeFrames();
     recount();
   }
+  // The peer's end comes after the frames it sent before it.
+  if (ended) return finish();
   readMore();
 }
 
@@ -214,12 +223,23 @@ void Session::close(ByeReason reason, std::string_view why) {
   w.u8(static_cast<uint8_t>(reason)).str(why);
   send(qproto::encodeFrame(qproto::msg::Bye, 0, w.data()));
   closing_ = true;
+  // The Bye may be out already: then the end of the stream follows it now.
+  if (!writing_) writeNext();
   // The notice gets a short while to go out; then the connection ends whatever the peer does.
   armIdle(std::chrono::milliseconds(2000));
 }
 
 void Session::send(std::string frame) {
   if (closed_ || closing_) return;
+  if (!writing_) {
+    // Nothing waiting: the frame is written here and now, which it nearly always is whole. No
+    // completion to wait for, so relaying a message costs one system call.
+    asio::error_code ec;
+    size_t n = socket_.write_some(asio::buffer(frame), ec);
+    if (!ec && n == frame.size()) return;
+    // The rest (or, on an error, all of it) goes the usual way, which ends the connection on errors.
+    if (!ec) frame.erase(0, n);
+  }
   // More than a small frame's worth still waiting when the budget is spent: this peer is one that holds
   // the memory (a player's notices in flight are far less).
   bool overBudget = queuedBytes_ > server_.limits().smallFrame && !server_.roomFor(frame.size());
@@ -235,6 +255,7 @@ void Session::send(std::string frame) {
   if (!writing_) writeNext();
 }
 
+// Everything waiting goes out in one write.
 void Session::writeNext() {
   if (out_.empty() || closed_) {
     writing_ = false;
@@ -246,11 +267,16 @@ void Session::writeNext() {
     return;
   }
   writing_ = true;
-  asio::async_write(socket_, asio::buffer(out_.front()),
-                    [self = shared_from_this()](const asio::error_code& ec, size_t) {
+  std::vector<asio::const_buffer> bufs;
+  bufs.reserve(out_.size());
+  for (const std::string& f : out_) bufs.push_back(asio::buffer(f));
+  asio::async_write(socket_, bufs,
+                    [self = shared_from_this(), n = out_.size()](const asio::error_code& ec, size_t) {
                       if (self->closed_) return;
-                      self->queuedBytes_ -= self->out_.front().size();
-                      self->out_.pop_front();
+                      for (size_t i = 0; i < n; ++i) {
+                        self->queuedBytes_ -= self->out_.front().size();
+                        self->out_.pop_front();
+                      }
                       self->recount();
                       if (ec) {
                         self->finish();

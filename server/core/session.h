@@ -2,6 +2,7 @@
 // One client connection: reads frames, checks each against the limits, hands it to the server's
 // dispatch table and writes the answers. A frame that breaks the protocol closes this connection
 // (with a Bye notice saying why) and nothing else.
+#include <array>
 #include <asio.hpp>
 #include <chrono>
 #include <deque>
@@ -89,7 +90,7 @@ class Session : public std::enable_shared_from_this<Session> {
  private:
   void readMore();
   bool mayRead();
-  void onReadable();
+  void onRead(size_t n);
   void recount();
   bool takeFrames();
   bool spend(size_t frameBytes);
@@ -112,6 +113,8 @@ class Session : public std::enable_shared_from_this<Session> {
   int signInFailures_ = 0;
   asio::ip::address address_;
   std::string in_;
+  // What one read takes before the rest goes to the server's read buffer: a player's messages are small.
+  std::array<char, 256> small_{};
   std::deque<std::string> out_;
   size_t queuedBytes_ = 0;
   size_t counted_ = 0;
