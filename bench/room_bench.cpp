@@ -457,11 +457,13 @@ const bool registered = [] {
         benchmark::kSecond);
   };
   // Each count relayed by the server and then by Redis, so that the two see the same machine.
-  for (int64_t n : roomCounts({1000, 5000})) {
+  // The players' side costs as much as the relay's: with three CPUs, two for the players drive about
+  // 2,000 rooms; the rooms a core follow from the relay's share of its own.
+  for (int64_t n : roomCounts({1000, 2000})) {
     once("BM_RoomRelay", BM_RoomRelay, n);
     once("BM_RedisRelay", BM_RedisRelay, n);
   }
-  for (int64_t n : roomCounts({5000})) {
+  for (int64_t n : roomCounts({2000})) {
     once("BM_RoomRelayPollingPlayers", BM_RoomRelayPollingPlayers, n);
     once("BM_RedisRelayPollingPlayers", BM_RedisRelayPollingPlayers, n);
   }
