@@ -203,7 +203,7 @@ struct Player : std::enable_shared_from_this<Player> {
   std::string opponentChannel;
   std::vector<double>* latencies = nullptr;
   bool measuring = false;
-  Player(asio::io_context& io, bool redis) : sock(io), redis(redis) {}
+  Player(asio::io_context& io, bool viaRedis) : sock(io), redis(viaRedis) {}
 
   void send(uint16_t type, const qproto::Writer& w) { sendRaw(qproto::encodeFrame(type, ++seq, w.data())); }
   void sendRaw(std::string bytes) {
