@@ -50,6 +50,13 @@ constexpr ButtonSpec kButtons[] = {
     {"btn_exit",        96,  96, Shape::Circle, pal::kRed,    Glyph::Exit,         nullptr},
     {"btn_help",        80,  80, Shape::Circle, pal::kBlue,   Glyph::Question,     nullptr},
     {"btn_signin",      96,  96, Shape::Circle, pal::kGreen,  Glyph::Person,       nullptr},
+    {"btn_replays",     96,  96, Shape::Circle, pal::kGreen,  Glyph::Video,        nullptr},
+    // The replays screen.
+    {"btn_watch",       96,  96, Shape::Circle, pal::kGreen,  Glyph::Play,         nullptr},
+    {"btn_star",        96,  96, Shape::Circle, pal::kGoldDeep, Glyph::Star,       nullptr},
+    {"btn_export",      96,  96, Shape::Circle, pal::kBlue,   Glyph::ArrowUp,      nullptr},
+    {"btn_import",      96,  96, Shape::Circle, pal::kTeal,   Glyph::ArrowDown,    nullptr},
+    {"btn_delete",      96,  96, Shape::Circle, pal::kRed,    Glyph::Close,        nullptr},
     {"btn_classic",    380, 108, Shape::Pill,   pal::kBlue,   Glyph::Blocks,       "CLASSIC"},
     {"btn_level",      380, 108, Shape::Pill,   pal::kGreen,  Glyph::Flag,         "LEVEL"},
     {"btn_arcade",     380, 108, Shape::Pill,   pal::kOrange, Glyph::Timer,        "ARCADE"},

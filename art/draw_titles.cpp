@@ -42,6 +42,7 @@ const Words kWords[] = {
     {"title_saved", 500, 120, Look::Headline, pal::kCyan, Glyph::None, {"SAVED GAMES", "저장된 게임", "セーブデータ"}},
     {"title_battle", 460, 120, Look::Headline, pal::kRed, Glyph::None, {"BATTLE", "대전", "対戦"}},
     {"title_levelselect", 520, 120, Look::Headline, pal::kCyan, Glyph::None, {"SELECT LEVEL", "레벨 선택", "レベル選択"}},
+    {"title_replays", 460, 120, Look::Headline, pal::kCyan, Glyph::None, {"REPLAYS", "리플레이", "リプレイ"}},
     {"title_more", 500, 120, Look::Headline, pal::kPurple, Glyph::None, {"MORE GAMES", "더 많은 게임", "ほかのゲーム"}},
     {"title_review", 460, 120, Look::Headline, pal::kGold, Glyph::None, {"RATE US", "평가하기", "評価する"}},
     {"title_signin", 460, 120, Look::Headline, pal::kCyan, Glyph::None, {"SIGN IN", "로그인", "サインイン"}},

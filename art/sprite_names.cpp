@@ -36,7 +36,8 @@
 //   Buttons, stem + "1" released / "2" pressed (darker, 2 units lower):
 //     round 96-150: btn_pause, btn_resume, btn_replay, btn_home, btn_next, btn_close (80), btn_back,
 //       btn_rotate (150), btn_hold, btn_shop, btn_addstar (64), btn_setting, btn_leaderboard,
-//       btn_achievement, btn_save, btn_load, btn_review, btn_more, btn_exit, btn_help, btn_signin
+//       btn_achievement, btn_save, btn_load, btn_review, btn_more, btn_exit, btn_help, btn_signin,
+//       btn_replays; the replays screen's btn_watch, btn_star, btn_export, btn_import, btn_delete
 //     pills: btn_classic, btn_level, btn_arcade, btn_battle (380x108), btn_start, btn_play,
 //       btn_nextround (280x96), btn_ok, btn_cancel, btn_yes, btn_no (220x88), btn_yeswarn, btn_nocalm
 //       (YES red and NO blue, for a question whose YES destroys something), btn_reset, btn_continue,
@@ -46,7 +47,8 @@
 //   Word pictures, stem + "_en" / "_kr" / "_jp" (the bare stem, "stem_" and other codes show English):
 //     headlines: title (the logo, 620x300), title_gameover, title_continue, title_shop, title_setting,
 //       title_exit, title_ranking, title_leaderboard, title_achievement, title_saved, title_battle,
-//       title_levelselect, title_more, title_review, title_signin, title_stageclear, title_matching
+//       title_levelselect, title_more, title_review, title_signin, title_stageclear, title_matching,
+//       title_replays
 //     notices: txt_rematch; pop-ups: txt_levelup, txt_newbest, txt_ready, txt_go
 //     captions as wide as their words (48 or 40 high), to place before a number: txt_level,
 //       txt_round, txt_stage, txt_score, txt_best, txt_next, txt_hold, txt_lines, txt_mission,

@@ -618,6 +618,11 @@ void World::OpenURL(const std::string& url) {
   if (app.openURL) app.openURL(url);
 }
 
+void World::WatchReplay(const std::string& file) {
+  event({{"watch", file}});
+  if (app.watchReplay) app.watchReplay(file);
+}
+
 void World::Quit() {
   quitRequested_ = true;
   if (app.quit) app.quit();

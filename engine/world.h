@@ -176,6 +176,7 @@ class World {
   std::unordered_map<int, Ref<Component>> heldAreas;
 
   void OpenURL(const std::string& url);
+  void WatchReplay(const std::string& file);
   void Quit();
   bool quitRequested() const { return quitRequested_; }
   // App lifecycle notices, sent to every active component.

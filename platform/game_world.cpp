@@ -71,6 +71,15 @@ std::string userFolder(const char* xdgVar, const char* underHome) {
   return std::string(home && *home ? home : "/tmp") + "/" + underHome + "/quarrow";
 }
 
+std::string downloadsFolder() {
+  if (const char* x = std::getenv("XDG_DOWNLOAD_DIR"); x && *x == '/') return x;
+  const char* h = std::getenv("HOME");
+  const std::string home = h && *h == '/' ? h : "/tmp";
+  struct stat st {};
+  if (::stat((home + "/Downloads").c_str(), &st) == 0 && S_ISDIR(st.st_mode)) return home + "/Downloads";
+  return home;
+}
+
 std::string defaultDataDir() {
   return userFolder("XDG_DATA_HOME", ".local/share");
 }
@@ -102,6 +111,8 @@ std::unique_ptr<eng::World> makeGameWorld(const WorldOptions& o) {
     eng::PrefOptions po;
     po.keys = prefKeys();
     w->prefs = std::make_unique<eng::PrefStore>(o.dataDir + "/prefs.json", po);
+    w->app.replayFolder = o.dataDir + "/replays";
+    w->app.exportFolder = o.dataDir + "/exported";
   }
   w->app.localeCountry = [] { return localeCountry(); };
   w->app.isPhone = true;

@@ -25,6 +25,9 @@ std::string dataRoot();
 std::string localeCountry();
 // $XDG_VAR/quarrow, else ~/UNDER_HOME/quarrow: userFolder("XDG_CONFIG_HOME", ".config").
 std::string userFolder(const char* xdgVar, const char* underHome);
+// Where a desktop player finds what a program saved for them (exported replays): $XDG_DOWNLOAD_DIR,
+// else ~/Downloads if there is one, else the home folder.
+std::string downloadsFolder();
 // The default data directory: $XDG_DATA_HOME/quarrow, else ~/.local/share/quarrow.
 std::string defaultDataDir();
 // What may be thrown away (the first screen's pictures): $XDG_CACHE_HOME/quarrow, else ~/.cache/quarrow;

@@ -75,6 +75,10 @@ void setServiceBackendsFactory(ServiceBackendsFactory f) {
   factory() = std::move(f);
 }
 
+ServiceBackendsFactory serviceBackendsFactory() {
+  return factory();
+}
+
 ServiceBackends makeServiceBackends() {
   if (factory()) return factory()();
   if (eng::hasWorld() && eng::world().recordEvents) return scriptedServiceBackends();

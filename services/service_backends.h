@@ -41,4 +41,6 @@ using ServiceBackendsFactory = std::function<ServiceBackends()>;
 // the scripted set when the world records harness events and otherwise the desktop's own around a
 // games service that is unavailable.
 void setServiceBackendsFactory(ServiceBackendsFactory f);
+// The factory chosen (empty: the default), to put back after a while with another.
+ServiceBackendsFactory serviceBackendsFactory();
 ServiceBackends makeServiceBackends();

@@ -35,6 +35,7 @@ const eng::TypeInfo& TitleManager::Type() {
                                      .message("levelClick", &T::levelClick)
                                      .message("arcadeClick", &T::arcadeClick)
                                      .message("battleClick", &T::battleClick)
+                                     .message("replaysClick", &T::replaysClick)
                                      .message("settingClick", &T::settingClick)
                                      .message("closeSettingClick", &T::closeSettingClick)
                                      .message("setSound", &T::setSound)
@@ -63,6 +64,7 @@ const eng::TypeInfo& TitleManager::Type() {
                                      .message("levelGame", &T::levelGame)
                                      .message("arcadeGame", &T::arcadeGame)
                                      .message("battleGame", &T::battleGame)
+                                     .message("replaysScreen", &T::replaysScreen)
                                      .message("openSetting", &T::openSetting)
                                      .message("closeSetting", &T::closeSetting)
                                      .message("review", &T::review)
@@ -228,6 +230,13 @@ void TitleManager::battleClick() {
     return;
   }
   clickThen("battleGame");
+}
+
+void TitleManager::replaysClick() {
+  clickThen("replaysScreen");
+}
+void TitleManager::replaysScreen() {
+  eng::world().LoadScene("Replays");
 }
 
 void TitleManager::startGame() {

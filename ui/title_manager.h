@@ -39,6 +39,7 @@ class TitleManager : public eng::ComponentT<TitleManager> {
   void levelClick();
   void arcadeClick();
   void battleClick();
+  void replaysClick();
   void settingClick();
   void closeSettingClick();
   void setSound();
@@ -69,6 +70,7 @@ class TitleManager : public eng::ComponentT<TitleManager> {
   void levelGame();
   void arcadeGame();
   void battleGame();
+  void replaysScreen();
   void openSetting();
   void closeSetting();
   void review();

@@ -36,6 +36,7 @@
 #include "platform/sdl/window_icon.h"
 #include "replay/recorder.h"
 #include "replay/replay_library.h"
+#include "replay/replays_screen.h"
 #include "replay/viewer.h"
 #include "services/service_backends.h"
 #include "ui/toast.h"
@@ -73,6 +74,10 @@ class WindowedGame {
   void toggleFullscreen();
   void makeWorld();
   void makeReplayWorld();
+  // From the replays screen to the viewer and, when it closes, back to that screen in a new world.
+  void startWatching();
+  void stopWatching();
+  void wakeOnAnswers();
   void afterFirstFrame();
   void handle(const SDL_Event& e);
   void updateScreen();
@@ -96,6 +101,12 @@ class WindowedGame {
   std::string replayRefused_;
   std::unique_ptr<replay::Viewer> viewer_;
   eng::Input viewerKeys_;
+  std::string watchAsked_;        // a replay the game asked to watch, taken up after the frame
+  bool watchedFromGame_ = false;  // the viewer goes back to the replays screen instead of quitting
+  bool backFromReplay_ = false;
+  bool remadeWorld_ = false;  // a game world was made before in this process
+  bool padsOpen_ = false;
+  ServiceBackendsFactory gameServices_;
   std::unique_ptr<InputRouter> router_;
   std::unique_ptr<SdlInput> input_;
   ScreenMap map_;
@@ -188,9 +199,10 @@ void WindowedGame::toggleFullscreen() {
 }
 
 void WindowedGame::makeReplayWorld() {
-  audio_ = std::make_unique<MixerAudio>();
-  links_ = std::make_unique<LinkOpener>(opt_.storePage);
+  if (!audio_) audio_ = std::make_unique<MixerAudio>();
+  if (!links_) links_ = std::make_unique<LinkOpener>(opt_.storePage);
   // The replay's world saves nothing and takes no data folder; its services only play back.
+  gameServices_ = serviceBackendsFactory();
   setServiceBackendsFactory(replay::playbackServiceBackends);
   const replay::Replay& r = *replay_;
   auto make = [this, w = r.screenWidth, h = r.screenHeight] {
@@ -223,7 +235,9 @@ void WindowedGame::makeWorld() {
   // The window's size as asked; the real one is set once the window is open (updateScreen).
   wo.screenWidth = opt_.width;
   wo.screenHeight = opt_.height;
-  world_ = makeGameWorld(wo);
+  // A world made again (back from watching a replay) forgets the single components of the last one.
+  world_ = remadeWorld_ ? makeFreshGameWorld(wo) : makeGameWorld(wo);
+  remadeWorld_ = true;
   ::mkdir((dataDir_ + "/cache").c_str(), 0700);
   eng::World& w = *world_;
   if (w.prefs && w.prefs->folderInUse()) {
@@ -232,9 +246,11 @@ void WindowedGame::makeWorld() {
     if (askToRaise(w.prefs->folderHolder()))
       eng::Warn("the game already open on " + dataDir_ + " was brought forward");
   }
-  audio_ = std::make_unique<MixerAudio>();
+  if (!audio_) audio_ = std::make_unique<MixerAudio>();
   w.audio = audio_.get();
-  links_ = std::make_unique<LinkOpener>(opt_.storePage);
+  if (!links_) links_ = std::make_unique<LinkOpener>(opt_.storePage);
+  w.app.exportFolder = downloadsFolder();
+  w.app.watchReplay = [this](const std::string& file) { watchAsked_ = file; };
   w.app.openURL = [this](const std::string& url) { links_->open(url); };
   // A desktop has no task to send to the back: leaving the game from its menu ends it.
   w.app.quit = [this] { quit_ = true; };
@@ -256,6 +272,61 @@ void WindowedGame::makeWorld() {
   w.step();
   steps_ = 2;
   if (!replayRefused_.empty()) showToast("REPLAY NOT PLAYED: " + replayRefused_);
+  replayRefused_.clear();
+}
+
+void WindowedGame::wakeOnAnswers() {
+  // Answers of the services' threads wake a resting loop.
+  world_->inbox->setWaker([] {
+    SDL_Event ev{};
+    ev.type = kWakeEvent;
+    SDL_PushEvent(&ev);
+  });
+}
+
+void WindowedGame::startWatching() {
+  const std::string file = std::move(watchAsked_);
+  watchAsked_.clear();
+  std::string why;
+  auto r = replay::readFile(file, why);
+  if (r) why = replay::refusal(*r);
+  if (!why.empty()) {
+    eng::Warn("replay " + file + " not played: " + why);
+    showToast("NOT PLAYED: " + why);
+    return;
+  }
+  // The game world goes (everything of it is saved: the replays screen holds nothing else).
+  world_->inbox->setWaker(nullptr);
+  recorder_.reset();
+  if (world_->prefs) world_->prefs->Save();
+  input_.reset();
+  router_.reset();
+  world_.reset();
+  replay_ = std::move(r);
+  watchedFromGame_ = true;
+  eng::Log("watching the replay " + file);
+  makeReplayWorld();
+  if (padsOpen_) input_->openPads();
+  mustDraw_ = true;
+  quietFrames_ = 0;
+}
+
+void WindowedGame::stopWatching() {
+  backFromReplay_ = false;
+  watchedFromGame_ = false;
+  input_.reset();
+  router_.reset();
+  viewer_.reset();
+  world_.reset();
+  replay_.reset();
+  setServiceBackendsFactory(gameServices_);
+  opt_.startScene = "Replays";
+  makeWorld();
+  eng::Log("back from the replay to the replays screen");
+  wakeOnAnswers();
+  if (padsOpen_) input_->openPads();
+  mustDraw_ = true;
+  quietFrames_ = 0;
 }
 
 // What can wait until the first frame is on screen.
@@ -270,6 +341,7 @@ void WindowedGame::afterFirstFrame() {
     loadControllerMappings(dataRoot() + "/assets/gamecontrollerdb.txt");
     loadControllerMappings(userFolder("XDG_CONFIG_HOME", ".config") + "/gamecontrollerdb.txt");
     input_->openPads();
+    padsOpen_ = true;
   } else
     eng::Log(std::string("no gamepads: ") + SDL_GetError());
   audio_->open();
@@ -385,6 +457,16 @@ void WindowedGame::handle(const SDL_Event& e) {
       }
       setPaused();
       return;
+    case SDL_DROPFILE: {
+      // A replay file dropped on the window joins the replays (the viewer's world keeps none).
+      const std::string file = e.drop.file ? e.drop.file : "";
+      SDL_free(e.drop.file);
+      if (viewer_)
+        eng::Warn("a file dropped while a replay plays is not taken: " + file);
+      else if (!file.empty())
+        replay::importDropped(*world_, file);
+      return;
+    }
     case SDL_KEYDOWN:
       if (input_->isFullscreenKey(e.key.keysym.sym) && !e.key.repeat) {
         toggleFullscreen();
@@ -410,11 +492,12 @@ void WindowedGame::runDueSteps() {
   const bool smoke = opt_.smokeFrames > 0;
   bool askSize = false;
   // A replay's viewer may make its world again (a seek): the world is asked for at every step.
-  while (acc_ >= world_->deltaMicros() && !quit_ && !(smoke && steps_ >= opt_.smokeFrames)) {
+  while (acc_ >= world_->deltaMicros() && !quit_ && !backFromReplay_ && watchAsked_.empty() &&
+         !(smoke && steps_ >= opt_.smokeFrames)) {
     if (viewer_) {
       viewerKeys_.snapshot();
       viewer_->tick(viewerKeys_);
-      if (viewer_->quitAsked()) quit_ = true;
+      if (viewer_->quitAsked()) (watchedFromGame_ ? backFromReplay_ : quit_) = true;
     } else {
       world_->step();
     }
@@ -531,13 +614,7 @@ int WindowedGame::run() {
       render::warmWorkers();
     });
 
-  eng::World& w = *world_;
-  // Answers of the services' threads wake a resting loop.
-  w.inbox->setWaker([] {
-    SDL_Event ev{};
-    ev.type = kWakeEvent;
-    SDL_PushEvent(&ev);
-  });
+  wakeOnAnswers();
   last_ = nowMicros();
   statsFrom_ = last_;
   while (!quit_) {
@@ -559,6 +636,8 @@ int WindowedGame::run() {
     const int64_t now = nowMicros();
     long stepsBefore = steps_;
     runDueSteps();
+    if (!watchAsked_.empty()) startWatching();
+    if (backFromReplay_) stopWatching();
     const bool smoke = opt_.smokeFrames > 0;
     if (steps_ > stepsBefore || mustDraw_) {
       updateScreen();

@@ -15,7 +15,8 @@ const eng::TypeInfo& ScrollView::Type() {
                                      .field("viewBottom", &T::viewBottom)
                                      .field("viewWidth", &T::viewWidth)
                                      .field("rowHeight", &T::rowHeight)
-                                     .field("offset", &T::offset);
+                                     .field("offset", &T::offset)
+                                     .field("arrowKeys", &T::arrowKeys);
   return t;
 }
 QUARROW_COMPONENT(ScrollView)
@@ -110,9 +111,10 @@ void ScrollView::Update() {
   }
 
   // Arrow keys: one row a press, then a glide while held.
-  const bool up = w.input.overlayKey(eng::Key::Up), down = w.input.overlayKey(eng::Key::Down);
-  if (w.input.overlayKeyDown(eng::Key::Up)) to -= rowHeight;
-  if (w.input.overlayKeyDown(eng::Key::Down)) to += rowHeight;
+  const bool up = arrowKeys && w.input.overlayKey(eng::Key::Up);
+  const bool down = arrowKeys && w.input.overlayKey(eng::Key::Down);
+  if (arrowKeys && w.input.overlayKeyDown(eng::Key::Up)) to -= rowHeight;
+  if (arrowKeys && w.input.overlayKeyDown(eng::Key::Down)) to += rowHeight;
   if (up != down) {
     keyHeld_ += dt;
     if (keyHeld_ > kKeyRepeat) to += (down ? 1 : -1) * kKeySpeed * rowHeight * dt;

@@ -18,6 +18,8 @@ class ScrollView : public eng::ComponentT<ScrollView> {
   float rowHeight = 80;
   // How far the list has moved up, 0 at its top.
   float offset = 0;
+  // The arrow keys scroll the list; off where they choose a row instead (the screen keeps it in view).
+  bool arrowKeys = true;
 
   void Update() override;
 
