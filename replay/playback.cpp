@@ -52,7 +52,10 @@ Playback::Playback(eng::World& w, Replay r) : w_(w), r_(std::move(r)) {
   w_.onSceneUnavailable = nullptr;
   w_.input.forceOverlay(0);
   if (AdMobManager* hub = AdMobManager::Instance())
-    if (auto* g = dynamic_cast<ScriptedGames*>(hub->games())) g->authenticated = r_.signedIn;
+    if (auto* g = dynamic_cast<ScriptedGames*>(hub->games())) {
+      g->authenticated = r_.signedIn;
+      if (!r_.playerName.empty()) g->playerName = r_.playerName;
+    }
   w_.random.setState(r_.random);
   w_.startAt(r_.clock, r_.frame0);
   if (!w_.loadSceneNow(r_.scene)) {

@@ -81,6 +81,7 @@ void Recorder::sceneLoading(const std::string& name) {
   // Never Instance(): that would make the hub, and a run that records must play as one that does not.
   AdMobManager* hub = AdMobManager::_instance.get();
   h.signedIn = hub && hub->games() && hub->games()->isAuthenticated();
+  if (h.signedIn) h.playerName = hub->games()->playerDisplayName().substr(0, 128);
   json vars = json::object();
   for (auto& f : varFields())
     if (f.settable) vars[f.name] = f.get();

@@ -281,6 +281,8 @@ Replay readBody(const json& j) {
   r.screenHeight = static_cast<int>(whole(scr[1], 16, 16384, "screen height"));
   r.devKeys = flag(need(j, "devKeys"), "devKeys");
   r.signedIn = flag(need(j, "signedIn"), "signedIn");
+  // Files written before it was kept have none: a battle then shows the stand-in's name.
+  if (auto it = j.find("name"); it != j.end()) r.playerName = text(*it, kMaxName, "name");
   const json& vars = need(j, "vars");
   if (!vars.is_object()) throw Refused{"vars is not an object"};
   for (auto& [k, v] : vars.items()) {
@@ -324,25 +326,17 @@ Replay readBody(const json& j) {
 }  // namespace
 
 std::vector<uint8_t> encode(const Replay& r) {
-  json j = {{"format", kFormatVersion},
-            {"rules", r.rules},
-            {"mode", r.mode},
-            {"level", r.level},
-            {"random", r.random},
-            {"clock", r.clock},
-            {"frame0", r.frame0},
-            {"screen", {r.screenWidth, r.screenHeight}},
-            {"devKeys", r.devKeys},
-            {"signedIn", r.signedIn},
-            {"vars", r.vars},
-            {"prefs", r.prefs},
-            {"settings", {{"hand", r.hand}, {"ghost", r.ghost}, {"hold", r.holdKey}}},
-            {"start", r.start},
-            {"end", r.end},
-            {"score", r.score},
-            {"result", r.result},
-            {"date", r.date},
-            {"digest", r.digest}};
+  json j = {
+      {"format", kFormatVersion}, {"rules", r.rules},
+      {"mode", r.mode},           {"level", r.level},
+      {"random", r.random},       {"clock", r.clock},
+      {"frame0", r.frame0},       {"screen", {r.screenWidth, r.screenHeight}},
+      {"devKeys", r.devKeys},     {"signedIn", r.signedIn},
+      {"name", r.playerName},     {"vars", r.vars},
+      {"prefs", r.prefs},         {"settings", {{"hand", r.hand}, {"ghost", r.ghost}, {"hold", r.holdKey}}},
+      {"start", r.start},         {"end", r.end},
+      {"score", r.score},         {"result", r.result},
+      {"date", r.date},           {"digest", r.digest}};
   json ev = json::array();
   uint32_t last = 0;
   for (const Event& e : r.events) {

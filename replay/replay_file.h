@@ -47,6 +47,7 @@ struct Replay {
   int screenWidth = 720, screenHeight = 1280;
   bool devKeys = false;
   bool signedIn = false;
+  std::string playerName;  // the signed-in player's display name (a battle shows it), empty if none
   nlohmann::json vars = nlohmann::json::object();
   nlohmann::json prefs = nlohmann::json::object();
   // The settings that change play, as the game held them (shown in the list; also inside prefs).

@@ -6,6 +6,8 @@
 
 #include <cstdlib>
 
+#include "modes/battle/battle_manager.h"
+#include "replay/playback.h"
 #include "replay/replay_file.h"
 #include "replay/replay_library.h"
 #include "tests/support/replay_games.h"
@@ -63,6 +65,29 @@ TEST(ReplayDeterminism, RecordedGamesPlayBackToTheSameFinalState) {
   }
   std::printf("replay determinism: %d games from seed %llu, %d ended by play\n", games,
               static_cast<unsigned long long>(base), ended);
+}
+
+// A battle's replay shows the player as the recorded game did: the display name the player had signed
+// in with, not the stand-in's.
+TEST(ReplayDeterminism, ABattleReplayShowsThePlayersName) {
+  replaytest::Recorded rec = replaytest::playRecorded(3, 20270107, 60 * 30);
+  ASSERT_TRUE(rec.replay);
+  EXPECT_EQ(rec.replay->playerName, "Alice");
+  setServiceBackendsFactory(replay::playbackServiceBackends);
+  platform::WorldOptions o;
+  auto w = support::freshWorld(o);
+  Levels::resetForNewWorld();
+  std::string name;
+  {
+    replay::Playback p(*w, *rec.replay);
+    ASSERT_TRUE(p.ok()) << p.why();
+    for (int i = 0; i < 120; ++i) p.step();
+    if (auto* b = w->FindObjectOfType<BattleManager>()) name = b->myName();
+  }
+  w.reset();
+  eng::setWorld(nullptr);
+  setServiceBackendsFactory(nullptr);
+  EXPECT_EQ(name, "Alice");
 }
 
 }  // namespace

@@ -87,6 +87,23 @@ TEST(ReplayFile, WhatIsWrittenReadsBackWhole) {
   EXPECT_EQ(back->prefs, r.prefs);
 }
 
+// The player's name reads back as it was written; a file written before the name was kept still reads.
+TEST(ReplayFile, ThePlayersNameReadsBackAndAFileWithoutOneStillReads) {
+  replay::Replay r = sample();
+  r.playerName = "Ålice";
+  std::string why;
+  auto back = replay::decode(replay::encode(r), why);
+  ASSERT_TRUE(back) << why;
+  EXPECT_EQ(back->playerName, "Ålice");
+
+  json old = bodyOf(replay::encode(sample()));
+  old.erase("name");
+  auto first = replay::decode(fileOf(old.dump()), why);
+  ASSERT_TRUE(first) << why;
+  EXPECT_EQ(first->playerName, "");
+  EXPECT_EQ(replay::encode(*first), replay::encode(sample()));
+}
+
 TEST(ReplayFile, DamagedOrForeignFilesAreRefusedWithTheirReason) {
   std::vector<uint8_t> good = replay::encode(sample());
   json body = bodyOf(good);
@@ -137,6 +154,7 @@ TEST(ReplayFile, DamagedOrForeignFilesAreRefusedWithTheirReason) {
       {"a negative frame step", edited([](json& b) { b["events"][1][0] = -1; }), "frame"},
       {"a touch at infinity", edited([](json& b) { b["events"][1][4] = 1e300; }), "touch's x"},
       {"an unknown event", edited([](json& b) { b["events"][0][1] = 8; }), "unknown event code"},
+      {"a name too long", edited([](json& b) { b["name"] = std::string(200, 'x'); }), "name is too long"},
       {"a message not hex", edited([](json& b) { b["events"][2][4] = "zz"; }), "not hex"},
       {"an unknown shared value", edited([](json& b) { b["vars"]["money"] = 1; }), "unknown var"},
       {"a preference of a list", edited([](json& b) { b["prefs"]["hand"] = json::array(); }),

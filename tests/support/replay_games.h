@@ -117,6 +117,9 @@ inline Recorded playRecorded(int mode, uint64_t seed, int maxFrames) {
   Tap tap;
   int card = -1, nextMessage = 60 + static_cast<int>(rnd() % 120);
   bool tapped = false, started = false;
+  // Some players press QUICK MATCH again while the room connects.
+  const bool twice = std::mt19937_64(seed)() % 2 == 1;
+  int pressAgainAt = -1, connectAt = -1;
   for (int f = 0; f < maxFrames && !out.replay; ++f) {
     if (tap.upIn == 0) w->input.touchEvent(7, eng::TouchPhase::Ended, tap.at);
     if (tap.upIn >= 0) --tap.upIn;
@@ -128,11 +131,18 @@ inline Recorded playRecorded(int mode, uint64_t seed, int maxFrames) {
             w->input.touchEvent(7, eng::TouchPhase::Began, *px);
             tap = {*px, 2};
             tapped = true;
+            pressAgainAt = twice ? f + 12 : -1;
           }
+      } else if (f == pressAgainAt) {
+        // The impatient player's second press, where the button was, while the room connects.
+        w->input.touchEvent(7, eng::TouchPhase::Began, tap.at);
+        tap.upIn = 2;
       }
-      if (room->matching && !room->inRoom) {
+      if (room->matching && !room->inRoom && connectAt < 0) connectAt = f + (twice ? 30 : 0);
+      if (room->matching && !room->inRoom && connectAt >= 0 && f >= connectAt) {
         room->answerConnected(true);
         card = f + 60;
+        connectAt = -1;
       }
       if (f == card) room->answerMessage("USER$Bob^NULL^30^jp^5^2^17");
       if (c->isStart && !started) {
