@@ -20,9 +20,8 @@ set(CPACK_DEBIAN_PACKAGE_HOMEPAGE ${QUARROW_HOMEPAGE})
 
 set(CPACK_DEBIAN_GAME_PACKAGE_NAME quarrow)
 set(CPACK_DEBIAN_GAME_PACKAGE_SECTION games)
-# The text is drawn with these fonts (Latin, Korean, Japanese); fontconfig finds them. libcurl is
-# loaded on the first web request, so dpkg-shlibdeps does not see it.
-set(CPACK_DEBIAN_GAME_PACKAGE_DEPENDS "fonts-dejavu-core, libcurl4")
+# The text is drawn with these fonts (Latin, Korean, Japanese); fontconfig finds them.
+set(CPACK_DEBIAN_GAME_PACKAGE_DEPENDS "fonts-dejavu-core")
 set(CPACK_DEBIAN_GAME_PACKAGE_RECOMMENDS "fonts-nanum, fonts-ipafont-gothic")
 set(CPACK_COMPONENT_GAME_DESCRIPTION "falling-block puzzle game
 Pieces of four blocks fall into an 11 by 19 well; full rows clear. Quarrow

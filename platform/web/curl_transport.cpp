@@ -1,6 +1,6 @@
 #include "platform/web/curl_transport.h"
 
-#include "platform/web/curl_library.h"
+#include <curl/curl.h>
 
 namespace platform {
 namespace {
@@ -38,9 +38,13 @@ eng::WebAnswer CurlTransport::fetch(const std::string& url, const eng::WebLimits
     a.error = "not an http or https address";
     return a;
   }
-  const CurlLibrary* curl = curlLibrary(a.error);
-  if (!curl) return a;
-  CURL* c = curl->easy_init();
+  // Once, by whichever thread asks first; never cleaned up: requests on other threads may still run at exit.
+  static const bool started = curl_global_init(CURL_GLOBAL_DEFAULT) == CURLE_OK;
+  if (!started) {
+    a.error = "the web library did not start";
+    return a;
+  }
+  CURL* c = curl_easy_init();
   if (!c) {
     a.error = "the web library could not start a request";
     return a;
@@ -50,25 +54,25 @@ eng::WebAnswer CurlTransport::fetch(const std::string& url, const eng::WebLimits
   t.cancel = &cancel;
   char errbuf[CURL_ERROR_SIZE] = {0};
   long timeoutMs = static_cast<long>(limits.timeoutSeconds * 1000);
-  curl->easy_setopt(c, CURLOPT_URL, url.c_str());
-  curl->easy_setopt(c, CURLOPT_PROTOCOLS_STR, "http,https");
-  curl->easy_setopt(c, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
-  curl->easy_setopt(c, CURLOPT_FOLLOWLOCATION, limits.maxRedirects > 0 ? 1L : 0L);
-  curl->easy_setopt(c, CURLOPT_MAXREDIRS, static_cast<long>(limits.maxRedirects));
-  curl->easy_setopt(c, CURLOPT_TIMEOUT_MS, timeoutMs > 0 ? timeoutMs : 1L);
-  curl->easy_setopt(c, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(limits.maxBytes));
-  curl->easy_setopt(c, CURLOPT_NOSIGNAL, 1L);
-  curl->easy_setopt(c, CURLOPT_NOPROXY, "localhost,127.0.0.1,::1");
-  curl->easy_setopt(c, CURLOPT_USERAGENT, "Quarrow");
-  curl->easy_setopt(c, CURLOPT_WRITEFUNCTION, onData);
-  curl->easy_setopt(c, CURLOPT_WRITEDATA, &t);
-  curl->easy_setopt(c, CURLOPT_NOPROGRESS, 0L);
-  curl->easy_setopt(c, CURLOPT_XFERINFOFUNCTION, onProgress);
-  curl->easy_setopt(c, CURLOPT_XFERINFODATA, &t);
-  curl->easy_setopt(c, CURLOPT_ERRORBUFFER, errbuf);
-  CURLcode rc = curl->easy_perform(c);
-  curl->easy_getinfo(c, CURLINFO_RESPONSE_CODE, &a.status);
-  curl->easy_cleanup(c);
+  curl_easy_setopt(c, CURLOPT_URL, url.c_str());
+  curl_easy_setopt(c, CURLOPT_PROTOCOLS_STR, "http,https");
+  curl_easy_setopt(c, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
+  curl_easy_setopt(c, CURLOPT_FOLLOWLOCATION, limits.maxRedirects > 0 ? 1L : 0L);
+  curl_easy_setopt(c, CURLOPT_MAXREDIRS, static_cast<long>(limits.maxRedirects));
+  curl_easy_setopt(c, CURLOPT_TIMEOUT_MS, timeoutMs > 0 ? timeoutMs : 1L);
+  curl_easy_setopt(c, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(limits.maxBytes));
+  curl_easy_setopt(c, CURLOPT_NOSIGNAL, 1L);
+  curl_easy_setopt(c, CURLOPT_NOPROXY, "localhost,127.0.0.1,::1");
+  curl_easy_setopt(c, CURLOPT_USERAGENT, "Quarrow");
+  curl_easy_setopt(c, CURLOPT_WRITEFUNCTION, onData);
+  curl_easy_setopt(c, CURLOPT_WRITEDATA, &t);
+  curl_easy_setopt(c, CURLOPT_NOPROGRESS, 0L);
+  curl_easy_setopt(c, CURLOPT_XFERINFOFUNCTION, onProgress);
+  curl_easy_setopt(c, CURLOPT_XFERINFODATA, &t);
+  curl_easy_setopt(c, CURLOPT_ERRORBUFFER, errbuf);
+  CURLcode rc = curl_easy_perform(c);
+  curl_easy_getinfo(c, CURLINFO_RESPONSE_CODE, &a.status);
+  curl_easy_cleanup(c);
 
   if (t.tooLarge || rc == CURLE_FILESIZE_EXCEEDED)
     a.error = "the answer is larger than " + std::to_string(limits.maxBytes) + " bytes";
@@ -79,7 +83,7 @@ eng::WebAnswer CurlTransport::fetch(const std::string& url, const eng::WebLimits
   else if (rc == CURLE_TOO_MANY_REDIRECTS)
     a.error = "more than " + std::to_string(limits.maxRedirects) + " redirects";
   else if (rc != CURLE_OK)
-    a.error = *errbuf ? std::string(errbuf) : std::string(curl->easy_strerror(rc));
+    a.error = *errbuf ? std::string(errbuf) : std::string(curl_easy_strerror(rc));
   else if (a.status < 200 || a.status > 299)
     a.error = "HTTP status " + std::to_string(a.status);
   else {
