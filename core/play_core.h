@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "core/grid.h"
+#include "core/rules/scoring.h"
 #include "engine/component.h"
 #include "engine/input.h"
 #include "engine/math.h"
@@ -116,8 +117,23 @@ class PlayCore : public eng::Component {
   virtual void topOut() { gameOver(); }
   // The piece cannot fall further: by default the lock routine starts.
   virtual void pieceLanded() { startParkBlock(); }
-  // The lock routine, started through startParkBlock (the "parkBlock" message).
-  virtual eng::Routine parkBlock() = 0;
+  // The lock routine, started through startParkBlock (the "parkBlock" message): by default the
+  // whole-row lock (play_core_lock.cpp), whose steps follow; the level mode clears in passes instead.
+  virtual eng::Routine parkBlock();
+  // What a lock scores in this mode.
+  virtual const rules::ScoreTable& scoreTable() const = 0;
+  // The piece locks: the hold switched off, the piece written into the well.
+  virtual void pieceLocks();
+  // Each cell of a full row as the row goes: its effect.
+  virtual void cellGoes(int row, int col);
+  // The row leaves the well and the rows above come down, after the row's points were counted.
+  virtual eng::Routine takeRow(int row);
+  // After a row's sound and pause.
+  virtual void rowTaken() {}
+  // The clear of this lock: `rows` rows whose points add up to `points`.
+  virtual void clearScored(int rows, long long points) {}
+  // After the last pause: the next piece.
+  virtual void lockEnds() { makeMoveBlock(); }
   // The spawn of the next piece (the core's spawn ends with the spawn test).
   virtual void makeMoveBlock();
   // A new round: the mode's own reset of the well, the goals and the timers.

@@ -1,20 +1,76 @@
-// What every mode's lock routine shares: starting it, the score label, the several-rows badge, the
-// hold button switched off while it runs, the achievements by rows removed at once, and whole rows
-// falling after a row went (the model's rule, drawn).
+// The lock routine of the whole-row modes, written once as steps a mode fills in, and what every
+// mode's lock shares: starting it, the score label, the several-rows badge, the hold button switched
+// off while it runs, the achievements by rows removed at once, and whole rows falling after a row
+// went (the model's rule, drawn).
 #include <string>
 
+#include "audio/play_snd.h"
 #include "core/block_bg.h"
 #include "core/play_core.h"
 #include "core/rules/clears.h"
 #include "core/well_model.h"
 #include "engine/ui/animation.h"
 #include "engine/ui/touch_area.h"
+#include "engine/world.h"
 #include "services/ad_mob_manager.h"
 #include "state/counter.h"
+#include "state/vars.h"
 
 void PlayCore::startParkBlock() {
   // The routine sets isPark at once, before the gravity step that started it returns.
   StartCoroutine(parkBlock());
+}
+
+eng::Routine PlayCore::parkBlock() {
+  pieceLocks();
+  co_await eng::wait(0.2);
+
+  // The piece leaves; its squares show only as board cells now.
+  setOrigin({0, 1000, 0});
+  playSnd("snd_park", 0.2f);
+  const rules::ScoreTable& table = scoreTable();
+  int n = 0;
+  long long points = 0;
+
+  // Full rows, bottom up, counted in rows as they were at the lock.
+  for (int i = 0; i < h; ++i) {
+    int row = i - n;
+    if (!rowFull(row)) continue;
+    for (int c = 0; c < w; ++c) cellGoes(row, c);
+    if (eng::GameObject* pop = addEffect(scoreEffect, {-76, cellPos(row, 0).y, 0}))
+      if (auto* label = pop->GetComponentInChildren<eng::UILabel>(true))
+        label->text = rules::rowPointsText(table, Vars::level);
+    if (table.keepsScore) {
+      ++lines;
+      points += rules::rowPoints(table, Vars::level);
+      if (lines % 5 == 0) speedUp();
+    }
+    co_await takeRow(row);
+    ++n;
+    playSnd("snd_break", 0.5f);
+    co_await eng::wait(0.2);
+    rowTaken();
+  }
+
+  clearScored(n, points);
+  co_await eng::wait(0.2);
+  lockEnds();
+}
+
+void PlayCore::pieceLocks() {
+  lockHold();
+  isPark = true;
+  writePiece();
+}
+
+void PlayCore::cellGoes(int row, int col) {
+  addEffect(effect, cellPos(row, col));
+}
+
+eng::Routine PlayCore::takeRow(int row) {
+  for (int c = 0; c < w; ++c) clearCell(row, c);
+  dropRowsAbove(row);
+  co_return;
 }
 
 void PlayCore::showScore() {

@@ -11,6 +11,7 @@
 #include "core/rules/clears.h"
 #include "core/rules/fall_speed.h"
 #include "core/rules/lock.h"
+#include "core/rules/scoring.h"
 
 namespace {
 
@@ -288,4 +289,48 @@ TEST(RulesEvents, CountdownsComeEveryNthLock) {
   int stopped = 1;
   EXPECT_FALSE(rules::eventDue(stopped, 3));
   EXPECT_EQ(stopped, 1);
+}
+
+TEST(RulesScoring, EachModesLockScoresByItsTable) {
+  // A lock's points as the mode's routine adds them: the piece's own, then each row's at the level
+  // reached when it went (the level may rise between two rows of one clear), times the rows.
+  struct Case {
+    const char* mode;
+    const rules::ScoreTable& table;
+    int stage;
+    std::vector<int> levelAtEachRow;
+    long long points;
+    const char* popUp;  // over the last row
+  } cases[] = {
+      {"classic single at level 0", rules::kClassicScore, 1, {0}, 100, "100"},
+      {"classic double at level 2", rules::kClassicScore, 1, {2, 2}, 2 * 204, "100 + 2"},
+      {"classic triple, the level rising after the first row",
+       rules::kClassicScore,
+       1,
+       {4, 5, 5},
+       3 * (104 + 105 + 105),
+       "100 + 5"},
+      {"arcade: no rows, 8 a piece times the stage", rules::kArcadeScore, 7, {}, 56, ""},
+      {"arcade four rows at stage 3, the level not counted",
+       rules::kArcadeScore,
+       3,
+       {6, 6, 6, 6},
+       24 + 4 * 400,
+       "100"},
+      {"level mode pass of two rows", rules::kLevelScore, 9, {3, 3}, 8 + 2 * 200, "100"},
+      {"battle: the rows show points, none are kept", rules::kBattleScore, 1, {1, 1}, 0, "100 + 1"},
+  };
+  for (const Case& c : cases) {
+    long long rows = 0;
+    std::string popUp;
+    for (int level : c.levelAtEachRow) {
+      rows += rules::rowPoints(c.table, level);
+      popUp = rules::rowPointsText(c.table, level);
+    }
+    int n = static_cast<int>(c.levelAtEachRow.size());
+    long long points =
+        c.table.keepsScore ? rules::piecePoints(c.table, c.stage) + rules::clearPoints(n, rows) : 0;
+    EXPECT_EQ(points, c.points) << c.mode;
+    EXPECT_EQ(popUp, c.popUp) << c.mode;
+  }
 }

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "core/rules/clears.h"
+#include "core/rules/scoring.h"
 
 namespace rules {
 
@@ -94,7 +95,7 @@ struct Pass {
     ++out.passes;
     out.rows += n;
     ++out.passesOf[std::min(n, 5)];
-    out.score += n * 100 * n;
+    out.score += static_cast<int>(clearPoints(n, static_cast<long long>(n) * rowPoints(kLevelScore, 0)));
     if (goals) goals->line(n);
   }
 };
@@ -107,14 +108,16 @@ LockResult lock(Board& b, const Piece& p, Mode mode, Goals* goals, int* score) {
   Pass pass{b, out, goals};
   if (mode != Mode::Level) {
     pass.wholeRows();
-    out.score = out.rows * 100 * out.rows;
+    // The bot's model knows no level: the rows' points at level 0.
+    out.score = static_cast<int>(
+        clearPoints(out.rows, static_cast<long long>(out.rows) * rowPoints(kClassicScore, 0)));
     if (score) *score += out.score;
     return out;
   }
   int base = score ? *score : 0;
   for (;;) {
     // Every pass scores its 8 points, the one that finds nothing too.
-    out.score += 8;
+    out.score += piecePoints(kLevelScore, 0);
     bool clearedRows = pass.levelPass();
     if (goals) {
       goals->score(base + out.score);

@@ -49,7 +49,12 @@ class AcadeManager : public eng::ComponentT<AcadeManager, PlayCore> {
 
   // --- the play core's steps
   bool occupied(int value) const override { return value == 1; }
-  eng::Routine parkBlock() override;
+  const rules::ScoreTable& scoreTable() const override { return rules::kArcadeScore; }
+  void pieceLocks() override;
+  eng::Routine takeRow(int row) override;
+  void rowTaken() override;
+  void clearScored(int rows, long long points) override;
+  void lockEnds() override;
   void gameReset() override;
   void gameOver() override;
   void showContinueOffer() override;

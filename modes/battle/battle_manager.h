@@ -58,7 +58,11 @@ class BattleManager : public eng::ComponentT<BattleManager, PlayCore> {
     if (!gameEnd) lose();
   }
   void pieceLanded() override;
-  eng::Routine parkBlock() override;
+  const rules::ScoreTable& scoreTable() const override { return rules::kBattleScore; }
+  void pieceLocks() override;
+  eng::Routine takeRow(int row) override;
+  void clearScored(int rows, long long points) override;
+  void lockEnds() override;
   void gameReset() override;
   void gameOver() override;
   void showGameOver() override {}
@@ -145,6 +149,8 @@ class BattleManager : public eng::ComponentT<BattleManager, PlayCore> {
   // opponent hears every message of this round before the request.
   bool replayAfterLock_ = false;
   bool locking_ = false;
+  // The squares the lock under way wrote, for its "PARK$".
+  std::vector<match::Square> lockSquares_;
   eng::RoutineId lockRoutine_;
   bool signedIn_ = false;  // as the hub last said
   std::vector<eng::RoutineId> attackRoutines_;

@@ -1,9 +1,8 @@
-// The battle's lock routine, which reports every locked piece and turns a clear of two rows or more
-// into an attack, and the bombs: sent at the own bottom row, landing as bomb rows.
+// The battle's steps of the lock, which report every locked piece and turn a clear of two rows or
+// more into an attack, and the bombs: sent at the own bottom row, landing as bomb rows.
 #include <string>
 #include <vector>
 
-#include "audio/play_snd.h"
 #include "core/block_bg.h"
 #include "core/move_block.h"
 #include "effects/effect_script1.h"
@@ -14,55 +13,38 @@
 #include "modes/battle/rtm_manager.h"
 #include "modes/battle/well_rows.h"
 #include "modes/common/bombs.h"
-#include "state/vars.h"
 
 void BattleManager::pieceLanded() {
   lockRoutine_ = StartCoroutine(parkBlock());
 }
 
-eng::Routine BattleManager::parkBlock() {
+void BattleManager::pieceLocks() {
   eng::Log("--------------------------- parkBlock ");
   locking_ = true;
   isPark = true;
-  std::vector<match::Square> squares;
   std::vector<PlayCore::Square> written;
   if (writePiece(&written) > 0) eng::Log("--------------------------- parkBlock = gameover");
-  for (const PlayCore::Square& s : written) squares.push_back({s.row, s.col, s.look});
-  co_await eng::wait(0.2);
+  lockSquares_.clear();
+  for (const PlayCore::Square& s : written) lockSquares_.push_back({s.row, s.col, s.look});
+}
 
-  setOrigin({0, 1000, 0});
-  playSnd("snd_park", 0.2f);
-  int fillLineCount = 0;
-  for (int i = 0; i < h;) {
-    int row = i - fillLineCount;
-    if (!rowFull(row)) {
-      ++i;
-      continue;
-    }
-    for (int k = 0; k < w; ++k) addEffect(effect, cellPos(row, k));
-    if (eng::GameObject* pop = addEffect(scoreEffect, {-76, cellPos(row, 0).y, 0}))
-      if (Vars::level > 0)
-        if (auto* label = pop->GetComponentInChildren<eng::UILabel>(true))
-          label->text = "100 + " + std::to_string(Vars::level);
-    wellrows::removeRow(grid, blocks, row);
-    ++fillLineCount;
-    playSnd("snd_break", 0.5f);
-    co_await eng::wait(0.2);
-    ++i;
-  }
+eng::Routine BattleManager::takeRow(int row) {
+  wellrows::removeRow(grid, blocks, row);
+  co_return;
+}
 
-  int n = fillLineCount;
-  if (n >= 2) {
-    showCombo(n);
-    eng::Vec3 badge = comboImg ? inEffectSpace(comboImg->gameObject) : eng::Vec3{};
-    if (eng::GameObject* bomb = addEffect(boomEffect, badge))
-      if (auto* fly = bomb->GetComponent<EffectScript1>()) fly->setTargetPos(221, -60, 0);
-    attack(n - 1);
-  }
+void BattleManager::clearScored(int n, long long) {
+  if (n < 2) return;
+  showCombo(n);
+  eng::Vec3 badge = comboImg ? inEffectSpace(comboImg->gameObject) : eng::Vec3{};
+  if (eng::GameObject* bomb = addEffect(boomEffect, badge))
+    if (auto* fly = bomb->GetComponent<EffectScript1>()) fly->setTargetPos(221, -60, 0);
+  attack(n - 1);
+}
 
-  co_await eng::wait(0.2);
+void BattleManager::lockEnds() {
   makeMoveBlock();
-  sendParkBlock(match::parkText(squares).substr(5));
+  sendParkBlock(match::parkText(lockSquares_).substr(5));
   locking_ = false;
   // What waited for this piece's report goes now, in the order the opponent must hear it.
   while (deferredRows_ > 0) {

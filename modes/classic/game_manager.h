@@ -35,7 +35,11 @@ class GameManager : public eng::ComponentT<GameManager, PlayCore> {
 
   // --- the play core's steps
   bool occupied(int value) const override { return value == 1; }
-  eng::Routine parkBlock() override;
+  const rules::ScoreTable& scoreTable() const override { return rules::kClassicScore; }
+  void cellGoes(int row, int col) override;
+  eng::Routine takeRow(int row) override;
+  void clearScored(int rows, long long points) override;
+  void lockEnds() override;
   void gameReset() override;
   void showGameOver() override;
   eng::Routine continueRemove() override;

@@ -1,9 +1,7 @@
-// The lock routine: the piece is written into the well, full rows go one at a time with a pause
-// after each, the rows above fall, the clear is scored and counted, and the next piece comes.
+// The classic game's steps of the lock: a full row's cells go one by one (a cell of the mission's
+// colour counts for it), a clear scores its rows' points times their number, then the next piece.
 #include <string>
-#include <vector>
 
-#include "audio/play_snd.h"
 #include "core/block_bg.h"
 #include "core/move_block.h"
 #include "engine/ui/animation.h"
@@ -12,7 +10,6 @@
 #include "modes/classic/game_manager.h"
 #include "services/ad_mob_manager.h"
 #include "state/counter.h"
-#include "state/vars.h"
 
 namespace {
 
@@ -44,56 +41,27 @@ void GameManager::scoreAchievement() {
     }
 }
 
-eng::Routine GameManager::parkBlock() {
-  // 1. Lock.
-  lockHold();
-  isPark = true;
-  writePiece();
-  co_await eng::wait(0.2);
+void GameManager::cellGoes(int row, int col) {
+  Block_BG* b = cell(row, col);
+  int look = b ? b->blockNum : 0;
+  grid[row][col] = 0;
+  if (type == 0 && look == mColor) missionStep(cellPos(row, col));
+  if (b) b->hide();
+  addEffect(effect, cellPos(row, col));
+}
 
-  // 2. The piece leaves; its squares show only as board cells now.
-  setOrigin({0, 1000, 0});
-  playSnd("snd_park", 0.2f);
-  int fillLineCount = 0, getScore = 0;
+eng::Routine GameManager::takeRow(int row) {
+  // Its cells went one by one (cellGoes).
+  dropRowsAbove(row);
+  co_return;
+}
 
-  // 3. Full rows, bottom up, counted in rows as they were at the lock.
-  for (int i = 0; i < h;) {
-    int row = i - fillLineCount;
-    if (!rowFull(row)) {
-      ++i;
-      continue;
-    }
-    IntGrid looks = looksNow();
-    for (int k = 0; k < w; ++k) {
-      grid[row][k] = 0;
-      Block_BG* b = cell(row, k);
-      if (type == 0 && looks[row][k] == mColor) missionStep(cellPos(row, k));
-      if (b) b->hide();
-      addEffect(effect, cellPos(row, k));
-    }
-    if (eng::GameObject* pop = addEffect(scoreEffect, {-76, cellPos(row, 0).y, 0}))
-      if (Vars::level > 0)
-        if (auto* label = pop->GetComponentInChildren<eng::UILabel>(true))
-          label->text = "100 + " + std::to_string(Vars::level);
-    ++lines;
-    getScore += 100 + Vars::level;
-    if (lines % 5 == 0) speedUp();
-    dropRowsAbove(row);
-    ++fillLineCount;
-    playSnd("snd_break", 0.5f);
-    co_await eng::wait(0.2);
-    ++i;
-  }
-
-  // 4. Achievements by the rows removed at once.
-  int n = fillLineCount;
+void GameManager::clearScored(int n, long long points) {
   rowAchievements(n);
-
-  // 5. Score.
   eng::Vec3 badge = comboImg ? inEffectSpace(comboImg->gameObject) : eng::Vec3{};
   if (n >= 2) {
     showCombo(n);
-    addToCounter(score, static_cast<long long>(n) * getScore);
+    addToCounter(score, rules::clearPoints(n, points));
     showScore();
     scoreAchievement();
     updateBest();
@@ -103,13 +71,13 @@ eng::Routine GameManager::parkBlock() {
       missionStep(badge);
       showCombo(n);
     }
-    addToCounter(score, getScore);
+    addToCounter(score, points);
     showScore();
     updateBest();
   }
+}
 
-  // 6, 7. A last pause, then the next piece.
-  co_await eng::wait(0.2);
+void GameManager::lockEnds() {
   makeMoveBlock();
   checkClearMission();
 }

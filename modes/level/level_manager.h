@@ -46,6 +46,7 @@ class LevelManager : public eng::ComponentT<LevelManager, PlayCore> {
 
   // --- the play core's steps
   eng::Routine parkBlock() override;
+  const rules::ScoreTable& scoreTable() const override { return rules::kLevelScore; }
   void pieceLanded() override;
   void makeMoveBlock() override;
   void gameReset() override;

@@ -23,7 +23,7 @@ eng::Routine LevelManager::parkBlock() {
 
   // 2. A pass after another finds the piece out of view and writes nothing.
   writePiece();
-  addToCounter(score, 8);
+  addToCounter(score, rules::piecePoints(scoreTable(), 0));
   showScore();
   co_await eng::wait(0.1);
 
@@ -50,7 +50,7 @@ eng::Routine LevelManager::parkBlock() {
         if (b && b->img) b->img->spriteName = "block_back01";
       }
     }
-    getScore += 100;
+    getScore += rules::rowPoints(scoreTable(), 0);
     co_await eng::wait(0.1);
   }
 
@@ -76,7 +76,7 @@ eng::Routine LevelManager::parkBlock() {
     well::draw(settling_, settleBefore_, grid, blocks);
     if (missionManager* mm = mManager.get()) mm->checkLine(fillLine);
     if (fillLine > 1) showCombo(fillLine);
-    int points = fillLine * getScore;
+    int points = static_cast<int>(rules::clearPoints(fillLine, getScore));
     addToCounter(score, points);
     showScore();
     if (eng::GameObject* pop = addEffect(scoreEffect, {-76, py, 0}))
