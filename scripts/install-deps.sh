@@ -6,12 +6,13 @@ packages=(
   build-essential cmake ninja-build pkg-config git
   libsdl2-dev libsdl2-mixer-dev libcairo2-dev libpango1.0-dev
   nlohmann-json3-dev libsqlite3-dev zlib1g-dev libasio-dev libcurl4-openssl-dev libssl-dev libspng-dev libcli11-dev libicu-dev
+  libpq-dev libhiredis-dev
   libgtest-dev libgmock-dev libbenchmark-dev clang-format libsystemd-dev
   dpkg-dev file
   fonts-dejavu-core fonts-nanum fonts-ipafont-gothic
 )
 if [ "${1:-}" = "--test" ]; then
-  packages+=(xvfb xauth xdotool python3 libx11-dev procps)
+  packages+=(xvfb xauth xdotool python3 libx11-dev procps postgresql redis-server)
   # The packages' checks (scripts/package_test.sh).
   packages+=(lintian desktop-file-utils appstream debootstrap)
 fi

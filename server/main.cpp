@@ -2,19 +2,27 @@
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <systemd/sd-daemon.h>
+#include <unistd.h>
 
 #include <CLI/CLI.hpp>
+#include <algorithm>
 #include <asio.hpp>
 #include <cstdio>
 #include <fstream>
 #include <iostream>
 #include <sstream>
+#include <vector>
 
 #include "cli/program_cli.h"
 #include "engine/folder_lock.h"
 #include "server/core/address.h"
+#include "server/core/config_file.h"
+#include "server/core/ops_endpoint.h"
 #include "server/core/server.h"
 #include "server/embedded_server.h"
+#include "server/store/pg_stores.h"
+#include "server/store/redis_boards.h"
+#include "server/store/store_choice.h"
 
 namespace {
 
@@ -34,7 +42,8 @@ cli::ManPage manPage() {
   m.summary = "the games service of Quarrow";
   m.description =
       "Serves Quarrow's accounts, leaderboards, achievements, saved games and battle matchmaking over TCP. "
-      "It keeps its database in the data folder and stops cleanly on SIGINT or SIGTERM. Under systemd "
+      "It keeps its database in the data folder, or with --postgres and --redis shares PostgreSQL and Redis "
+      "with other nodes (docs/DEPLOY.md), and stops cleanly on SIGINT or SIGTERM. Under systemd "
       "(Type=notify) it tells the service manager when it is listening.";
   m.sections = {
       {"FILES",
@@ -45,16 +54,53 @@ cli::ManPage manPage() {
   return m;
 }
 
+int rebuildAllBoards(const qsrv::StoreOptions& store, const qsrv::GamesConfig& config) {
+  if (store.postgres.empty() || store.redis.empty()) {
+    std::cerr << "quarrow-server: --rebuild-boards needs --postgres and --redis\n";
+    return 2;
+  }
+  try {
+    qsrv::PgConnection c(store.postgres);
+    qsrv::migratePostgres(c);
+    qsrv::PgStoreSet set(store.postgres, store.redis);
+    for (const auto& board : config.boards) {
+      set.redisBoards()->rebuild(board);
+      std::printf("rebuilt %s\n", board.c_str());
+    }
+  } catch (const std::exception& e) {
+    std::cerr << "quarrow-server: " << e.what() << "\n";
+    return 1;
+  }
+  return 0;
+}
+
+// The words of --config FILE's options go before the command line's, so that the command line wins.
+std::vector<std::string> wordsWithConfig(int argc, char** argv, qsrv::ConfigFile& file) {
+  std::vector<std::string> words(argv + 1, argv + argc);
+  std::string path;
+  for (size_t i = 0; i < words.size(); ++i) {
+    if (words[i] == "--config" && i + 1 < words.size()) path = words[i + 1];
+    if (words[i].rfind("--config=", 0) == 0) path = words[i].substr(9);
+  }
+  if (path.empty()) return words;
+  file = qsrv::readConfigFile(path);
+  words.insert(words.begin(), file.options.begin(), file.options.end());
+  return words;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
   CLI::App app{"quarrow-server: the games service of Quarrow"};
+  // An option named by the config file and again on the command line takes the command line's.
+  app.option_defaults()->multi_option_policy(CLI::MultiOptionPolicy::TakeLast);
   std::string listen = "127.0.0.1:7710", dataDir = ".", configFile;
   size_t maxConnections = qsrv::Limits{}.maxConnections;
   double frameRate = qsrv::Limits{}.framesPerSecond;
   app.add_option("--listen", listen, "address to listen on, HOST:PORT (port 0: a free one)");
   app.add_option("--data-dir", dataDir, "folder of the database");
-  app.add_option("--config", configFile, "JSON file of the leaderboards and achievements");
+  app.add_option("--config", configFile,
+                 "JSON file of the leaderboards and achievements, and of any option by its long name");
   app.add_option("--max-connections", maxConnections, "connections served at once")->capture_default_str();
   app.add_option("--frame-rate", frameRate, "frames a second one connection may send (bursts of four times)")
       ->check(CLI::Range(1.0, 1e6))
@@ -62,6 +108,23 @@ int main(int argc, char** argv) {
   double botWait = -1;
   app.add_option("--bot-wait", botWait, "seconds a battle player waits for a person before a bot (default 8)")
       ->check(CLI::Range(0.0, 600.0));
+  qsrv::StoreOptions store;
+  app.add_option(
+      "--postgres", store.postgres,
+      "PostgreSQL URL of the shared records (several nodes; e.g. postgresql://quarrow@127.0.0.1/quarrow)");
+  app.add_option("--redis", store.redis, "HOST:PORT of the Redis shared by the nodes (with --postgres)");
+  app.add_option("--store-threads", store.threads, "connections to the shared store, each on its own thread")
+      ->check(CLI::Range(1, 256))
+      ->capture_default_str();
+  std::string opsListen;
+  app.add_option("--ops-listen", opsListen, "HOST:PORT of /healthz and /metrics (keep it on loopback)");
+  std::string backupFile;
+  app.add_option(
+      "--backup", backupFile,
+      "copy the data folder's database into FILE (while a server may be running on it), then exit");
+  bool rebuildBoards = false;
+  app.add_flag("--rebuild-boards", rebuildBoards,
+               "build every board in Redis again from PostgreSQL, then exit (with --postgres and --redis)");
   double roomRate = qsrv::GamesConfig{}.roomMessagesPerSecond;
   app.add_option("--room-rate", roomRate,
                  "battle room messages a second one connection may send (bursts of three times)")
@@ -95,7 +158,21 @@ int main(int argc, char** argv) {
   app.add_flag("--print-config", printConfig,
                "print the games configuration (the default, or --config's) as JSON and exit");
   cli::addProgramFlags(app, manPage());
-  CLI11_PARSE(app, argc, argv);
+
+  qsrv::ConfigFile file;
+  std::vector<std::string> words;
+  try {
+    words = wordsWithConfig(argc, argv, file);
+  } catch (const std::exception& e) {
+    std::cerr << "quarrow-server: --config: " << e.what() << "\n";
+    return 2;
+  }
+  try {
+    std::reverse(words.begin(), words.end());
+    app.parse(words);
+  } catch (const CLI::ParseError& e) {
+    return app.exit(e);
+  }
 
   qsrv::HostPort at;
   if (!qsrv::parseHostPort(listen, at)) {
@@ -104,12 +181,8 @@ int main(int argc, char** argv) {
   }
   qsrv::GamesConfig config = qsrv::defaultGamesConfig();
   if (!configFile.empty()) {
-    std::ifstream in(configFile);
-    std::stringstream text;
-    text << in.rdbuf();
     try {
-      if (!in) throw std::runtime_error("cannot read it");
-      config = qsrv::gamesConfigFromJsonText(text.str());
+      config = qsrv::gamesConfigFromJsonText(file.gamesJson);
     } catch (const std::exception& e) {
       std::cerr << "quarrow-server: " << configFile << ": " << e.what() << "\n";
       return 2;
@@ -121,6 +194,21 @@ int main(int argc, char** argv) {
     return 0;
   }
   config.roomMessagesPerSecond = roomRate;
+  if (rebuildBoards) return rebuildAllBoards(store, config);
+  if (!backupFile.empty()) {
+    try {
+      // An existing file would be overwritten page by page: a backup goes to a new one.
+      if (access(backupFile.c_str(), F_OK) == 0) throw std::runtime_error(backupFile + " exists already");
+      if (access(qsrv::databasePathIn(dataDir).c_str(), R_OK) != 0)
+        throw std::runtime_error("no database in " + dataDir);
+      qsrv::Database(qsrv::databasePathIn(dataDir)).backupTo(backupFile);
+      std::printf("backed up %s to %s\n", qsrv::databasePathIn(dataDir).c_str(), backupFile.c_str());
+      return 0;
+    } catch (const std::exception& e) {
+      std::cerr << "quarrow-server: --backup: " << e.what() << "\n";
+      return 1;
+    }
+  }
   mkdir(dataDir.c_str(), 0700);
   // One server per data folder: a second one would overwrite what the first acknowledged.
   eng::FolderLock lock(dataDir);
@@ -151,21 +239,31 @@ int main(int argc, char** argv) {
     limits.bytesPerMinutePerAddress = addressMiB * (1 << 20);
     limits.bytesPerMinute = serverMiB * (1 << 20);
     limits.limitLoopback = limitLoopback;
-    qsrv::Server server(io, std::make_unique<qsrv::Database>(qsrv::databasePathIn(dataDir)), config, limits);
+    store.dataDir = dataDir;
+    qsrv::Server server(io, qsrv::chooseStore(store, config), config, limits);
     asio::ip::tcp::resolver resolver(io);
     auto found = resolver.resolve(at.host, std::to_string(at.port), asio::ip::resolver_base::passive);
     auto bound = server.listen(*found.begin());
+    std::unique_ptr<qsrv::OpsEndpoint> ops;
+    if (!opsListen.empty()) {
+      qsrv::HostPort o;
+      if (!qsrv::parseHostPort(opsListen, o)) throw std::runtime_error("--ops-listen wants HOST:PORT");
+      ops = std::make_unique<qsrv::OpsEndpoint>(
+          server, asio::ip::tcp::endpoint(asio::ip::make_address(o.host), o.port));
+      qsrv::serverLog("health and metrics on " +
+                      qsrv::formatHostPort(ops->bound().address().to_string(), ops->bound().port()));
+    }
     std::printf("quarrow-server listening on %s\n",
                 qsrv::formatHostPort(bound.address().to_string(), bound.port()).c_str());
     std::fflush(stdout);
     // Under systemd (Type=notify): the service is up once it listens. Nothing elsewhere.
     sd_notify(0, "READY=1");
     asio::signal_set signals(io, SIGINT, SIGTERM);
+    // A stop lets the answers in flight go out and tells every client Bye, for at most 4 s.
     signals.async_wait([&](const asio::error_code&, int) {
       qsrv::serverLog("stopping");
       sd_notify(0, "STOPPING=1");
-      server.stop();
-      io.stop();
+      server.drain(std::chrono::milliseconds(4000), [&io] { io.stop(); });
     });
     for (;;) {
       try {

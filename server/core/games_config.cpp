@@ -60,20 +60,26 @@ std::string idOf(const nlohmann::json& j, const char* what) {
 GamesConfig gamesConfigFromJsonText(const std::string& text) {
   using json = nlohmann::json;
   json j = json::parse(text);
-  if (!j.is_object() || !j.contains("boards") || !j.at("boards").is_array() || !j.contains("achievements") ||
-      !j.at("achievements").is_array())
-    throw std::runtime_error("wants {\"boards\": [...], \"achievements\": [...]}");
   GamesConfig c;
-  for (const auto& b : j.at("boards")) {
-    std::string id = idOf(b, "board");
-    if (c.hasBoard(id)) throw std::runtime_error("board " + id + " is listed twice");
-    c.boards.push_back(id);
-  }
-  for (const auto& a : j.at("achievements")) {
-    if (!a.is_object() || !a.contains("id")) throw std::runtime_error("an achievement without an id");
-    std::string id = idOf(a.at("id"), "achievement");
-    if (c.achievement(id)) throw std::runtime_error("achievement " + id + " is listed twice");
-    c.achievements.push_back({id, totalOf(a, id)});
+  // A file of server options alone keeps the game's own boards and achievements; one that names either
+  // names both.
+  if (j.is_object() && !j.contains("boards") && !j.contains("achievements")) {
+    c = defaultGamesConfig();
+  } else {
+    if (!j.is_object() || !j.contains("boards") || !j.at("boards").is_array() ||
+        !j.contains("achievements") || !j.at("achievements").is_array())
+      throw std::runtime_error("wants {\"boards\": [...], \"achievements\": [...]}");
+    for (const auto& b : j.at("boards")) {
+      std::string id = idOf(b, "board");
+      if (c.hasBoard(id)) throw std::runtime_error("board " + id + " is listed twice");
+      c.boards.push_back(id);
+    }
+    for (const auto& a : j.at("achievements")) {
+      if (!a.is_object() || !a.contains("id")) throw std::runtime_error("an achievement without an id");
+      std::string id = idOf(a.at("id"), "achievement");
+      if (c.achievement(id)) throw std::runtime_error("achievement " + id + " is listed twice");
+      c.achievements.push_back({id, totalOf(a, id)});
+    }
   }
   if (j.contains("botWaitSeconds")) {
     if (!j.at("botWaitSeconds").is_number()) throw std::runtime_error("botWaitSeconds is not a number");

@@ -27,8 +27,9 @@ struct GamesConfig {
 
 // The game's own ids: four boards, twelve one-shot and twelve incremental achievements.
 GamesConfig defaultGamesConfig();
-// Reads {"boards": [...], "achievements": [{"id": "...", "total": N}, ...], "botWaitSeconds": S} (the
-// last optional, 0 to 600); throws on a wrong file.
+// Reads {"boards": [...], "achievements": [{"id": "...", "total": N}, ...], "botWaitSeconds": S} (each
+// optional: the game's own boards or achievements where a list is missing; the wait 0 to 600); throws
+// on a wrong file.
 GamesConfig gamesConfigFromJsonText(const std::string& text);
 // The same file, as gamesConfigFromJsonText reads it back.
 std::string gamesConfigToJsonText(const GamesConfig& c);

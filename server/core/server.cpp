@@ -3,8 +3,10 @@
 #include <atomic>
 #include <cstdio>
 #include <ctime>
+#include <map>
 
 #include "server/protocol/messages.h"
+#include "server/store/sqlite_stores.h"
 
 namespace qsrv {
 
@@ -65,8 +67,18 @@ void serverLog(const std::string& line) {
 }
 
 Server::Server(asio::io_context& io, std::unique_ptr<Database> db, GamesConfig config, Limits limits)
+    : Server(
+          io,
+          [&db, &config](asio::io_context&) {
+            return std::make_unique<InlineBackend>(std::make_unique<SqliteStoreSet>(std::move(db), config));
+          },
+          config, limits) {}
+
+Server::Server(asio::io_context& io,
+               std::function<std::unique_ptr<StoreBackend>(asio::io_context&)> makeBackend,
+               GamesConfig config, Limits limits)
     : io_(io),
-      db_(std::move(db)),
+      backend_(makeBackend(io)),
       config_(std::move(config)),
       limits_(limits),
       acceptor_(io),
@@ -77,6 +89,37 @@ Server::Server(asio::io_context& io, std::unique_ptr<Database> db, GamesConfig c
 
 Server::~Server() {
   stop();
+  // Workers still running write into nothing of ours once stopped: their answers are dropped.
+  backend_->stop();
+}
+
+void Server::withStores(Session& s, const Request& r, const char* what, StoreJob job,
+                        std::function<void(Session&, Deferred&)> done) {
+  continueWithStores(s.defer(r), what, std::move(job), std::move(done));
+}
+
+void Server::continueWithStores(Deferred d, const char* what, StoreJob job,
+                                std::function<void(Session&, Deferred&)> done) {
+  const auto started = std::chrono::steady_clock::now();
+  const uint16_t type = d.type();
+  backend_->run(std::move(job), [this, d, what, type, started,
+                                 done = std::move(done)](const std::string* error) mutable {
+    noteStoreCall(type, std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count(),
+                  error != nullptr);
+    auto session = d.session();
+    if (!session) return;
+    if (error) {
+      serverLog(std::string(what) + " failed: " + *error);
+      d.refuse(Status::ServerError, "the server could not do that now");
+      return;
+    }
+    try {
+      done(*session, d);
+    } catch (const std::exception& e) {
+      serverLog(std::string(what) + " failed: " + e.what());
+      d.refuse(Status::ServerError, "the server could not do that now");
+    }
+  });
 }
 
 void Server::handle(uint16_t type, Handler h) {
@@ -110,7 +153,7 @@ asio::ip::tcp::endpoint Server::listen(const asio::ip::tcp::endpoint& at) {
 
 void Server::acceptNext() {
   acceptor_.async_accept([this](const asio::error_code& ec, asio::ip::tcp::socket socket) {
-    if (stopped_) return;
+    if (stopped_ || draining_) return;
     if (ec) {
       // Out of descriptors and the like: wait a little instead of spinning.
       serverLog("accept failed: " + ec.message());
@@ -201,6 +244,87 @@ void Server::stop() {
   for (auto& [id, s] : all) s->abort();
 }
 
+void Server::noteStoreCall(uint16_t type, double seconds, bool failed) {
+  size_t i = 0;
+  while (i < 7 && seconds > kLatencyBounds[i]) ++i;
+  for (; i < storeLatency_.size(); ++i) ++storeLatency_[i];
+  storeSeconds_ += seconds;
+  if (failed)
+    if (auto it = table_.find(type); it != table_.end()) ++it->second.errors;
+}
+
+void Server::gauge(std::string name, std::string help, std::function<double()> read) {
+  gauges_.push_back({std::move(name), std::move(help), std::move(read)});
+}
+
+std::string Server::metricsText() const {
+  std::string out;
+  auto metric = [&](const std::string& name, const char* kind, const std::string& help) {
+    out += "# HELP " + name + " " + help + "\n# TYPE " + name + " " + kind + "\n";
+  };
+  auto number = [](double v) {
+    char b[32];
+    std::snprintf(b, sizeof b, "%.17g", v);
+    return std::string(b);
+  };
+  metric("quarrow_connections", "gauge", "open connections");
+  out += "quarrow_connections " + std::to_string(sessions_.size()) + "\n";
+  metric("quarrow_connections_accepted_total", "counter", "connections accepted");
+  out += "quarrow_connections_accepted_total " + std::to_string(stats_.accepted) + "\n";
+  metric("quarrow_frames_total", "counter", "frames received");
+  out += "quarrow_frames_total " + std::to_string(stats_.frames) + "\n";
+  for (const Gauge& g : gauges_) {
+    metric(g.name, "gauge", g.help);
+    out += g.name + " " + number(g.read()) + "\n";
+  }
+  metric("quarrow_store_calls_in_flight", "gauge", "store calls queued or running");
+  out += "quarrow_store_calls_in_flight " + std::to_string(backend_->inFlight()) + "\n";
+  std::map<std::string, const Handler*> byName;
+  for (const auto& [type, h] : table_) byName[h.name] = &h;
+  metric("quarrow_requests_total", "counter", "requests by type");
+  for (const auto& [name, h] : byName)
+    out += "quarrow_requests_total{type=\"" + name + "\"} " + std::to_string(h->requests) + "\n";
+  metric("quarrow_request_errors_total", "counter", "requests answered 'could not do that now', by type");
+  for (const auto& [name, h] : byName)
+    out += "quarrow_request_errors_total{type=\"" + name + "\"} " + std::to_string(h->errors) + "\n";
+  metric("quarrow_store_seconds", "histogram", "time from a request's store call to its completion");
+  for (size_t i = 0; i < storeLatency_.size(); ++i)
+    out += "quarrow_store_seconds_bucket{le=\"" + (i < 7 ? number(kLatencyBounds[i]) : std::string("+Inf")) +
+           "\"} " + std::to_string(storeLatency_[i]) + "\n";
+  out += "quarrow_store_seconds_sum " + number(storeSeconds_) + "\n";
+  out += "quarrow_store_seconds_count " + std::to_string(storeLatency_.back()) + "\n";
+  return out;
+}
+
+void Server::drain(std::chrono::milliseconds within, std::function<void()> done) {
+  draining_ = true;
+  asio::error_code ec;
+  acceptor_.close(ec);
+  acceptRetry_.cancel();
+  for (auto& [id, s] : std::unordered_map<uint64_t, std::shared_ptr<Session>>(sessions_))
+    s->closeWhenAnswered(ByeReason::ShuttingDown, "the server is shutting down");
+  auto end = std::chrono::steady_clock::now() + within;
+  drainTimer_ = std::make_unique<asio::steady_timer>(io_);
+  drainEnd_ = end;
+  drainDone_ = std::move(done);
+  drainCheck();
+}
+
+// Looks every 20 ms whether everything has gone out; the peers need not hang up first.
+void Server::drainCheck() {
+  bool allOut = true;
+  for (auto& [id, s] : sessions_) allOut = allOut && s->allSent();
+  if (allOut || std::chrono::steady_clock::now() >= drainEnd_) {
+    stop();
+    if (auto done = std::move(drainDone_)) done();
+    return;
+  }
+  drainTimer_->expires_after(std::chrono::milliseconds(20));
+  drainTimer_->async_wait([this](const asio::error_code& e) {
+    if (!e) drainCheck();
+  });
+}
+
 std::vector<std::shared_ptr<Session>> Server::sessionsOf(int64_t accountId) const {
   std::vector<std::shared_ptr<Session>> out;
   for (auto& [id, s] : sessions_)
@@ -227,9 +351,11 @@ void Server::dispatch(Session& s, Request& r) {
     s.refuse(r, Status::NotSignedIn, "sign in first");
     return;
   }
+  ++h.requests;
   try {
     h.fn(s, r);
   } catch (const std::exception& e) {
+    ++h.errors;
     serverLog(std::string(h.name) + " failed: " + e.what());
     if (s.isOpen()) s.refuse(r, Status::ServerError, "the server could not do that now");
   }

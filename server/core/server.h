@@ -3,6 +3,7 @@
 // answers each frame from its dispatch table. Modules (accounts, leaderboards, achievements, saved
 // games; the battle's rooms) register the message types they answer with handle() when they are
 // installed (server/modules.cpp), and may hear of every connection that closes.
+#include <array>
 #include <asio.hpp>
 #include <deque>
 #include <functional>
@@ -17,6 +18,7 @@
 #include "server/core/limits.h"
 #include "server/core/session.h"
 #include "server/store/database.h"
+#include "server/store/store_backend.h"
 
 namespace qsrv {
 
@@ -25,6 +27,8 @@ struct Handler {
   // Refused with NotSignedIn (and the connection kept) while the session has no account.
   bool needsSignIn = true;
   std::function<void(Session&, Request&)> fn;
+  // For /metrics: requests of this type, and those answered ServerError.
+  mutable uint64_t requests = 0, errors = 0;
 };
 
 struct ServerStats {
@@ -38,7 +42,11 @@ struct ServerStats {
 
 class Server {
  public:
+  // The embedded store on this SQLite database.
   Server(asio::io_context& io, std::unique_ptr<Database> db, GamesConfig config, Limits limits = {});
+  // Any store; `makeBackend` is called once the io_context is known to the server.
+  Server(asio::io_context& io, std::function<std::unique_ptr<StoreBackend>(asio::io_context&)> makeBackend,
+         GamesConfig config, Limits limits = {});
   ~Server();
   Server(const Server&) = delete;
   Server& operator=(const Server&) = delete;
@@ -56,9 +64,27 @@ class Server {
   asio::ip::tcp::endpoint listen(const asio::ip::tcp::endpoint& at);
   // Stops accepting and ends every session.
   void stop();
+  // The graceful stop: stops accepting, lets the answers in flight go out, tells every client Bye
+  // (shutting down) and calls `done` once all is sent or `within` has passed, whichever is first.
+  void drain(std::chrono::milliseconds within, std::function<void()> done);
+  bool draining() const { return draining_; }
+
+  // A number a module reports in /metrics (the rooms open now, say).
+  void gauge(std::string name, std::string help, std::function<double()> read);
+  // Everything /metrics shows, in Prometheus's text format.
+  std::string metricsText() const;
 
   asio::io_context& io() { return io_; }
-  Database& db() { return *db_; }
+  StoreBackend& storeBackend() { return *backend_; }
+  // Answers the request later: `job` runs against the stores (at once for the embedded store, on the
+  // pool for a networked one), then `done` on the server's thread, while the connection is open. A job
+  // that throws is logged and answered ServerError; nothing it began is taken for done.
+  void withStores(Session& s, const Request& r, const char* what, StoreJob job,
+                  std::function<void(Session&, Deferred&)> done);
+  // The next store call for a request answered later (a read, a check on the server's thread, then the
+  // write).
+  void continueWithStores(Deferred d, const char* what, StoreJob job,
+                          std::function<void(Session&, Deferred&)> done);
   const GamesConfig& config() const { return config_; }
   const Limits& limits() const { return limits_; }
   const ServerStats& stats() const { return stats_; }
@@ -92,7 +118,7 @@ class Server {
   void resumeWaiting();
 
   asio::io_context& io_;
-  std::unique_ptr<Database> db_;
+  std::unique_ptr<StoreBackend> backend_;
   GamesConfig config_;
   Limits limits_;
   asio::ip::tcp::acceptor acceptor_;
@@ -109,6 +135,21 @@ class Server {
   std::vector<char> readBuffer_ = std::vector<char>(64 * 1024);
   ServerStats stats_;
   bool stopped_ = false;
+  bool draining_ = false;
+  std::unique_ptr<asio::steady_timer> drainTimer_;
+  std::chrono::steady_clock::time_point drainEnd_;
+  std::function<void()> drainDone_;
+  void drainCheck();
+  struct Gauge {
+    std::string name, help;
+    std::function<double()> read;
+  };
+  std::vector<Gauge> gauges_;
+  // Store calls by how long they took (seconds), up to each bound; the last counts them all.
+  static constexpr double kLatencyBounds[] = {0.0005, 0.001, 0.005, 0.025, 0.1, 0.5, 2.5};
+  std::array<uint64_t, 8> storeLatency_{};
+  double storeSeconds_ = 0;
+  void noteStoreCall(uint16_t type, double seconds, bool failed);
 };
 
 // Every module of the games service, in one place (server/modules.cpp).

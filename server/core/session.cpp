@@ -56,6 +56,12 @@ void Session::waitIdle() {
 
 void Session::readMore() {
   if (closed_ || reading_) return;
+  // While an answer is outstanding the frames wait unread; past one whole frame of them, so does
+  // the socket.
+  if (waiting_ && in_.size() > qproto::kLengthBytes + qproto::kMaxFrame) {
+    readPaused_ = true;
+    return;
+  }
   if (!mayRead()) {
     waitingForRoom_ = true;
     server_.waitForRoom(shared_from_this());
@@ -130,7 +136,8 @@ void Session::recount() {
 // Takes every whole frame from the input; false once the connection is closing.
 bool Session::takeFrames() {
   size_t pos = 0;
-  while (!closing_ && !closed_) {
+  inTake_ = true;
+  while (!closing_ && !closed_ && !waiting_ && !draining_) {
     if (in_.size() - pos < qproto::kLengthBytes) break;
     uint32_t len = qproto::decodeLength(reinterpret_cast<const uint8_t*>(in_.data() + pos));
     uint32_t max = account_ ? qproto::kMaxFrame : qproto::kMaxFrameBeforeSignIn;
@@ -149,9 +156,17 @@ bool Session::takeFrames() {
     pos += qproto::kLengthBytes + len;
     server_.noteFrame();
     idleAt_ = lastRefill_ + server_.limits().idleTimeout;
-    Request r{f.type, f.seq, qproto::Reader(f.body)};
+    Request r{f.type, f.seq, qproto::Reader(f.body), nextSlot_++};
+    held_.push_back({r.slot, false, {}});
+    handling_ = r.slot;
     server_.dispatch(*this, r);
+    handling_ = 0;
+    if (!waiting_ || deferredSlot_ != r.slot)
+      for (Held& h : held_)
+        if (h.slot == r.slot) h.done = true;
+    flushAnswers();
   }
+  inTake_ = false;
   in_.erase(0, pos);
   if (pos > 0 && in_.capacity() > server_.limits().smallFrame && in_.size() <= server_.limits().smallFrame) {
     // A large frame is done: its room goes back to the budget.
@@ -159,6 +174,68 @@ bool Session::takeFrames() {
     bigFrame_ = false;
   }
   return !closing_ && !closed_;
+}
+
+Deferred Session::defer(const Request& r) {
+  Deferred d;
+  d.session_ = shared_from_this();
+  d.slot_ = r.slot;
+  d.type_ = r.type;
+  d.seq_ = r.seq;
+  waiting_ = true;
+  deferredSlot_ = r.slot;
+  return d;
+}
+
+void Session::closeWhenAnswered(qproto::ByeReason reason, std::string_view why) {
+  if (closing_ || closed_) return;
+  draining_ = true;
+  drainWhy_ = why;
+  if (!waiting_) close(reason, why);
+}
+
+void Session::complete(uint64_t slot, std::string frame) {
+  if (closed_ || closing_) return;
+  for (Held& h : held_)
+    if (h.slot == slot) {
+      if (!budget(frame.size())) return;
+      h.frames.push_back(std::move(frame));
+      recount();
+      h.done = true;
+      break;
+    }
+  if (slot == deferredSlot_) {
+    deferredSlot_ = 0;
+    waiting_ = false;
+  }
+  flushAnswers();
+  if (draining_ && !waiting_ && !closed_) return close(qproto::ByeReason::ShuttingDown, drainWhy_);
+  if (inTake_ || waiting_ || closed_) return;
+  // The frames that waited behind this answer, then the socket again.
+  takeFrames();
+  if (readPaused_ && !closed_ && !waiting_) {
+    readPaused_ = false;
+    readMore();
+  }
+}
+
+void Deferred::reply(qproto::Status s, const qproto::Writer& body) {
+  auto session = session_.lock();
+  if (!session) return;
+  std::string b(1, static_cast<char>(s));
+  b += body.data();
+  session->complete(slot_, qproto::encodeFrame(static_cast<uint16_t>(type_ | qproto::kReplyBit), seq_, b));
+}
+
+void Deferred::refuse(qproto::Status s, std::string_view why) {
+  qproto::Writer w;
+  w.str(why);
+  reply(s, w);
+}
+
+std::shared_ptr<Session> Deferred::session() const {
+  auto s = session_.lock();
+  return s && s->isOpen() ? s : nullptr;
 }
 
 bool Session::spend(size_t frameBytes) {
@@ -201,7 +278,7 @@ void Session::reply(const Request& r, Status s, const qproto::Writer& body) {
     return refuse(r, Status::Busy, "the server is short of memory; try again shortly");
   std::string b(1, static_cast<char>(s));
   b += body.data();
-  send(qproto::encodeFrame(static_cast<uint16_t>(r.type | qproto::kReplyBit), r.seq, b));
+  sendIn(r.slot, qproto::encodeFrame(static_cast<uint16_t>(r.type | qproto::kReplyBit), r.seq, b));
 }
 
 void Session::refuse(const Request& r, Status s, std::string_view why) {
@@ -211,7 +288,7 @@ void Session::refuse(const Request& r, Status s, std::string_view why) {
 }
 
 void Session::notify(uint16_t type, const qproto::Writer& body) {
-  send(qproto::encodeFrame(type, 0, body.data()));
+  sendIn(handling_, qproto::encodeFrame(type, 0, body.data()));
 }
 
 void Session::close(ByeReason reason, std::string_view why) {
@@ -221,6 +298,9 @@ void Session::close(ByeReason reason, std::string_view why) {
   serverLog("closing " + peer_ + " (session " + std::to_string(id_) + "): " + std::string(why));
   qproto::Writer w;
   w.u8(static_cast<uint8_t>(reason)).str(why);
+  // What was answered goes out before the Bye; an answer still outstanding never will.
+  for (Held& h : held_) h.done = true;
+  flushAnswers();
   send(qproto::encodeFrame(qproto::msg::Bye, 0, w.data()));
   closing_ = true;
   // The Bye may be out already: then the end of the stream follows it now.
@@ -240,19 +320,44 @@ void Session::send(std::string frame) {
     // The rest (or, on an error, all of it) goes the usual way, which ends the connection on errors.
     if (!ec) frame.erase(0, n);
   }
-  // More than a small frame's worth still waiting when the budget is spent: this peer is one that holds
-  // the memory (a player's notices in flight are far less).
-  bool overBudget = queuedBytes_ > server_.limits().smallFrame && !server_.roomFor(frame.size());
-  queuedBytes_ += frame.size();
-  if (queuedBytes_ > server_.limits().maxQueuedWriteBytes || overBudget) {
-    serverLog("closing " + peer_ + ": it does not read what it is sent" +
-              (overBudget ? " (the server's memory budget is spent)" : ""));
-    finish();
-    return;
-  }
+  if (!budget(frame.size())) return;
   out_.push_back(std::move(frame));
   recount();
   if (!writing_) writeNext();
+}
+
+bool Session::budget(size_t bytes) {
+  // More than a small frame's worth still waiting when the budget is spent: this peer is one that holds
+  // the memory (a player's notices in flight are far less).
+  bool overBudget = queuedBytes_ > server_.limits().smallFrame && !server_.roomFor(bytes);
+  queuedBytes_ += bytes;
+  if (queuedBytes_ <= server_.limits().maxQueuedWriteBytes && !overBudget) return true;
+  serverLog("closing " + peer_ + ": it does not read what it is sent" +
+            (overBudget ? " (the server's memory budget is spent)" : ""));
+  finish();
+  return false;
+}
+
+void Session::sendIn(uint64_t slot, std::string frame) {
+  if (held_.empty()) return send(std::move(frame));
+  // Held frames count against the same budget as those written.
+  if (closed_ || closing_ || !budget(frame.size())) return;
+  Held* into = &held_.back();
+  for (Held& h : held_)
+    if (h.slot == slot) into = &h;
+  into->frames.push_back(std::move(frame));
+  recount();
+}
+
+void Session::flushAnswers() {
+  bool moved = false;
+  // Their bytes were counted when they were held.
+  while (!held_.empty() && held_.front().done && !closed_) {
+    for (std::string& f : held_.front().frames) out_.push_back(std::move(f));
+    moved = moved || !held_.front().frames.empty();
+    held_.pop_front();
+  }
+  if (moved && !writing_) writeNext();
 }
 
 // Everything waiting goes out in one write.

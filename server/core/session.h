@@ -31,6 +31,28 @@ struct Request {
   uint16_t type = 0;
   uint32_t seq = 0;
   qproto::Reader body;
+  uint64_t slot = 0;  // its place in the order of answers (Session)
+};
+
+class Session;
+
+// A request answered later, when a store call completes. Its answer still goes out in the order of the
+// requests; one that finds its connection gone is dropped.
+class Deferred {
+ public:
+  Deferred() = default;
+  void reply(qproto::Status s, const qproto::Writer& body = {});
+  void refuse(qproto::Status s, std::string_view why);
+  // The connection, while it is open.
+  std::shared_ptr<Session> session() const;
+  uint16_t type() const { return type_; }
+
+ private:
+  friend class Session;
+  std::weak_ptr<Session> session_;
+  uint64_t slot_ = 0;
+  uint16_t type_ = 0;
+  uint32_t seq_ = 0;
 };
 
 class Session : public std::enable_shared_from_this<Session> {
@@ -64,6 +86,9 @@ class Session : public std::enable_shared_from_this<Session> {
   void refuse(const Request& r, qproto::Status s, std::string_view why);
   // A notice of the server's own (sequence 0).
   void notify(uint16_t type, const qproto::Writer& body);
+  // This request is answered later through the handle. Until it is, no further frame of this
+  // connection is handled, so that each still sees what the one before it did (a sign-in, say).
+  Deferred defer(const Request& r);
   // Sends a Bye notice, lets it go out, then hangs up.
   void close(qproto::ByeReason reason, std::string_view why);
 
@@ -80,6 +105,13 @@ class Session : public std::enable_shared_from_this<Session> {
   }
 
   void start();
+  // The server is stopping: no further frame is handled; once the answer in flight (if any) is out,
+  // the connection is told Bye.
+  void closeWhenAnswered(qproto::ByeReason reason, std::string_view why);
+  // Nothing is waiting to be written to the peer.
+  bool allSent() const { return out_.empty() && held_.empty() && !writing_; }
+  // --- used by Deferred
+  void complete(uint64_t slot, std::string frame);
   // Ends at once, without a notice (the server stopping).
   void abort();
   // The server's memory budget has room again: reading goes on if it was waiting for it.
@@ -97,6 +129,11 @@ class Session : public std::enable_shared_from_this<Session> {
   void armIdle(std::chrono::milliseconds after);
   void waitIdle();
   void send(std::string frame);
+  // Counts bytes waiting for the peer; past the limit the connection is closed and false answered.
+  bool budget(size_t bytes);
+  // Frames made while handling a request wait for the answers of the requests before it.
+  void sendIn(uint64_t slot, std::string frame);
+  void flushAnswers();
   void writeNext();
   void finish();
 
@@ -127,6 +164,21 @@ class Session : public std::enable_shared_from_this<Session> {
   // looks again when it fires.
   std::chrono::steady_clock::time_point idleAt_;
   std::vector<std::pair<std::type_index, std::shared_ptr<void>>> states_;
+  // Answers held for order: one entry per request from the first unanswered one on.
+  struct Held {
+    uint64_t slot = 0;
+    bool done = false;
+    std::vector<std::string> frames;
+  };
+  std::deque<Held> held_;
+  uint64_t nextSlot_ = 1;
+  uint64_t handling_ = 0;  // the slot of the request being handled now, 0 outside a handler
+  bool waiting_ = false;   // a deferred answer is outstanding
+  uint64_t deferredSlot_ = 0;
+  bool inTake_ = false;
+  bool readPaused_ = false;
+  bool draining_ = false;
+  std::string drainWhy_;
 };
 
 }  // namespace qsrv

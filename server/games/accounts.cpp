@@ -33,27 +33,19 @@ std::string hashOf(const std::string& token) {
   return std::string(reinterpret_cast<const char*>(h.data()), h.size());
 }
 
-void reply(Session& s, const Request& r, const Account& a, const std::string* token) {
+void reply(Deferred& d, const Account& a, const std::string* token) {
   qproto::Writer w;
   if (token) w.bytes(*token);
   w.u64(static_cast<uint64_t>(a.id)).str(a.name);
-  s.reply(r, Status::Ok, w);
+  d.reply(Status::Ok, w);
 }
 
 }  // namespace
 
 void installAccounts(Server& server) {
-  Database& db = server.db();
-  db.exec(
-      "CREATE TABLE IF NOT EXISTS accounts ("
-      " id INTEGER PRIMARY KEY,"
-      " token_hash BLOB NOT NULL UNIQUE,"
-      " name TEXT NOT NULL,"
-      " created INTEGER NOT NULL)");
-
   server.handle(
       qproto::msg::CreateAccount,
-      {"CreateAccount", false, [&db](Session& s, Request& r) {
+      {"CreateAccount", false, [&server](Session& s, Request& r) {
          std::string name = r.body.str(qproto::kDisplayNameBytes);
          if (!s.bodyOk(r)) return;
          if (s.account()) return s.refuse(r, Status::BadRequest, "already signed in");
@@ -68,36 +60,42 @@ void installAccounts(Server& server) {
            s.countSignInFailure();
            return;
          }
-         std::string token = randomToken();
-         Database::Transaction t(db);
-         db.prepare("INSERT INTO accounts(token_hash, name, created) VALUES(?, ?, strftime('%s','now'))")
-             .bindBlob(1, hashOf(token))
-             .bind(2, name)
-             .run();
-         Account a{db.lastInsertId(), name};
-         t.commit();
-         ++s.accountsCreated;
-         s.setAccount(a);
-         serverLog("account " + std::to_string(a.id) + " created by " + s.peer());
-         reply(s, r, a, &token);
+         auto token = std::make_shared<std::string>(randomToken());
+         auto made = std::make_shared<AccountRecord>();
+         server.withStores(
+             s, r, "CreateAccount", [=](Stores& st) { *made = st.accounts.create(hashOf(*token), name); },
+             [=](Session& at, Deferred& d) {
+               Account a{made->id, made->name};
+               ++at.accountsCreated;
+               at.setAccount(a);
+               serverLog("account " + std::to_string(a.id) + " created by " + at.peer());
+               reply(d, a, token.get());
+             });
        }});
 
-  server.handle(qproto::msg::SignIn, {"SignIn", false, [&db](Session& s, Request& r) {
-                                        std::string token = r.body.bytes(qproto::kTokenBytes);
-                                        if (!s.bodyOk(r)) return;
-                                        Statement& q =
-                                            db.prepare("SELECT id, name FROM accounts WHERE token_hash = ?");
-                                        q.bindBlob(1, hashOf(token));
-                                        if (token.size() != qproto::kTokenBytes || !q.step()) {
-                                          s.refuse(r, Status::UnknownToken, "no such account");
-                                          s.countSignInFailure();
-                                          return;
-                                        }
-                                        Account a{q.integer(0), q.text(1)};
-                                        q.reset();
-                                        s.setAccount(a);
-                                        reply(s, r, a, nullptr);
-                                      }});
+  server.handle(qproto::msg::SignIn,
+                {"SignIn", false, [&server](Session& s, Request& r) {
+                   std::string token = r.body.bytes(qproto::kTokenBytes);
+                   if (!s.bodyOk(r)) return;
+                   if (token.size() != qproto::kTokenBytes) {
+                     s.refuse(r, Status::UnknownToken, "no such account");
+                     s.countSignInFailure();
+                     return;
+                   }
+                   auto found = std::make_shared<std::optional<AccountRecord>>();
+                   server.withStores(
+                       s, r, "SignIn", [=](Stores& st) { *found = st.accounts.findByToken(hashOf(token)); },
+                       [=](Session& at, Deferred& d) {
+                         if (!*found) {
+                           d.refuse(Status::UnknownToken, "no such account");
+                           at.countSignInFailure();
+                           return;
+                         }
+                         Account a{(*found)->id, (*found)->name};
+                         at.setAccount(a);
+                         reply(d, a, nullptr);
+                       });
+                 }});
 
   server.handle(qproto::msg::SignOut, {"SignOut", false, [](Session& s, Request& r) {
                                          if (!s.bodyOk(r)) return;
@@ -105,18 +103,22 @@ void installAccounts(Server& server) {
                                          s.reply(r, Status::Ok);
                                        }});
 
-  server.handle(
-      qproto::msg::SetDisplayName,
-      {"SetDisplayName", true, [&db](Session& s, Request& r) {
-         std::string name = r.body.str(qproto::kDisplayNameBytes);
-         if (!s.bodyOk(r)) return;
-         if (std::string why = qproto::displayNameProblem(name); !why.empty())
-           return s.refuse(r, Status::BadRequest, why);
-         db.prepare("UPDATE accounts SET name = ? WHERE id = ?").bind(1, name).bind(2, s.account()->id).run();
-         Account a{s.account()->id, name};
-         s.setAccount(a);
-         reply(s, r, a, nullptr);
-       }});
+  server.handle(qproto::msg::SetDisplayName,
+                {"SetDisplayName", true, [&server](Session& s, Request& r) {
+                   std::string name = r.body.str(qproto::kDisplayNameBytes);
+                   if (!s.bodyOk(r)) return;
+                   if (std::string why = qproto::displayNameProblem(name); !why.empty())
+                     return s.refuse(r, Status::BadRequest, why);
+                   const int64_t id = s.account()->id;
+                   server.withStores(
+                       s, r, "SetDisplayName", [=](Stores& st) { st.accounts.rename(id, name); },
+                       [=](Session& at, Deferred& d) {
+                         Account a{id, name};
+                         // Signed in to another account meanwhile? Then only the record changed.
+                         if (at.account() && at.account()->id == id) at.setAccount(a);
+                         reply(d, a, nullptr);
+                       });
+                 }});
 }
 
 }  // namespace qsrv

@@ -232,6 +232,8 @@ struct Rooms {
 
 void installRooms(Server& server, RoomLimits limits) {
   auto rooms = std::make_shared<Rooms>(server, limits);
+  server.gauge("quarrow_rooms", "battle rooms open",
+               [rooms] { return static_cast<double>(rooms->rooms.size()); });
 
   server.handle(msg::QuickMatch,
                 {"QuickMatch", true, [rooms](Session& s, Request& r) {

@@ -146,6 +146,29 @@ std::string Database::integrityCheck() {
   return out;
 }
 
+void Database::backupTo(const std::string& path) {
+  sqlite3* to = nullptr;
+  if (sqlite3_open_v2(path.c_str(), &to, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr) != SQLITE_OK) {
+    std::string why = to ? sqlite3_errmsg(to) : "out of memory";
+    sqlite3_close(to);
+    throw DbError("cannot write " + path + ": " + why);
+  }
+  sqlite3_backup* b = sqlite3_backup_init(to, "main", db_, "main");
+  if (!b) {
+    std::string why = sqlite3_errmsg(to);
+    sqlite3_close(to);
+    throw DbError("backup: " + why);
+  }
+  int rc;
+  // A few pages at a time, so that a server writing meanwhile waits only briefly for its lock.
+  while ((rc = sqlite3_backup_step(b, 256)) == SQLITE_OK || rc == SQLITE_BUSY || rc == SQLITE_LOCKED)
+    sqlite3_sleep(5);
+  sqlite3_backup_finish(b);
+  std::string why = rc == SQLITE_DONE ? "" : sqlite3_errmsg(to);
+  sqlite3_close(to);
+  if (rc != SQLITE_DONE) throw DbError("backup: " + why);
+}
+
 Database::Transaction::Transaction(Database& db) : db_(db) {
   db_.exec("BEGIN IMMEDIATE");
 }

@@ -17,6 +17,11 @@ struct DbError : std::runtime_error {
   using std::runtime_error::runtime_error;
 };
 
+// The connection to a networked store is gone (the server restarted, the network broke).
+struct StoreLost : DbError {
+  using DbError::DbError;
+};
+
 class Statement {
  public:
   Statement(sqlite3* db, sqlite3_stmt* s) : db_(db), s_(s) {}
@@ -53,6 +58,9 @@ class Database {
   int64_t lastInsertId() const;
   // "ok" when PRAGMA integrity_check finds nothing wrong.
   std::string integrityCheck();
+  // Copies the whole database into a new file at `path` (SQLite's online backup: a server may go on
+  // writing meanwhile; the copy is one consistent moment). Throws DbError.
+  void backupTo(const std::string& path);
   const std::string& path() const { return path_; }
 
   // One transaction; rolled back unless commit() is called.
