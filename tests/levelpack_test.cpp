@@ -16,7 +16,9 @@
 #include "modes/level/levels.h"
 #include "support/fresh_world.h"
 #include "tools/levelgen/checks.h"
+#include "tools/levelgen/contrast.h"
 #include "tools/levelgen/design.h"
+#include "tools/levelgen/likeness.h"
 #include "tools/levelgen/pack.h"
 
 namespace fs = std::filesystem;
@@ -212,11 +214,119 @@ TEST(LevelPack, FeaturesArriveInTheDesignsOrder) {
     if (s.lineUp > 0) seen("rising rows", n);
     if (s.makeBlock > 0) seen("added cells", n);
     if (s.increaseSpeed > 0) seen("speed-ups", n);
+    for (const levelgen::GoalSpec& g : s.goal)
+      if (g.type == 3 && g.count > 5) seen("more multi-clears a level", n);
+    if (s.goal[0].type >= 3 && s.goal[0].type <= 5 && s.goal[1].type >= 3 && s.goal[1].type <= 5)
+      seen("two multi-clear goals", n);
+    if (s.lineUp > 0 && s.lineUp <= 5) seen("quick rising rows", n);
+    if (s.startSpeed >= 70 && s.increaseSpeed == 0) seen("fast start", n);
+    if (s.lineUp > 0 && s.makeBlock > 0 && s.increaseSpeed > 0) seen("all three board events", n);
+    if (s.upSpeed >= 8) seen("late speed-up", n);
+    if (s.makeBlock > 0 && s.makeBlock <= 2) seen("quick added cells", n);
     if (n % 50 == 0) {
       EXPECT_TRUE(s.goal[0].type && s.goal[1].type) << "milestone " << n << " has two goals";
     }
   }
-  for (const levelgen::Feature& f : levelgen::features()) EXPECT_EQ(first[f.name], f.firstLevel) << f.name;
+  // The chain patterns and the gauntlet show in the layouts and the last ten, not in one value.
+  for (const levelgen::Feature& f : levelgen::features())
+    if (std::string(f.name) != "chained columns" && std::string(f.name) != "double-chain lattice" &&
+        std::string(f.name) != "the gauntlet") {
+      EXPECT_EQ(first[f.name], f.firstLevel) << f.name;
+    }
+}
+
+// Layouts hardly come back: few lie within a few cells (after mirror and shift) of an earlier level
+// with the same goals (the generator takes the farthest of its tries when all come close, and the
+// effort fitting may change a goal after the layout was chosen), and the plain block beside a
+// shaft is rare.
+TEST(LevelPack, LayoutsHardlyComeBack) {
+  std::map<std::pair<int, int>, std::vector<const levelgen::LevelSpec*>> byGoals;
+  int shafts = 0, repeats = 0;
+  std::string which;
+  for (const levelgen::LevelSpec& s : levels()) {
+    auto& same =
+        byGoals[{std::min(s.goal[0].type, s.goal[1].type), std::max(s.goal[0].type, s.goal[1].type)}];
+    for (const levelgen::LevelSpec* e : same)
+      if (levelgen::shapeDistance(e->layout, s.layout) <= levelgen::kNearDuplicate) {
+        ++repeats;
+        which += " " + std::to_string(s.number);
+        break;
+      }
+    same.push_back(&s);
+    shafts += levelgen::shaftBlock(s.layout);
+  }
+  // One level in forty at most; the pack before the redesign had 213.
+  EXPECT_LE(repeats, levelgen::kLevels / 40) << which;
+  EXPECT_LE(shafts, 6);
+}
+
+// A picture is drawn in a look that stands out from its ground, and its outline carries no
+// chains (a chain's bands over the edge blur the shape).
+TEST(LevelPack, PicturesStandOutFromTheirGround) {
+  int pictures = 0;
+  for (const levelgen::LevelSpec& s : levelgen::designLevels()) {
+    if (!s.figureLook) continue;
+    SCOPED_TRACE("level " + std::to_string(s.number) + " " + s.motif);
+    ++pictures;
+    EXPECT_GE(levelgen::lookContrast(s.figureLook, s.groundLook), levelgen::kPictureContrast);
+    auto ground = [&](int r, int c) {
+      bool off = r < 0 || r >= levelgen::kRows || c < 0 || c >= levelgen::kCols;
+      return !off && (s.layout.code[r][c] == 0 || s.layout.code[r][c] / 10 == s.groundLook);
+    };
+    for (int r = 0; r < levelgen::kRows; ++r)
+      for (int c = 0; c < levelgen::kCols; ++c) {
+        int v = s.layout.code[r][c];
+        if (v == 0 || v / 10 == s.groundLook || v % 10 == 0) continue;
+        bool edge = ground(r + 1, c) || ground(r - 1, c) || ground(r, c + 1) || ground(r, c - 1);
+        EXPECT_FALSE(edge) << "a chain on the outline at " << r << "," << c;
+      }
+  }
+  EXPECT_GT(pictures, 300);
+}
+
+// A colour goal asks for a colour the layout shows, not only one the pieces may bring.
+TEST(LevelPack, ColourGoalsAskForColoursTheLayoutHolds) {
+  for (const levelgen::LevelSpec& s : levels())
+    for (const levelgen::GoalSpec& g : s.goal)
+      if (g.type >= 11 && g.type <= 17) {
+        EXPECT_GE(s.layout.count(g.type - 10), 3) << "level " << s.number;
+      }
+}
+
+// The level that brings a board event or a speed profile has that and nothing else new: one goal,
+// no chains, no other event.
+TEST(LevelPack, IntroductionsTeachOneThing) {
+  struct Intro {
+    const char* feature;
+    bool rising, added, speedUps;
+  } intros[] = {{"rising rows", true, false, false},         {"added cells", false, true, false},
+                {"speed-ups", false, false, true},           {"quick rising rows", true, false, false},
+                {"quick added cells", false, true, false},   {"late speed-up", false, false, true},
+                {"all three board events", true, true, true}};
+  for (const Intro& i : intros) {
+    int n = 0;
+    for (const levelgen::Feature& f : levelgen::features())
+      if (std::string(f.name) == i.feature) n = f.firstLevel;
+    ASSERT_GT(n, 0) << i.feature;
+    const levelgen::LevelSpec& s = levels()[n - 1];
+    SCOPED_TRACE(std::string(i.feature) + ", level " + std::to_string(n));
+    EXPECT_EQ(s.lineUp > 0, i.rising);
+    EXPECT_EQ(s.makeBlock > 0, i.added);
+    EXPECT_EQ(s.increaseSpeed > 0, i.speedUps);
+    EXPECT_EQ(s.goal[1].type, 0);
+    for (auto& row : s.layout.code)
+      for (int v : row) EXPECT_EQ(v % 10, 0);
+  }
+  // Double chains come with a goal that makes them break: rows through them.
+  for (const levelgen::Feature& f : levelgen::features())
+    if (std::string(f.name) == "double chains") {
+      const levelgen::LevelSpec& s = levels()[f.firstLevel - 1];
+      int doubles = 0;
+      for (auto& row : s.layout.code)
+        for (int v : row) doubles += v % 10 == 2;
+      EXPECT_GE(doubles, 4);
+      EXPECT_EQ(s.goal[0].type, 2);
+    }
 }
 
 // The curve climbs: each chapter of 50 levels is harder on average than the one before, and every

@@ -1,10 +1,16 @@
 #include "tools/levelgen/design.h"
 
 #include <algorithm>
+#include <cmath>
 #include <map>
+#include <optional>
 #include <set>
+#include <thread>
 
 #include "tools/levelgen/checks.h"
+#include "tools/levelgen/contrast.h"
+#include "tools/levelgen/effort.h"
+#include "tools/levelgen/likeness.h"
 #include "tools/levelgen/motifs.h"
 #include "tools/levelgen/rng.h"
 
@@ -19,7 +25,14 @@ constexpr int kColour = 10;  // 11..17: the piece colours
 // When things first appear.
 constexpr int kColourGoals = 6, kDoubles = 12, kGrey = 16, kChains = 20, kTriples = 24, kTwoGoals = 30,
               kGold = 36, kQuadruples = 42, kDoubleChains = 45, kScore = 46, kRisingRows = 60,
-              kAddedCells = 80, kSpeedUps = 100;
+              kAddedCells = 80, kSpeedUps = 101;
+// And what keeps coming after: bigger multi-clear goals, two multi-clear goals together, chained
+// columns, quick rising rows, a fast start, all three board events at once, a late speed-up,
+// double-chain lattices, cells added every other lock, and the gauntlet before the last level.
+// Each comes on the breather after a milestone, so that it is the one new thing there.
+constexpr int kMoreClears = 201, kTwoMultiClears = 301, kChainColumns = 401, kQuickRows = 501,
+              kFastStart = 601, kAllEvents = 701, kLateSpeedUp = 801, kChainLattice = 1101,
+              kQuickCells = 1201, kGauntlet = 1391;
 
 const Palette kPalettes[] = {
     {"sunrise", 6, 4, 3}, {"ocean", 5, 7, 2},   {"candy", 1, 4, 7},  {"forest", 2, 6, 4},
@@ -40,6 +53,24 @@ bool milestone(int n) {
   return n % 50 == 0;
 }
 
+// The long climb alone, without the chapter's ramp and the wave of ten.
+int baseOf(int n) {
+  // Quick at first, then steady, flattening toward the end of the pack.
+  static const int pts[][2] = {{1, 0},     {10, 50},   {30, 120},  {50, 170},   {100, 250},
+                               {200, 350}, {400, 490}, {700, 650}, {1000, 780}, {1400, 900}};
+  for (size_t i = 0; i + 1 < std::size(pts); ++i)
+    if (n >= pts[i][0] && n <= pts[i + 1][0])
+      return lerp(pts[i][1], pts[i + 1][1], n - pts[i][0], pts[i + 1][0] - pts[i][0]);
+  return 0;
+}
+
+// The introduction levels: each teaches its feature alone.
+bool introduces(int n) {
+  for (const Feature& f : features())
+    if (f.firstLevel == n) return true;
+  return false;
+}
+
 }  // namespace
 
 const std::vector<Feature>& features() {
@@ -58,35 +89,73 @@ const std::vector<Feature>& features() {
       {"rising rows", kRisingRows},
       {"added cells", kAddedCells},
       {"speed-ups", kSpeedUps},
+      {"more multi-clears a level", kMoreClears},
+      {"two multi-clear goals", kTwoMultiClears},
+      {"chained columns", kChainColumns},
+      {"quick rising rows", kQuickRows},
+      {"fast start", kFastStart},
+      {"all three board events", kAllEvents},
+      {"late speed-up", kLateSpeedUp},
+      {"double-chain lattice", kChainLattice},
+      {"quick added cells", kQuickCells},
+      {"the gauntlet", kGauntlet},
   };
   return f;
 }
 
 int difficultyOf(int n) {
-  // The long climb: quick at first, then steady, flattening toward the end of the pack.
-  static const int pts[][2] = {{1, 0},     {10, 50},   {30, 120},  {50, 170},   {100, 250},
-                               {200, 350}, {400, 490}, {700, 650}, {1000, 780}, {1400, 900}};
-  int base = 0;
-  for (size_t i = 0; i + 1 < std::size(pts); ++i)
-    if (n >= pts[i][0] && n <= pts[i + 1][0]) {
-      base = lerp(pts[i][1], pts[i + 1][1], n - pts[i][0], pts[i + 1][0] - pts[i][0]);
-      break;
-    }
+  int base = baseOf(n);
   // Within a chapter of 50 levels: a gentle rise, and in every ten a climb to a peak at the ninth
   // with breathers at the first and fifth; the fiftieth is the chapter's milestone.
   int p = (n - 1) % 50 + 1;
   int ramp = (p - 1) * 60 / 49 - 30;
   static const int ten[] = {-60, -25, 0, 25, -70, -10, 15, 40, 60, 10};
   int wave = ten[(p - 1) % 10];
-  if (milestone(n)) wave = 110;
+  if (milestone(n)) wave = 70;
+  // The last ten climb without a breather to the last level, the hardest of all.
+  if (n >= kGauntlet) wave = n == kLevels ? 110 : (n - kGauntlet) * 10 - 10;
   // The first levels teach; their waves are small.
   int scale = std::min(n, 30);
   int t = base + (ramp + wave) * scale / 30;
   return std::clamp(t, 0, 1000);
 }
 
+int targetEffort(int n) {
+  // The pieces the long climb asks for of a player as strong as the bot with look-ahead, and the
+  // wave on top of it: a level 85 points above the climb takes 2.7 times as long (at most 3 times:
+  // the milestones).
+  static const int pts[][2] = {{1, 6},    {10, 8},   {30, 11},  {50, 13},   {100, 17},
+                               {200, 21}, {400, 26}, {700, 32}, {1000, 38}, {1400, 45}};
+  int climb = 6;
+  for (size_t i = 0; i + 1 < std::size(pts); ++i)
+    if (n >= pts[i][0] && n <= pts[i + 1][0])
+      climb = lerp(pts[i][1], pts[i + 1][1], n - pts[i][0], pts[i + 1][0] - pts[i][0]);
+  double wave = std::min(3.0, std::exp((difficultyOf(n) - baseOf(n)) / 85.0));
+  return std::max(3, static_cast<int>(climb * wave + 0.5));
+}
+
+namespace {
+
+// The generator measures with the bot without look-ahead; the one with look-ahead (the one
+// levelcheck plays) takes fewer pieces, by how much depends on the goal: measured over the whole
+// pack, in hundredths, by the first goal's type.
+int modelTarget(const LevelSpec& s) {
+  int t = s.goal[0].type, ratio = 80;
+  if (t == 2) ratio = 88;
+  if (t == 1) ratio = 84;
+  if (t == 3) ratio = 77;
+  if (t == 4) ratio = 63;
+  if (t == 5) ratio = 85;
+  if (t == 8) ratio = 74;
+  if (t == 19) ratio = 65;
+  return targetEffort(s.number) * 100 / ratio;
+}
+
+}  // namespace
+
 Beat beatOf(int n) {
-  if (milestone(n)) return Beat::Milestone;
+  if (milestone(n) || n == kLevels) return Beat::Milestone;
+  if (n >= kGauntlet) return Beat::Peak;
   int p = (n - 1) % 10 + 1;
   return p == 9 ? Beat::Peak : p == 1 || p == 5 ? Beat::Breather : Beat::Plain;
 }
@@ -96,9 +165,13 @@ namespace {
 struct History {
   std::map<int, int> goalLastUsed;           // goal kind -> level
   std::map<std::string, int> motifLastUsed;  // motif -> level
-  std::set<std::string> layouts;             // every layout so far, as text
-  std::set<std::string> texts;
+  // The layouts so far by the goal kinds they came with: none may come back within a few cells.
+  std::map<std::pair<int, int>, std::vector<Layout>> layouts;
+  int shaftBlocks = 0;
 };
+
+// The plain block beside a shaft, at most this many times in the pack.
+constexpr int kShaftBlocks = 6;
 
 // The goal kinds (colour goals all count as one kind here) open at level n.
 std::vector<std::pair<int, int>> goalDeck(int n) {
@@ -114,25 +187,27 @@ std::vector<std::pair<int, int>> goalDeck(int n) {
   return d;
 }
 
+bool multiClear(int kind) {
+  return kind >= Double && kind <= Quadruple;
+}
+
 int pickGoalKind(int n, History& h, Rng& rng, int avoid) {
   // A newly opened kind is the level's goal on the level it opens.
-  for (int first : {kColourGoals, kDoubles, kGrey, kTriples, kGold, kQuadruples, kScore})
-    if (n == first && avoid < 0) {
-      for (auto [kind, w] : goalDeck(n))
-        if ((kind == kColour && first == kColourGoals) || (kind == Double && first == kDoubles) ||
-            (kind == GreyCells && first == kGrey) || (kind == Triple && first == kTriples) ||
-            (kind == GoldCells && first == kGold) || (kind == Quadruple && first == kQuadruples) ||
-            (kind == Score && first == kScore))
-          return kind;
-    }
+  static const std::pair<int, int> opens[] = {
+      {kColourGoals, kColour}, {kDoubles, Double},    {kGrey, GreyCells},
+      {kTriples, Triple},      {kGold, GoldCells},    {kQuadruples, Quadruple},
+      {kScore, Score},         {kMoreClears, Double}, {kTwoMultiClears, Double}};
+  if (avoid < 0)
+    for (auto [first, kind] : opens)
+      if (n == first) return kind;
+  if (n == kTwoMultiClears) return Triple;
   int best = -1;
   long bestScore = -1;
   for (auto [kind, w] : goalDeck(n)) {
     if (kind == avoid) continue;
-    // Two multi-clear goals would pull the player two ways.
-    bool multi = kind >= Double && kind <= Quadruple;
-    bool avoidMulti = avoid >= Double && avoid <= Quadruple;
-    if (multi && avoidMulti) continue;
+    // Two multi-clear goals pull the player two ways; only late in the pack, and never two big ones.
+    if (multiClear(kind) && multiClear(avoid) && (n < kTwoMultiClears || (kind != Double && avoid != Double)))
+      continue;
     int last = h.goalLastUsed.count(kind) ? h.goalLastUsed[kind] : 0;
     long s = static_cast<long>(w) * (n - last) * 10 + rng.below(60);
     if (s > bestScore) {
@@ -144,14 +219,16 @@ int pickGoalKind(int n, History& h, Rng& rng, int avoid) {
 }
 
 // `bigClears`: a triple or quadruple goal; `rising`: rows will rise under the layout.
-const Motif& pickMotif(int n, int goalKind, bool bigClears, bool rising, History& h, Rng& rng) {
+// `tried`: motifs whose layouts came too close to earlier levels (left out unless all are).
+const Motif& pickMotif(int n, int goalKind, bool bigClears, bool rising, History& h, Rng& rng,
+                       const std::set<std::string>& tried) {
   // A motif is shown on the level it first appears.
   for (const Motif& m : motifs())
-    if (m.firstLevel == n && !h.motifLastUsed.count(m.name)) return m;
+    if (m.firstLevel == n && !h.motifLastUsed.count(m.name) && !tried.count(m.name)) return m;
   const Motif* best = nullptr;
   long bestScore = -1;
   for (const Motif& m : motifs()) {
-    if (m.firstLevel > n) continue;
+    if (m.firstLevel > n || tried.count(m.name)) continue;
     long w = 10;
     if (m.family == Family::Picture) w = 8;
     if (m.family == Family::Dig) w = 9;
@@ -161,8 +238,10 @@ const Motif& pickMotif(int n, int goalKind, bool bigClears, bool rising, History
     if (goalKind == GoldCells && (m.family == Family::Picture || std::string(m.name) == "skyline")) w *= 3;
     if (goalKind == GreyCells && (m.family == Family::Dig || m.family == Family::Picture)) w *= 2;
     // Shelves hide their well under a slab, and a tall picture leaves rising rows little room.
-    if (bigClears && std::string(m.name) == "shelves") w = 0;
+    if (bigClears && (std::string(m.name) == "shelves" || std::string(m.name) == "arch")) w = 0;
     if (rising && m.family == Family::Picture) w /= 4;
+    // Motifs new in the last hundred levels come round more often.
+    if (n - m.firstLevel < 100 && m.firstLevel > 150) w *= 2;
     int last = h.motifLastUsed.count(m.name) ? h.motifLastUsed[m.name] : 0;
     long s = w * std::min(n - last, 40) * 10 + rng.below(80);
     if (n - last < 3) s = 0;
@@ -171,20 +250,28 @@ const Motif& pickMotif(int n, int goalKind, bool bigClears, bool rising, History
       best = &m;
     }
   }
-  return *best;
+  return best ? *best : pickMotif(n, goalKind, bigClears, rising, h, rng, {});
 }
 
-// Chains on a share of the layout's cells, on a pattern that reads as designed.
-void addChains(Canvas& k, int style, int permille, int doubleShare, Rng& rng) {
+// Chains on a share of the layout's cells, on a pattern that reads as designed. A picture's
+// outline stays free of them (`ground` is the role around the picture, Empty for other layouts).
+void addChains(Canvas& k, int style, int permille, int doubleShare, Rng& rng, Role ground) {
   int filled = k.cells();
   int want = std::max(2, filled * permille / 1000);
+  auto outline = [&](int r, int c) {
+    if (ground == Empty || k.role[r][c] == ground) return false;
+    for (auto [dr, dc] : {std::pair{1, 0}, {-1, 0}, {0, 1}, {0, -1}})
+      if (k.in(r + dr, c + dc) && (k.role[r + dr][c + dc] == ground || !k.filled(r + dr, c + dc)))
+        return true;
+    return false;
+  };
   std::vector<std::pair<int, int>> picks;
   for (int r = 0; r < kRows; ++r)
     for (int c = 0; c < kCols; ++c) {
-      if (!k.filled(r, c)) continue;
+      if (!k.filled(r, c) || outline(r, c)) continue;
       bool top = !k.filled(r + 1, c);
       bool on = false;
-      switch (style % 5) {
+      switch (style % 7) {
         case 0:
           on = top && c % 2 == 0;
           break;
@@ -197,18 +284,27 @@ void addChains(Canvas& k, int style, int permille, int doubleShare, Rng& rng) {
         case 3:
           on = r % 3 == 1;
           break;
-        default:
+        case 4:
           on = c == 0 || c == kCols - 1 || c == 5;
+          break;
+        case 5:  // chained columns: every third column from the bottom up
+          on = c % 3 == 1;
+          break;
+        default:  // a lattice of double chains
+          on = (r + c) % 2 == 0 && r % 2 == 0;
           break;
       }
       if (on) picks.push_back({r, c});
     }
+  // A pattern that finds nothing on this layout (accents on a plain grey block) gives way to the
+  // tops of every other column.
+  if (picks.empty() && style % 7 != 0) return addChains(k, 0, permille, doubleShare, rng, ground);
   // Keep every other pick until the share is met, the lowest first.
   int step = std::max<int>(1, static_cast<int>(picks.size()) / std::max(1, want));
   int placed = 0;
   for (size_t i = 0; i < picks.size() && placed < want; i += step, ++placed) {
     auto [r, c] = picks[i];
-    k.locks[r][c] = rng.below(1000) < doubleShare ? 2 : 1;
+    k.locks[r][c] = style % 7 == 6 || rng.below(1000) < doubleShare ? 2 : 1;
   }
 }
 
@@ -237,30 +333,24 @@ void sprinkleGold(Canvas& k, int want) {
   }
 }
 
-std::string layoutKey(const Layout& l) {
-  std::string s;
-  for (auto& row : l.code)
-    for (int v : row) s += std::to_string(v) + ",";
-  return s;
-}
-
 int roundTo(int v, int step) {
   return (v + step / 2) / step * step;
 }
 
 int goalCount(int kind, int t, const Canvas& k, const LevelSpec& s, Rng& rng, int colourLook) {
   // Cell goals ask for most of the layout's cells of their look, more of them as the curve climbs,
-  // so that the layout has to be taken apart, not just its top rows.
+  // so that the layout has to be taken apart, not just its top rows. The effort fitting scales
+  // all of them afterwards.
   int share = knob(650, 950, t);
   switch (kind) {
     case Rows:
       return knob(3, 24, t) + rng.below(3);
     case Double:
-      return knob(2, 5, t);
+      return std::min(multiClearCap(Double, s.number), knob(2, 7, t));
     case Triple:
-      return knob(1, 2, t) + (t > 850 ? 1 : 0);
+      return std::min(multiClearCap(Triple, s.number), knob(1, 4, t));
     case Quadruple:
-      return knob(1, 2, t);
+      return std::min(multiClearCap(Quadruple, s.number), knob(1, 3, t));
     case Score:
       // Rising rows make every point dearer.
       return roundTo((knob(1000, 8000, t) + rng.below(600)) * (s.lineUp > 0 ? 6 : 10) / 10, 100);
@@ -277,12 +367,21 @@ int goalCount(int kind, int t, const Canvas& k, const LevelSpec& s, Rng& rng, in
   }
 }
 
+// The piece colour the layout shows most, with its count.
+std::pair<int, int> commonestColour(const Layout& l) {
+  int best = 1, bestN = -1;
+  for (int look = 1; look <= 7; ++look)
+    if (l.count(look) > bestN) bestN = l.count(look), best = look;
+  return {best, bestN};
+}
+
 LevelSpec designLevel(int n, History& h) {
   LevelSpec s;
   s.number = n;
   int t = difficultyOf(n);
   s.difficulty = t;
   Rng rng(seedFor(n, 1));
+  bool intro = introduces(n);
 
   // Each level leans on one side of the difficulty: the layout, the speed, the goals or the board
   // events; the others ease off a little. Milestones lean on everything.
@@ -293,51 +392,93 @@ LevelSpec designLevel(int n, History& h) {
   };
   int tLayout = tf(0), tSpeed = tf(1), tGoal = tf(2), tEvents = tf(3);
 
-  // Goals first: they pick the layout that serves them.
+  // Goals first: they pick the layout that serves them. An introduction has one goal (two on the
+  // level that introduces two goals, or two multi-clear goals).
   int kind1 = pickGoalKind(n, h, rng, -1);
-  bool two = n >= kTwoGoals && (n == kTwoGoals || milestone(n) || rng.chance(std::min(800, 350 + t / 2)));
+  bool two = n >= kTwoGoals && (n == kTwoGoals || n == kTwoMultiClears || milestone(n) ||
+                                rng.chance(std::min(800, 350 + t / 2)));
+  if (intro && n != kTwoGoals && n != kTwoMultiClears) two = false;
   int kind2 = two ? pickGoalKind(n, h, rng, kind1) : 0;
   if (kind2 == kind1) kind2 = 0;
+  // Events and chains are learnt on rows: every row cleared shows what they do.
+  for (int first : {kChains, kDoubleChains, kRisingRows, kAddedCells, kSpeedUps, kChainColumns, kQuickRows,
+                    kFastStart, kAllEvents, kLateSpeedUp, kChainLattice, kQuickCells})
+    if (n == first) kind1 = Rows, kind2 = 0;
+  // The finale: rows to clear under rising rows, and the showpiece's gold.
+  if (n == kLevels) kind1 = Rows, kind2 = GoldCells;
 
-  // Board events.
+  // Board events. An introduction shows its own event alone.
   bool rising = n >= kRisingRows && (n == kRisingRows || rng.chance(200 + tEvents * 4 / 10));
   bool added = n >= kAddedCells && (n == kAddedCells || rng.chance(200 + tEvents * 35 / 100));
   bool speedUps = n >= kSpeedUps && (n == kSpeedUps || rng.chance(250 + tSpeed * 35 / 100));
-  if (n == kAddedCells || n == kSpeedUps) rising = false;
-  if (n == kSpeedUps) added = false;
-  if (rising && added && speedUps && !milestone(n)) speedUps = false;
+  if (intro) {
+    rising = n == kRisingRows || n == kQuickRows || n == kAllEvents || n == kGauntlet;
+    added = n == kAddedCells || n == kQuickCells || n == kAllEvents;
+    speedUps = n == kSpeedUps || n == kLateSpeedUp || n == kAllEvents;
+  }
+  if (rising && added && speedUps && n < kAllEvents) speedUps = false;
   // Rising rows fight the well a triple or quadruple goal needs: such levels have none.
   bool bigClears = kind1 == Triple || kind1 == Quadruple || kind2 == Triple || kind2 == Quadruple;
   if (bigClears) rising = false;
+  // The gauntlet: rows rising under every level of the last ten.
+  if (n >= kGauntlet && !bigClears) rising = true;
   s.lineUp = rising ? knob(16, 8, tEvents) + (added ? 3 : 0) : 0;
+  if (rising && n >= kQuickRows && (n == kQuickRows || rng.chance(250))) s.lineUp = 5;
   s.makeBlock = added ? knob(14, 5, tEvents) + (rising ? 3 : 0) : 0;
+  // Cells every other lock leave no room to build a multi-clear.
+  if (added && n >= kQuickCells && (n == kQuickCells || rng.chance(250)) && !multiClear(kind1) &&
+      !multiClear(kind2))
+    s.makeBlock = 2;
 
-  // Speeds: from a second a row at level 1 to about a third of a second at the end.
+  // Speeds: from a second a row at level 1 to about a third of a second at the end; later in the
+  // pack some levels start at their fastest, others start calm and speed up hard.
   s.startSpeed = n <= 5 ? n - 1 : knob(4, 66, tSpeed);
+  bool fastStart = n >= kFastStart && !speedUps && (n == kFastStart || rng.chance(200));
+  bool lateSpeedUp = speedUps && n >= kLateSpeedUp && (n == kLateSpeedUp || rng.chance(300));
+  if (fastStart) s.startSpeed = std::min(85, std::max(70, s.startSpeed + 15));
   if (speedUps) {
     s.increaseSpeed = knob(24, 10, tSpeed);
     s.upSpeed = knob(1, 4, tSpeed);
     s.maxSpeed = std::min(90, s.startSpeed + knob(10, 28, tSpeed));
+    if (lateSpeedUp) {
+      s.startSpeed = std::max(10, s.startSpeed - 25);
+      s.upSpeed = 8;
+      s.maxSpeed = std::min(90, s.startSpeed + 45);
+    }
   } else {
     s.maxSpeed = s.startSpeed;
   }
 
-  // The layout.
+  // The layout: tried again while it comes too close to an earlier level with the same goals.
   const Motif* motif = nullptr;
   Canvas k;
   const Palette* pal = nullptr;
-  for (int attempt = 0; attempt < 24; ++attempt) {
+  std::pair<int, int> kinds{std::min(kind1, kind2), std::max(kind1, kind2)};
+  std::vector<Layout>& earlier = h.layouts[kinds];
+  std::set<std::string> tried;
+  struct Try {
+    Canvas k;
+    const Motif* motif;
+    const Palette* pal;
+    LevelSpec s;
+    int score;
+  };
+  std::optional<Try> best;
+  bool accepted = false;
+  for (int attempt = 0; attempt < 40; ++attempt) {
     Rng lr(seedFor(n, 2 + static_cast<uint64_t>(attempt)));
     k = Canvas{};
     MotifParams p;
     p.rng = &lr;
     p.variant = lr.below(1000);
     p.gapWidth = tLayout < 250 ? 3 : tLayout < 600 ? 2 : (lr.chance(500) ? 2 : 1);
-    p.shaft = lr.chance(std::max(100, 700 - tLayout * 6 / 10));
+    // Few plain shafts: a block beside a shaft plays the same every time.
+    p.shaft = h.shaftBlocks < kShaftBlocks && lr.chance(std::max(60, 500 - tLayout * 6 / 10));
     p.gold = n >= kGold;
     bool greyWanted = kind1 == GreyCells || kind2 == GreyCells;
     p.background = (greyWanted || (n >= kGrey && lr.chance(300))) ? Grey : B;
-    pal = &kPalettes[(n * 5 + (n - 1) / 50 + attempt) % kPaletteCount];
+    int palette = (n * 5 + (n - 1) / 50 + attempt) % kPaletteCount;
+    pal = &kPalettes[palette];
     if (milestone(n) && n < 1000) {
       motif = motifByName("dig");
       p.background = Grey;
@@ -353,15 +494,37 @@ LevelSpec designLevel(int n, History& h) {
         // The showpiece in gold and colour on grey tiles.
         p.gold = true;
         p.background = Grey;
+      } else if (intro && n >= kRisingRows) {
+        // An introduction stands on a plain, open surface, so the new thing is all there is to see.
+        static const char* plain[] = {"stairs", "pyramid", "valley", "waves"};
+        motif = motifByName(plain[n % 4]);
+        for (int i = 0; i < 4; ++i)
+          if (!tried.count(plain[(n + i) % 4])) {
+            motif = motifByName(plain[(n + i) % 4]);
+            break;
+          }
       } else {
-        motif = &pickMotif(n, kind1, bigClears, rising, h, lr);
+        motif = &pickMotif(n, kind1, bigClears, rising, h, lr, tried);
       }
       int maxH = 3 + tLayout * 7 / 1000;
       if (motif->family == Family::Dig) maxH = 2 + tLayout * 6 / 1000;
       if (motif->family == Family::Structure) maxH = 3 + tLayout * 6 / 1000;
-      if (motif->family == Family::Picture) p.shaft = p.shaft || tLayout < 300;
-      // Rising rows lift the layout; it starts lower.
+      if (motif->family == Family::Picture) {
+        p.shaft = h.shaftBlocks < kShaftBlocks && (p.shaft || tLayout < 300);
+        // Gaps a cell wide all over a picture's ground turn it into noise.
+        p.gapWidth = std::max(p.gapWidth, 2);
+        // A picture reads only in a colour that stands out from its ground.
+        for (int d = 0; d < kPaletteCount; ++d) {
+          const Palette& q = kPalettes[(palette + d) % kPaletteCount];
+          if (lookContrast(q.a, p.background == Grey ? 9 : q.b) >= kPictureContrast) {
+            pal = &q;
+            break;
+          }
+        }
+      }
+      // Rising rows lift the layout; it starts lower. Later tries go lower too.
       if (rising) maxH -= 2;
+      maxH -= (attempt / 4) % 3;
       p.height = std::clamp(maxH, 2, 10);
       motif->draw(k, p);
       s.motif = motif->name;
@@ -369,10 +532,19 @@ LevelSpec designLevel(int n, History& h) {
     if (greyWanted && k.count(Grey) < 4) greyBase(k, 1 + tLayout / 400);
     if (kind1 == GoldCells || kind2 == GoldCells) sprinkleGold(k, 4 + tLayout / 250);
     k.openFullRows(lr.below(kCols));
-    if (n >= kChains &&
-        (n == kChains || n == kDoubleChains || milestone(n) || lr.chance(std::min(800, 300 + tLayout / 2)))) {
-      int doubles = n == kDoubleChains ? 500 : n > kDoubleChains ? knob(0, 550, tLayout) : 0;
-      addChains(k, lr.below(5), n == kChains ? 60 : knob(60, 300, tLayout), doubles, lr);
+    bool chainsIntro = n == kChains || n == kDoubleChains || n == kChainColumns || n == kChainLattice;
+    bool chains = n >= kChains &&
+                  (chainsIntro || (!intro && (milestone(n) || lr.chance(std::min(800, 300 + tLayout / 2)))));
+    if (chains) {
+      int doubles = n == kDoubleChains ? 1000 : n > kDoubleChains ? knob(0, 550, tLayout) : 0;
+      int style = lr.below(n >= kChainLattice ? 7 : n >= kChainColumns ? 6 : 5);
+      if (n == kChainColumns) style = 5;
+      if (n == kChainLattice) style = 6;
+      // An introduction of chains shows enough of them to learn how they break.
+      int share = chainsIntro ? std::max(150, knob(60, 300, tLayout)) : knob(60, 300, tLayout);
+      Role ground =
+          motif->family == Family::Picture || s.motif.rfind("number", 0) == 0 ? p.background : Empty;
+      addChains(k, style, share, doubles, lr, ground);
     }
     s.layout = paint(k, *pal);
     s.figureLook = s.groundLook = 0;
@@ -384,11 +556,29 @@ LevelSpec designLevel(int n, History& h) {
       s.groundLook = 9;
     }
     if (k.cells() == 0) continue;  // every level starts from a layout
-    std::string key = layoutKey(s.layout);
-    if (h.layouts.count(key)) continue;
-    h.layouts.insert(key);
-    break;
+    int nearest = kRows * kCols;
+    for (const Layout& e : earlier) nearest = std::min(nearest, shapeDistance(e, s.layout));
+    // A colour goal wants a layout that holds the colour.
+    bool colourless = (kind1 == kColour || kind2 == kColour) && commonestColour(s.layout).second < 3;
+    bool plainShaft = shaftBlock(s.layout) && h.shaftBlocks >= kShaftBlocks;
+    int score = nearest - (colourless || plainShaft ? 1000 : 0);
+    if (!best || score > best->score) best = Try{k, motif, pal, s, score};
+    if (nearest > kNearDuplicate && !colourless && !plainShaft) {
+      accepted = true;
+      break;
+    }
+    // The next try takes another motif, or the same one lower.
+    tried.insert(s.motif);
   }
+  // When every try came close to an earlier level, the one farthest from them all.
+  if (!accepted && best) {
+    k = best->k;
+    motif = best->motif;
+    pal = best->pal;
+    s = best->s;
+  }
+  earlier.push_back(s.layout);
+  h.shaftBlocks += shaftBlock(s.layout);
   s.palette = pal->name;
 
   // Goal counts, then the checks that keep the level fair.
@@ -397,15 +587,16 @@ LevelSpec designLevel(int n, History& h) {
     GoalSpec g;
     if (kind == 0) return g;
     if (kind == kColour) {
-      // The colour the layout shows most.
-      int best = pal->a, bestN = -1;
-      for (int look : {pal->a, pal->b, pal->c})
-        if (s.layout.count(look) > bestN) bestN = s.layout.count(look), best = look;
-      colourLook = best;
-      g.type = kColour + best;
-    } else {
-      g.type = kind;
+      auto [look, have] = commonestColour(s.layout);
+      if (have < 3) {
+        // No colour to speak of (a number in gold on grey): rows instead.
+        kind = Rows;
+      } else {
+        colourLook = look;
+        g.type = kColour + look;
+      }
     }
+    if (kind != kColour) g.type = kind;
     g.count = goalCount(kind, tt, k, s, rng, colourLook);
     return g;
   };
@@ -414,12 +605,13 @@ LevelSpec designLevel(int n, History& h) {
   static const int lesson[] = {3, 4, 5, 5, 4};
   if (n <= 5 && s.goal[0].type == Rows) s.goal[0].count = lesson[n - 1];
   s.goal[1] = makeGoal(kind2, tGoal * 6 / 10);
+  if (s.goal[1].type == s.goal[0].type) s.goal[1] = {};
   // Second goals are lighter.
   if (s.goal[1].type == Rows || (s.goal[1].type > kColour && s.goal[1].type < GreyCells))
     s.goal[1].count = std::max(3, s.goal[1].count * 2 / 3);
   if (s.goal[1].type == Score) s.goal[1].count = roundTo(std::max(800, s.goal[1].count * 2 / 3), 100);
   // Every level past the first few takes some pieces; breathers are short, not trivial.
-  lengthen(s, n <= 10 ? 3 : 5 + t / 200, n >= kTwoGoals);
+  lengthen(s, n <= 10 ? 3 : 5 + t / 200, n >= kTwoGoals && !intro);
   fairGoals(s);
 
   h.goalLastUsed[kind1] = n;
@@ -428,28 +620,74 @@ LevelSpec designLevel(int n, History& h) {
 
   for (const Feature& f : features())
     if (f.firstLevel == n) s.note = s.note.empty() ? std::string(f.name) : s.note + ", " + f.name;
+  for (const Motif& m : motifs())
+    if (m.firstLevel == n && s.motif == m.name && m.firstLevel > 150)
+      s.note = s.note.empty() ? std::string("the ") + m.name : s.note + ", the " + m.name;
   if (milestone(n)) s.note = s.note.empty() ? "milestone" : "milestone, " + s.note;
   return s;
+}
+
+// Fits every level's goals and events to the effort its place asks for. The levels are measured
+// on three threads: each level's fitting looks at that level alone.
+void fitAll(std::vector<LevelSpec>& levels) {
+  constexpr unsigned kThreads = 3;
+  std::vector<std::thread> workers;
+  for (unsigned w = 0; w < kThreads; ++w)
+    workers.emplace_back([&levels, w] {
+      for (size_t i = w; i < levels.size(); i += kThreads) {
+        LevelSpec& s = levels[i];
+        // The first five are lessons of a few rows each; they stay as they are.
+        if (s.number <= 5) continue;
+        bool keep = s.number == kRisingRows || s.number == kAddedCells || s.number == kSpeedUps ||
+                    s.number == kQuickRows || s.number == kQuickCells || s.number == kAllEvents ||
+                    s.number == kLateSpeedUp;
+        Effort e = fitEffort(s, modelTarget(s), keep, !introduces(s.number) && s.number > kTwoGoals);
+        s.effort = e.safe() ? e.pieces : -e.pieces;
+        // The level that opens bigger multi-clear goals asks for more than any level before it.
+        if (s.number == kMoreClears)
+          s.goal[0].count = std::max(s.goal[0].count, multiClearCap(Double, kMoreClears));
+      }
+    });
+  for (std::thread& t : workers) t.join();
+  // The last level is the hardest of all, by a margin.
+  int most = 0;
+  for (size_t i = 0; i + 1 < levels.size(); ++i) most = std::max(most, levels[i].effort);
+  LevelSpec& last = levels.back();
+  // More rows to clear until it takes a fifth more than any level before it, as long as the bot
+  // still wins it every time.
+  for (int round = 0; round < 40 && last.effort * 10 < most * 12; ++round) {
+    LevelSpec longer = last;
+    longer.goal[0].count += std::max(2, longer.goal[0].count / 5);
+    Effort e = measureEffort(longer, most * 13 / 10);
+    if (!e.safe()) break;
+    last = longer;
+    last.effort = e.pieces;
+  }
 }
 
 }  // namespace
 
 std::vector<LevelSpec> designLevels() {
-  History h;
-  std::vector<LevelSpec> out;
-  out.reserve(kLevels);
-  for (int n = 1; n <= kLevels; ++n) {
-    LevelSpec s = designLevel(n, h);
-    std::string text = levelText(s, false);
+  // The design is made once a process: the fitting plays every level several times.
+  static const std::vector<LevelSpec> pack = [] {
+    History h;
+    std::vector<LevelSpec> out;
+    out.reserve(kLevels);
+    for (int n = 1; n <= kLevels; ++n) out.push_back(designLevel(n, h));
+    fitAll(out);
     // No two levels alike: a repeat gets longer goals until it is its own level.
-    while (h.texts.count(text)) {
-      s.goal[0].count += 1;
-      text = levelText(s, false);
+    std::set<std::string> texts;
+    for (LevelSpec& s : out) {
+      std::string text = levelText(s, false);
+      while (texts.count(text)) {
+        s.goal[0].count += 1;
+        text = levelText(s, false);
+      }
+      texts.insert(text);
     }
-    h.texts.insert(text);
-    out.push_back(s);
-  }
-  return out;
+    return out;
+  }();
+  return pack;
 }
 
 std::string levelText(const LevelSpec& s, bool arcade) {

@@ -27,6 +27,9 @@ struct LevelSpec {
   std::array<GoalSpec, 2> goal{};
   // A picture's main look and the look of the ground it stands on (0: the layout is no picture).
   int figureLook = 0, groundLook = 0;
+  // The generator's measure: median pieces of the bot without look-ahead on the model; negative
+  // when a run was lost even at the level's easiest.
+  int effort = 0;
 };
 
 constexpr int kLevels = 1400;
@@ -41,6 +44,10 @@ const std::vector<Feature>& features();
 
 // The curve alone: where level n stands, 0 .. 1000.
 int difficultyOf(int n);
+
+// The effort level n should take: the pieces a player as strong as the bot with look-ahead
+// needs, from the long climb and the wave on top of it. The generator fits each level to it.
+int targetEffort(int n);
 
 // A level's part in the wave: the breathers (the first and fifth of each ten), the peak (the
 // ninth), the milestone (every fiftieth) or none of these.

@@ -1,7 +1,8 @@
 // levelgen: writes the level pack from its design.
 //   levelgen [ASSETS_DIR]          writes ASSETS_DIR/map/LEVEL/*.txt and map/Arcade/*.txt
 //   levelgen --check ASSETS_DIR    exits 1 and names the files that differ from the design
-//   levelgen --table               prints one line per level: number, curve, motif, goals, speeds
+//   levelgen --table               prints one line per level: number, curve, motif, goals, speeds,
+//                                  events and the generator's measured effort (E)
 //   levelgen --show N [M]          draws the layouts of levels N .. M (letters: looks; lower case chained)
 #include <cstdio>
 #include <cstdlib>
@@ -54,10 +55,10 @@ int check(const fs::path& root) {
 
 int table() {
   for (const levelgen::LevelSpec& s : levelgen::designLevels()) {
-    std::printf("%4d %4d %-12s %-8s %2d_%-5d %2d_%-5d S%-3d M%-3d N%-3d U%-2d L%-3d B%-3d %s\n", s.number,
-                s.difficulty, s.motif.c_str(), s.palette.c_str(), s.goal[0].type, s.goal[0].count,
+    std::printf("%4d %4d %-12s %-8s %2d_%-5d %2d_%-5d S%-3d M%-3d N%-3d U%-2d L%-3d B%-3d E%-4d %s\n",
+                s.number, s.difficulty, s.motif.c_str(), s.palette.c_str(), s.goal[0].type, s.goal[0].count,
                 s.goal[1].type, s.goal[1].count, s.startSpeed, s.maxSpeed, s.increaseSpeed, s.upSpeed,
-                s.lineUp, s.makeBlock, s.note.c_str());
+                s.lineUp, s.makeBlock, s.effort, s.note.c_str());
   }
   return 0;
 }

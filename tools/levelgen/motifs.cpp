@@ -240,6 +240,20 @@ const std::vector<Picture>& pictures() {
         "..yyyyy.."}},
       {"moon", {"...xxx...", ".xxx.....", "xxx......", "xx*......", "xxx......", ".xxx.....", "...xxx..."}},
       {"key", {".xxx.....", "x*.*x....", "xx.xxxxxx", "x*.*x.x.x", ".xxx..x.x"}},
+      {"cat", {"x.......x", "xx.....xx", "xxxxxxxxx", "xx*xxx*xx", "xxxxyxxxx", "xyxxxxxyx", ".xxxxxxx."}},
+      {"rocket", {"...x...", "..xxx..", "..x*x..", "..xxx..", "..x*x..", ".xxxxx.", "xx.y.xx", "x..y..x"}},
+      {"anchor",
+       {"....x....", "...x*x...", "....x....", "xxxxxxxxx", "....x....", "x...x...x", "xx..x..xx",
+        ".xxxxxxx."}},
+      {"bell",
+       {"....*....", "...xxx...", "..xxxxx..", "..xxxxx..", ".xxxxxxx.", ".xxxxxxx.", "xxxxxxxxx",
+        "....y...."}},
+      {"flower", {"..x...x..", ".xxx.xxx.", "..xx*xx..", ".xxx.xxx.", "..x.y.x..", "....y....", "..yyyyy.."}},
+      {"bird", {"...xx......", "..x*xx.....", ".xxxxxxxxxx", "xxxxxxxxxx.", "..xxxxxxx..", "....y.y...."}},
+      {"note", {"..xxxxx", "..x...x", "..x...x", ".xx..xx", "x*x.x*x", ".x...x."}},
+      {"lantern", {"..yyy..", ".xxxxx.", "xx*x*xx", "xxxxxxx", "xx*x*xx", ".xxxxx.", "..yyy.."}},
+      {"castle", {"x.x.x.x.x.x", "xxxxxxxxxxx", ".xx*xxx*xx.", ".xxxxxxxxx.", ".xxxx.xxxx.", ".xxx...xxx."}},
+      {"bolt", {"....xxx", "...xxx.", "..xxx..", ".xxxxxx", "...xxx.", "..xxx..", ".xx*...", "xx....."}},
   };
   return p;
 }
@@ -338,6 +352,24 @@ void basin(Canvas& k, const MotifParams& p) {
   }
 }
 
+void arch(Canvas& k, const MotifParams& p) {
+  // Two piers and a curved span between them, open ground under the span and a keystone gap.
+  int w = 2 + p.variant % 2;
+  int top = std::max(3, p.height);
+  for (int r = 0; r < top; ++r)
+    for (int c = 0; c < w; ++c) {
+      k.set(r, c, A);
+      k.set(r, kCols - 1 - c, A);
+    }
+  for (int c = w; c < kCols - w; ++c) {
+    int d = std::min(c - w, kCols - 1 - w - c);
+    int under = std::max(0, top - 2 - (d >= 2 ? 1 : 0));
+    for (int r = under; r < top; ++r) k.set(r, c, r == top - 1 ? C : B);
+  }
+  k.clear(top - 1, 5);
+  k.clear(top - 2, 5);
+}
+
 void shelves(Canvas& k, const MotifParams& p) {
   // A slab on two legs, with open ground beneath it and a gap in the slab.
   int legH = std::max(1, p.height - 2);
@@ -406,6 +438,18 @@ const std::vector<Motif>& motifs() {
       {"pillars", Family::Structure, 16, pillars},
       {"basin", Family::Structure, 21, basin},
       {"shelves", Family::Structure, 160, shelves},
+      // Something new for every stretch of the long climb.
+      {"cat", Family::Picture, 251, picture<16>},
+      {"rocket", Family::Picture, 351, picture<17>},
+      {"anchor", Family::Picture, 451, picture<18>},
+      {"arch", Family::Structure, 551, arch},
+      {"bell", Family::Picture, 651, picture<19>},
+      {"flower", Family::Picture, 751, picture<20>},
+      {"bird", Family::Picture, 851, picture<21>},
+      {"note", Family::Picture, 951, picture<22>},
+      {"lantern", Family::Picture, 1151, picture<23>},
+      {"castle", Family::Picture, 1251, picture<24>},
+      {"bolt", Family::Picture, 1351, picture<25>},
   };
   return m;
 }
