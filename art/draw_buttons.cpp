@@ -65,12 +65,12 @@ constexpr ButtonSpec kButtons[] = {
     {"btn_play",       280,  96, Shape::Pill,   pal::kGreen,  Glyph::Play,         "PLAY"},
     {"btn_ok",         220,  88, Shape::Pill,   pal::kGreen,  Glyph::None,         "OK"},
     {"btn_cancel",     220,  88, Shape::Pill,   pal::kGrey,   Glyph::None,         "CANCEL"},
+    // One rule for every question: the choice that loses something in the warning colour (YES to
+    // quit, reset or load), never the way out of it; NO is always the calm blue.
     {"btn_yes",        220,  88, Shape::Pill,   pal::kGreen,  Glyph::None,         "YES"},
-    {"btn_no",         220,  88, Shape::Pill,   pal::kRed,    Glyph::None,         "NO"},
-    {"btn_reset",      240,  88, Shape::Pill,   pal::kRed,    Glyph::Replay,       "RESET"},
-    // A question whose YES destroys something: YES in the warning colour, NO in the calm one.
     {"btn_yeswarn",    220,  88, Shape::Pill,   pal::kRed,    Glyph::None,         "YES"},
-    {"btn_nocalm",     220,  88, Shape::Pill,   pal::kBlue,   Glyph::None,         "NO"},
+    {"btn_no",         220,  88, Shape::Pill,   pal::kBlue,   Glyph::None,         "NO"},
+    {"btn_reset",      240,  88, Shape::Pill,   pal::kRed,    Glyph::Replay,       "RESET"},
     {"btn_continue",   320, 100, Shape::Pill,   pal::kGreen,  Glyph::Play,         "CONTINUE"},
     {"btn_nextround",  280,  96, Shape::Pill,   pal::kGreen,  Glyph::ChevronRight, "NEXT"},
     {"btn_match",      340, 100, Shape::Pill,   pal::kGreen,  Glyph::Bolt,         "QUICK MATCH"},
@@ -190,7 +190,8 @@ void drawStageButton(cairo_t* cr, double w, double h, int look) {
   } else if (look == 2) {
     drawGlyph(cr, Glyph::Play, w / 2, h - 34, 26, pal::kWhite);
   } else {
-    drawGlyph(cr, Glyph::Lock, w / 2, h / 2 - 3, 50, hex(0xA8B0C8));
+    // Small, where the others have their stars: the level's number stands above it.
+    drawGlyph(cr, Glyph::Lock, w / 2, h - 34, 26, hex(0xA8B0C8));
   }
 }
 

@@ -39,8 +39,8 @@
 //       btn_achievement, btn_save, btn_load, btn_review, btn_more, btn_exit, btn_help, btn_signin,
 //       btn_replays; the replays screen's btn_watch, btn_star, btn_export, btn_import, btn_delete
 //     pills: btn_classic, btn_level, btn_arcade, btn_battle (380x108), btn_start, btn_play,
-//       btn_nextround (280x96), btn_ok, btn_cancel, btn_yes, btn_no (220x88), btn_yeswarn, btn_nocalm
-//       (YES red and NO blue, for a question whose YES destroys something), btn_reset, btn_continue,
+//       btn_nextround (280x96), btn_ok, btn_cancel, btn_yes, btn_no (220x88), btn_yeswarn
+//       (YES red, for a question whose YES loses something; btn_no is blue), btn_reset, btn_continue,
 //       btn_match, btn_ranking, btn_rank_classic, btn_rank_arcade, btn_rank_all, btn_watchad,
 //       btn_moregames, btn_hand (128x64), btn_getit, btn_playit (300x96), btn_buy (220x88)
 //     shop packs (190x250, price label on the green strip): btn_pack_s, btn_pack_m, btn_pack_l
@@ -63,7 +63,8 @@
 //   House adverts: ad_banner (s, 640x100), ad_tag
 //   Service screens: svc_panel_top, svc_panel_mid, svc_panel_bottom (s, 700 wide: a tall panel in
 //     three parts, the caps opaque so a list scrolls under them), svc_popup (s, the unlock pop-up's
-//     plate), achv_1 .. achv_24 (96, the achievements' pictures by the hub's index), promo_level,
+//     plate), achv_1 .. achv_24 (96, the achievements' pictures by the hub's index; achv_locked_1 ..
+//     achv_locked_24 the same in greys, for one still locked), promo_level,
 //     promo_arcade, promo_battle (128, the house adverts' pictures of the modes)
 //
 // Forms the game's name rules make are accepted too: the pressed twin of any name ("bt_soundo2"

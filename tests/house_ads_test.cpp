@@ -2,10 +2,13 @@
 // full-screen advert, and the rewarded video that pays only when watched to its end (exact frames).
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+
 #include "engine/type_builder.h"
 #include "engine/ui/widget.h"
 #include "engine/world.h"
 #include "modes/classic/game_manager.h"
+#include "platform/link_opener.h"
 #include "services/ad_mob_manager.h"
 #include "services/house_ads.h"
 #include "services/house_promos.h"
@@ -313,6 +316,42 @@ TEST_F(HouseAdverts, InAGameAModesPromotionHasNoButtonAndATapLeavesTheGameAlone)
   ad->SendMessage("open");
   frames(40);
   EXPECT_EQ(w->sceneName(), "Main2");
+}
+
+// GET IT with no browser on the machine says so, as MORE and RATE do: the toast with the store's
+// address shows in front of the advert it was pressed on, the full-screen one too, for as long as it
+// lasts.
+TEST_F(HouseAdverts, GetItWithNoBrowserShowsTheAddressInFrontOfTheAdvert) {
+  struct NoOpener {
+    std::string old = std::getenv("PATH") ? std::getenv("PATH") : "";
+    NoOpener() { ::setenv("PATH", "/nonexistent", 1); }
+    ~NoOpener() { ::setenv("PATH", old.c_str(), 1); }
+  } noOpener;
+  platform::LinkOpener links("https://store.example/{id}");
+  for (const char* where : {"HouseBanner", "Panel_FullAd"}) {
+    SCOPED_TRACE(where);
+    TearDown();
+    SetUp();
+    scene("Title");
+    frames(40);
+    w->app.openURL = [&](const std::string& url) { links.open(url); };
+    if (std::string(where) == "Panel_FullAd") hub->ShowInterstitialAd();
+    GameObject* ad = w->Find(where);
+    ASSERT_NE(ad, nullptr);
+    auto* view = ad->GetComponent<HousePromoView>();
+    for (const HousePromo& p : housePromos())
+      if (!p.link.empty()) view->setPromo(p);
+    ASSERT_TRUE(view->getBtn->activeSelf());
+    ad->SendMessage("open");
+    links.showFailures();
+    for (int f = 0; f < 140; ++f) {
+      w->step();
+      ASSERT_EQ(w->roots().back()->name, "Toast") << "frame " << f;
+    }
+    EXPECT_NE(Toast::instance()->text.find("https://store.example/com.quillfen."), std::string::npos)
+        << Toast::instance()->text;
+    EXPECT_GT(Toast::instance()->bg->alpha(), 0.f);
+  }
 }
 
 }  // namespace

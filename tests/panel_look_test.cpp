@@ -9,6 +9,7 @@
 #include "engine/ui/widget.h"
 #include "engine/world.h"
 #include "modes/classic/game_manager.h"
+#include "modes/level/level_manager.h"
 #include "platform/game_world.h"
 #include "platform/render/image.h"
 #include "platform/render/renderer.h"
@@ -136,6 +137,47 @@ TEST_F(PanelLook, GamePanelsDimWhatIsBehindAndHideIt) {
   gm->shopCloseBtn();
   frames(1);
   check("final result", "UI Root/pausePanel", "blind", [&] { gm->continueClose(); });
+}
+
+// One colour rule for every question: the choice that loses something (quit, reset) is drawn in the
+// warning red, the other is not; a question that loses nothing (the level's review) has no red at all.
+TEST_F(PanelLook, OnlyTheChoiceThatLosesSomethingIsInTheWarningColour) {
+  auto red = [](Px p) { return p.r > p.g + 70 && p.r > p.b + 70; };
+  struct Case {
+    const char* what;
+    const char* scene;
+    const char* panel;  // the question's panel, its buttons yesBtn and noBtn
+    bool yesLoses;
+  } cases[] = {
+      {"quit", "Title", "UI Root/exitPanel/panel", true},
+      {"reset", "Title", "UI Root/resetPanel/panel", true},
+      {"review", "Level2", "UI Root/reviewPanel/panel", false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    load(c.scene);
+    if (std::string(c.what) == "quit") w->Find("TitleManager")->GetComponent<TitleManager>()->exitGame();
+    if (std::string(c.what) == "reset") {
+      w->Find("TitleManager")->GetComponent<TitleManager>()->openSetting();
+      w->Find("TitleManager")->GetComponent<TitleManager>()->resetAskClick();
+    }
+    if (std::string(c.what) == "review")
+      w->Find("LevelManager")->GetComponent<LevelManager>()->reviewPanel->SetActive(true);
+    frames(30);
+    eng::GameObject* panel = w->findPath(c.panel);
+    ASSERT_NE(panel, nullptr);
+    ASSERT_TRUE(panel->activeInHierarchy());
+    draw();
+    // The pill's face beside its word.
+    auto face = [&](const char* button) {
+      eng::GameObject* b = panel->FindChild(button);
+      EXPECT_NE(b, nullptr) << button;
+      eng::Vec3 p = b ? b->worldPosition() : eng::Vec3{};
+      return at({p.x - 80, p.y, 0});
+    };
+    EXPECT_EQ(red(face("yesBtn")), c.yesLoses);
+    EXPECT_FALSE(red(face("noBtn")));
+  }
 }
 
 }  // namespace

@@ -2,6 +2,8 @@
 // exactly 2.5 s of game time, and kept on the screen's width however long its message.
 #include <gtest/gtest.h>
 
+#include <array>
+
 #include "engine/world.h"
 #include "platform/game_world.h"
 #include "state/vars.h"
@@ -103,6 +105,55 @@ TEST_F(ToastTest, LongMessagesAndAddressesWrapWithinTheScreen) {
     }
   }
   EXPECT_EQ(Toast::wrap("COMING SOON").size(), 1u);
+}
+
+// On the title a message stays off the logo, whatever its length, and within the screen.
+TEST_F(ToastTest, OnTheTitleItKeepsClearOfTheLogo) {
+  ASSERT_TRUE(w->loadSceneNow("Title"));
+  frames(2);
+  auto box = [](const eng::GameObject* o, const eng::UIWidget* s) {
+    const eng::Vec3 c = o->worldPosition();
+    return std::array<float, 4>{c.x - s->width / 2.f, c.y - s->height / 2.f, c.x + s->width / 2.f,
+                                c.y + s->height / 2.f};
+  };
+  const eng::GameObject* logo = w->findPath("UI Root/logo");
+  ASSERT_NE(logo, nullptr);
+  const auto l = box(logo, logo->GetComponent<eng::UISprite>());
+  for (const std::string& msg :
+       {std::string("SAVE COMPLETE"),
+        std::string("No browser could open the page. Its address: "
+                    "https://play.google.com/store/apps/details?id=com.quillfen.cobble")}) {
+    SCOPED_TRACE(msg);
+    showToast(msg);
+    frames(20);
+    const auto t = box(w->findPath("Toast"), toast().bg.get());
+    EXPECT_LT(t[3], l[1]) << "the toast's top reaches the logo";
+    EXPECT_GT(t[1], -640.f) << "below the screen";
+  }
+}
+
+// An address too long for a line breaks after a separator of its parts, never inside a name, on
+// every screen width.
+TEST_F(ToastTest, AnAddressBreaksBetweenItsParts) {
+  const std::string urls[] = {
+      "https://play.google.com/store/apps/details?id=com.quillfen.cobble",
+      "https://quillfen.example/games/marble-run/?from=quarrow&lang=en",
+  };
+  for (float wid : {0.75f, 0.9375f, 1.0f}) {  // a tall phone's 576 units wide to a 4:3 window's 768
+    Vars::screenWid = wid;
+    for (const std::string& url : urls) {
+      SCOPED_TRACE(std::to_string(wid) + " " + url);
+      const std::vector<std::string> lines = Toast::wrap("Its address: " + url);
+      ASSERT_GE(lines.size(), 2u);
+      std::string joined;
+      for (size_t i = 1; i < lines.size(); ++i) {
+        joined += lines[i];
+        if (i + 1 < lines.size())
+          EXPECT_NE(std::string("/?&=.-_#").find(lines[i].back()), std::string::npos) << lines[i];
+      }
+      EXPECT_EQ(joined, url);
+    }
+  }
 }
 
 }  // namespace

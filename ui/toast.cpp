@@ -1,6 +1,7 @@
 #include "ui/toast.h"
 
 #include <algorithm>
+#include <cstring>
 
 #include "engine/log.h"
 #include "engine/type_builder.h"
@@ -51,6 +52,19 @@ size_t fittingPrefix(const std::string& word, float room) {
   return best;
 }
 
+// Where a long address may break at or before byte n: after the last "/", "?", "&", "=" or "#" that
+// leaves a third of the line filled, else after the last ".", "-" or "_", so a line never ends inside
+// a name; n itself when there is neither.
+size_t addressBreak(const std::string& word, size_t n) {
+  for (const char* seps : {"/?&=#", ".-_"}) {
+    for (size_t i = n; i > (seps[0] == '/' ? n / 3 : 1); --i) {
+      const char c = word[i - 1];
+      if (std::strchr(seps, c) && word[i] != '/' && word[i] != c) return i;
+    }
+  }
+  return n;
+}
+
 }  // namespace
 
 std::vector<std::string> Toast::wrap(const std::string& message) {
@@ -83,7 +97,7 @@ std::vector<std::string> Toast::wrap(const std::string& message) {
     flush();
     // A word wider than the screen (a web address) is cut where it must be.
     while (widthOf(word) > room) {
-      size_t n = fittingPrefix(word, room);
+      size_t n = addressBreak(word, fittingPrefix(word, room));
       lines.push_back(word.substr(0, n));
       word.erase(0, n);
     }
@@ -109,6 +123,8 @@ void Toast::show(const std::string& message) {
   }
   text = message;
   timeIn = 0;
+  const eng::GameObject* spot = eng::Find("toastSpot");
+  gameObject->localPosition = {0, spot ? spot->worldPosition().y : kY, 0};
   shownFor = kShown + kPerLine * static_cast<float>(lines.size() - 1);
   if (label) {
     label->text = shown;

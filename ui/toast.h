@@ -28,7 +28,8 @@ class Toast : public eng::ComponentT<Toast> {
   static constexpr float kFade = 0.3f;
   static constexpr float kShown = 2.5f;
   static constexpr float kPerLine = 1.0f;
-  // Where it shows, in UI units from the screen's centre.
+  // Where it shows, in UI units from the screen's centre: here, or at the height of the scene's object
+  // "toastSpot" (the title keeps its logo clear).
   static constexpr float kY = 400;
 
   void show(const std::string& message);

@@ -33,7 +33,11 @@ void ServiceOverlay::OnDestroy() {
 }
 
 void ServiceOverlay::Update() {
-  if (keepOnTop) gameObject->SetAsLastSibling();
+  if (!keepOnTop) return;
+  gameObject->SetAsLastSibling();
+  // Only the toast goes in front: it is how a button on this screen says it failed (GET IT with no
+  // browser). Raised here too, as which of the two updates last in a frame is not known.
+  if (eng::GameObject* toast = eng::world().findPath("Toast")) toast->SetAsLastSibling();
 }
 
 eng::GameObject* openServiceScreen(const std::string& templateName, const std::string& objectName,
