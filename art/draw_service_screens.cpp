@@ -1,6 +1,7 @@
 // The games service's own screens: a tall panel cut in three (its caps are opaque, so a scrolled list
 // slides under them), the achievements' pictures and the unlock pop-up's plate.
 #include <cmath>
+#include <cstdlib>
 #include <string>
 
 #include "art/draw_glyphs.h"
@@ -112,10 +113,18 @@ AchievementLook lookOf(int index) {
   return {1 + k / 3, kTimes[k % 3], k % 3};
 }
 
+// A locked achievement's picture (index below 0): the same badge in greys, so a gold rim never says
+// "won" before it is.
 void drawAchievement(cairo_t* cr, double w, double h, int index) {
-  const AchievementLook a = lookOf(index);
+  const bool locked = index < 0;
+  const auto ink = [locked](Rgb c) {
+    if (!locked) return c;
+    const double y = 0.3 * c.r + 0.59 * c.g + 0.11 * c.b;
+    return Rgb{y * 0.8, y * 0.82, y * 0.88};
+  };
+  const AchievementLook a = lookOf(std::abs(index));
   const double cx = w / 2, cy = h / 2, r = std::min(w, h) / 2 - 4;
-  const Rgb rim = kRim[a.tier];
+  const Rgb rim = ink(kRim[a.tier]);
   // The rim: a toothed ring for score medals, a round one for row badges.
   if (a.rows == 0)
     kit::star(cr, cx, cy, r, r * 0.86, 16);
@@ -128,7 +137,7 @@ void drawAchievement(cairo_t* cr, double w, double h, int index) {
   cairo_stroke(cr);
   const double ir = r * 0.74;
   kit::circle(cr, cx, cy, ir);
-  const Rgb face = a.rows == 0 ? hex(0xE0A21E) : kRowColour[std::clamp(a.rows, 1, 4)];
+  const Rgb face = ink(a.rows == 0 ? hex(0xE0A21E) : kRowColour[std::clamp(a.rows, 1, 4)]);
   kit::fillVertical(cr, shade(face, 0.25), shade(face, -0.35), cy - ir, cy + ir, 1.0, true);
   setColor(cr, shade(face, -0.6), 0.8);
   cairo_set_line_width(cr, 1.5);
@@ -140,7 +149,7 @@ void drawAchievement(cairo_t* cr, double w, double h, int index) {
   if (a.rows == 0) {
     // A star and the score in thousands.
     kit::star(cr, cx, cy - ir * 0.28, ir * 0.42, ir * 0.18, 5);
-    setColor(cr, pal::kWhite, 0.95);
+    setColor(cr, ink(pal::kWhite), 0.95);
     cairo_fill(cr);
     st.size = ir * 0.5;
     text::drawInBox(cr, std::to_string(a.times) + "K", cx - ir, cy + ir * 0.05, 2 * ir, ir * 0.8, st);
@@ -152,7 +161,7 @@ void drawAchievement(cairo_t* cr, double w, double h, int index) {
   double y = cy - ir * 0.2 - total / 2;
   for (int i = 0; i < a.rows; ++i) {
     kit::roundedRect(cr, cx - bw / 2, y, bw, bh, bh / 2.5);
-    setColor(cr, pal::kWhite, 0.92);
+    setColor(cr, ink(pal::kWhite), 0.92);
     cairo_fill(cr);
     y += bh + gap;
   }
@@ -236,6 +245,7 @@ void addServiceScreenSprites(SpriteList& out) {
   out.push_back({"svc_panel_mid", {700, 400}, drawTallPanel, 1, true});
   out.push_back({"svc_panel_bottom", {700, 180}, drawTallPanel, 2, true});
   for (int i = 1; i <= 24; ++i) out.push_back({numbered("achv_", i), {96, 96}, drawAchievement, i});
+  for (int i = 1; i <= 24; ++i) out.push_back({numbered("achv_locked_", i), {96, 96}, drawAchievement, -i});
   out.push_back({"svc_popup", {600, 110}, drawPopupPlate, 0, true});
 }
 

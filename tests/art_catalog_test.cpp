@@ -225,6 +225,25 @@ TEST(ArtCatalog, WordPicturesUseGlyphsTheFontsHave) {
   EXPECT_FALSE(art::text::fontsCover("\xF3\xB0\x80\x80"));  // U+F0000, private use
 }
 
+// A locked achievement's picture has no colour (no gold rim that reads as won); the won one has it.
+TEST(ArtCatalog, LockedAchievementPicturesAreGrey) {
+  // The most saturated opaque pixel: the spread of its channels, 0..255.
+  auto colour = [](const Picture& p) {
+    int most = 0;
+    for (uint32_t v : p.px) {
+      if (Picture::alpha(v) < 200) continue;
+      const int r = v >> 16 & 255, g = v >> 8 & 255, b = v & 255;
+      most = std::max(most, std::max({r, g, b}) - std::min({r, g, b}));
+    }
+    return most;
+  };
+  for (int i = 1; i <= 24; ++i) {
+    SCOPED_TRACE(i);
+    EXPECT_GT(colour(drawNatural("achv_" + std::to_string(i))), 80);
+    EXPECT_LT(colour(drawNatural("achv_locked_" + std::to_string(i))), 30);
+  }
+}
+
 TEST(ArtAtlas, PacksEverySpriteWithoutOverlap) {
   std::vector<std::string> names = art::knownSpriteNames();
   names.push_back("title_pause_");  // resolves to a drawing already in the list

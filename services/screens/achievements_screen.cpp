@@ -121,9 +121,9 @@ void AchievementsScreen::show(const std::vector<AchievementState>& states) {
     row->SetActive(true);
     if (a.unlocked) ++unlockedCount;
     if (auto* pic = widget<eng::UISprite>(row, "pic")) {
-      pic->spriteName = "achv_" + std::to_string(index);
-      // Locked pictures are shown dimmed, in their own shape.
-      pic->color = a.unlocked ? eng::Color{1, 1, 1, 1} : eng::Color{0.42f, 0.45f, 0.55f, 1};
+      // A locked one in its own shape but in greys: only what is won shows its gold.
+      pic->spriteName = (a.unlocked ? "achv_" : "achv_locked_") + std::to_string(index);
+      pic->color = a.unlocked ? eng::Color{1, 1, 1, 1} : eng::Color{0.8f, 0.82f, 0.9f, 1};
     }
     if (auto* t = widget<eng::UILabel>(row, "title")) {
       t->text = achievementTitle(idName);
