@@ -12,6 +12,7 @@ Key keyFromName(std::string_view n) {
       {"4", Key::Alpha4},   {"A", Key::A},           {"C", Key::Hold},
       {"Shift", Key::Hold}, {"PageUp", Key::PageUp}, {"PageDown", Key::PageDown},
       {"Home", Key::Home},  {"Return", Key::Return}, {"Backspace", Key::Backspace},
+      {"End", Key::End},
   };
   for (auto& [name, k] : names)
     if (name == n) return k;

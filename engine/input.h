@@ -31,10 +31,11 @@ enum class Key {
   Home,
   Return,
   Backspace,
+  End,
   Count
 };
 // The harness's key names (Left Right Up Down Space Escape 1 2 3 4 A PageUp PageDown Home Return
-// Backspace, and C or Shift for Hold); Count when unknown.
+// Backspace End, and C or Shift for Hold); Count when unknown.
 Key keyFromName(std::string_view name);
 
 enum class TouchPhase { Began, Moved, Stationary, Ended };

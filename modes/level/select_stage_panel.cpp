@@ -13,6 +13,7 @@
 #include "engine/world.h"
 #include "services/ad_mob_manager.h"
 #include "services/app_links.h"
+#include "services/screens/leaderboard_screen.h"
 #include "state/counter.h"
 #include "state/vars.h"
 #include "ui/toast.h"
@@ -28,6 +29,8 @@ const eng::TypeInfo& SelectStagePanel::Type() {
                                      .readOnly("stagebtns", [](const S& s) { return s.stagebtns.size(); })
                                      .field("starCountTxt", &S::starCountTxt)
                                      .field("adBtn", &S::adBtn)
+                                     .field("rangeTxt", &S::rangeTxt)
+                                     .field("scrollThumb", &S::scrollThumb)
                                      .readOnly("homeTarget", [](const S& s) { return s.homeTarget; })
                                      .readOnly("maxScroll", [](const S& s) { return s.maxScroll; })
                                      .message("setStage", &S::setStage)
@@ -129,11 +132,37 @@ void SelectStagePanel::Update() {
   if (in.GetKeyDown(eng::Key::PageDown)) scrollTo(target + kPage);
   if (in.GetKeyDown(eng::Key::PageUp)) scrollTo(target - kPage);
   if (in.GetKeyDown(eng::Key::Home)) scrollTo(homeTarget);
+  if (in.GetKeyDown(eng::Key::End)) scrollTo(maxScroll);
   if (in.GetKeyDown(eng::Key::Down)) scrollTo(target + kRow);
   if (in.GetKeyDown(eng::Key::Up)) scrollTo(target - kRow);
   // A turn away from the player scrolls toward the first levels, as in any list.
   if (float notches = in.wheel(); notches != 0) scrollTo(target - notches * kRow);
   readDrag();
+  showPosition();
+}
+
+void SelectStagePanel::showPosition() {
+  const float y = scrollY();
+  const int n = static_cast<int>(stagebtns.size());
+  // Rows whose buttons stand whole between the top and bottom plates.
+  const int firstRow = static_cast<int>(std::ceil((y - 48) / kRow));
+  const int lastRow = static_cast<int>(std::floor((y + 820) / kRow));
+  const int first = std::min(n, std::max(0, firstRow) * 4 + 1), last = std::min(n, (lastRow + 1) * 4);
+  if (rangeTxt && (first != shownFirst_ || last != shownLast_)) {
+    shownFirst_ = first;
+    shownLast_ = last;
+    rangeTxt->text =
+        n == 0 ? "" : groupedNumber(first) + "\u2013" + groupedNumber(last) + "\nOF " + groupedNumber(n);
+  }
+  if (!scrollThumb || !scrollThumb->gameObject->parent()) return;
+  const auto* track = scrollThumb->gameObject->parent()->GetComponent<eng::UIWidget>();
+  if (!track) return;
+  const float whole = maxScroll + kPage, room = static_cast<float>(track->height);
+  const int h = static_cast<int>(std::clamp(room * kPage / whole, 40.f, room));
+  scrollThumb->height = h;
+  const float travel = room - static_cast<float>(h);
+  const float at = maxScroll > 0 ? y / maxScroll : 0;
+  scrollThumb->gameObject->localPosition = {0, std::round(travel / 2 - at * travel), 0};
 }
 
 void SelectStagePanel::readDrag() {

@@ -1,7 +1,8 @@
 #pragma once
 // Stage select: every level as a button in a scrolling grid of four columns (cleared, next or
-// locked), the star count with a rewarded video for stars, the sibling game's store page, and the
-// way back to the title.
+// locked, each with its number), where the list stands, the star count with a rewarded video for
+// stars, the sibling game's store page, and the way back to the title. Keys: Up/Down a row,
+// PageUp/PageDown a page, Home the next level, End the last one.
 #include <string>
 #include <vector>
 
@@ -23,6 +24,10 @@ class SelectStagePanel : public eng::ComponentT<SelectStagePanel> {
   std::vector<eng::Ref<StageBtn>> stagebtns;
   eng::Ref<eng::UILabel> starCountTxt;
   eng::Ref<eng::GameObject> adBtn;
+  // Where the list stands: the levels in view ("25–48" over "OF 1,400") and a thumb on its track (the
+  // thumb's parent sprite) at the list's side.
+  eng::Ref<eng::UILabel> rangeTxt;
+  eng::Ref<eng::UISprite> scrollThumb;
 
   // Where the list rests for the next level, and how far it scrolls at most.
   float homeTarget = 0;
@@ -49,6 +54,8 @@ class SelectStagePanel : public eng::ComponentT<SelectStagePanel> {
   void tellWhyLocked(const eng::Vec3& at);
   float scrollY() const;
   void setScrollY(float y);
+  void showPosition();
+  int shownFirst_ = -1, shownLast_ = -1;
   // The finger that is scrolling the list, and where it and the list were when it went down.
   int dragFinger = -1;
   bool dragging = false;

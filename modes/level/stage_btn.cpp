@@ -26,10 +26,11 @@ void StageBtn::stageSet(int num, bool isLock, bool cur) {
     stageTxt->text = std::to_string(num);
     // Four digits at the scene's size would touch the button's edges.
     stageTxt->fontSize = num >= 1000 ? 34 : 40;
+    // A locked level keeps its number, greyed, over its padlock: the player sees how far it is.
+    stageTxt->color = isLock ? eng::Color{0.66f, 0.7f, 0.8f, 1} : eng::Color{1, 1, 1, 1};
   }
   const char* look = isLock ? "levelselect_03" : cur ? "levelselect_02" : "levelselect_01";
   if (stageImg) stageImg->spriteName = look;
-  if (stageTxt) stageTxt->gameObject->SetActive(!isLock);
   // A locked level cannot be touched at all.
   if (eng::TouchArea* area = GetComponent<eng::TouchArea>()) area->isEnabled = !isLock;
 }

@@ -52,8 +52,10 @@ SdlInput::SdlInput(InputRouter& r, const std::vector<KeyAction>& actions, eng::I
                                                   {SDLK_a, eng::Key::A}};
   for (auto [k, key] : dev) keys_[k] = key;
   // A list's page keys (stage select).
-  const std::pair<SDL_Keycode, eng::Key> paging[] = {
-      {SDLK_PAGEUP, eng::Key::PageUp}, {SDLK_PAGEDOWN, eng::Key::PageDown}, {SDLK_HOME, eng::Key::Home}};
+  const std::pair<SDL_Keycode, eng::Key> paging[] = {{SDLK_PAGEUP, eng::Key::PageUp},
+                                                     {SDLK_PAGEDOWN, eng::Key::PageDown},
+                                                     {SDLK_HOME, eng::Key::Home},
+                                                     {SDLK_END, eng::Key::End}};
   for (auto [k, key] : paging) keys_[k] = key;
   // What edits a text field (the name dialog).
   keys_[SDLK_RETURN] = keys_[SDLK_KP_ENTER] = eng::Key::Return;

@@ -1,5 +1,6 @@
-"""Stage select through the harness: the three button looks by progress, the scroll target, scrolling
-by keys, wheel and drag, a touched level, the star reward and the way back."""
+"""Stage select through the harness: the three button looks by progress (every level with its number),
+the scroll target, scrolling by keys, wheel and drag and where the list stands, a touched level, the
+star reward and the way back."""
 from levelkit import *
 
 
@@ -12,7 +13,7 @@ def look(h, n):
     return [b["sprite"], h.get('"UI Root/list/btns/STAGE %d/num"' % n)["active"], h.get('"STAGE %d".isEnabled' % n)]
 
 
-OPEN, NEXT, LOCKED = ["levelselect_01", True, True], ["levelselect_02", True, True], ["levelselect_03", False, False]
+OPEN, NEXT, LOCKED = ["levelselect_01", True, True], ["levelselect_02", True, True], ["levelselect_03", True, False]
 for cur, want_looks, target in [
     (0, {1: NEXT, 2: LOCKED, 1400: LOCKED}, 0),
     (37, {1: OPEN, 37: OPEN, 38: NEXT, 39: LOCKED}, 1400),
@@ -24,6 +25,8 @@ for cur, want_looks, target in [
     check("curLevel %d: 1400 buttons, scroll target" % cur,
           [h.get("SelectStagePanel.stagebtns"), h.get("SelectStagePanel.homeTarget")], [1400, float(target)])
     h.until("btns.pos", [0.0, float(target), 0.0], 300)
+    check("curLevel %d: numbers, locked ones too" % cur,
+          [h.get('"UI Root/list/btns/STAGE %d/num"' % n)["label"] for n in want_looks], [str(n) for n in want_looks])
     h.close()
 
 # Test mode opens every level, but only with developer keys on.
@@ -71,6 +74,18 @@ h.do("wheel -2")
 check("wheel toward the player: two rows down", settle(), 320.0)
 h.do("key tap Home")
 check("home: the next level", settle(), 1400.0)
+
+
+def position():
+    return [h.get('"UI Root/top/range"')["label"], h.get('"UI Root/list/track/thumb"')["pos"][1]]
+
+
+check("where the list stands: the levels in view, the thumb near the top", position(), ["37\u201356\nOF 1,400", 399.0])
+h.do("key tap End")
+check("end: the last level", settle(), 55080.0)
+check("where the list stands at the end", position(), ["1,377\u20131,400\nOF 1,400", -420.0])
+h.do("key tap Home")
+settle()
 h.events()
 h.do("touch down 0 360 600", "frames 1", "touch move 0 360 700", "frames 1", "touch move 0 360 800", "frames 1",
      "touch up 0", "frames 5")
