@@ -74,6 +74,7 @@ const eng::TypeInfo& AdMobManager::Type() {
           .message("showArcadeLeaderBoard", &M::showArcadeLeaderBoard)
           .message("showPointBoard", &M::showPointBoard)
           .message("showAchivement", &M::showAchivement)
+          .message("changeDisplayName", &M::changeDisplayName)
           .message("setLoadData", &M::setLoadData)
           .message("saveGame", &M::saveGame)
           .message("autoSaveGame", &M::autoSaveGame)

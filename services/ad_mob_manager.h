@@ -94,6 +94,9 @@ class AdMobManager : public Singleton<AdMobManager> {
   void showArcadeLeaderBoard();
   void showPointBoard();
   void showAchivement();
+  // The settings' CHANGE: the name dialog with the present name; a new name goes to the games
+  // service, and the player is told whether it took it. Signed out, it signs in first.
+  void changeDisplayName();
   static const UserProfile* FindUser(const std::vector<UserProfile>& users, const std::string& userid);
 
   // --- cloud saved game

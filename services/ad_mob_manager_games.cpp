@@ -8,6 +8,7 @@
 #include "services/screens/achievement_popup.h"
 #include "services/screens/achievements_screen.h"
 #include "services/screens/leaderboard_screen.h"
+#include "services/screens/name_dialog.h"
 #include "services/screens/service_overlay.h"
 #include "state/vars.h"
 
@@ -170,6 +171,26 @@ void AdMobManager::achivementComplete(int index) {
 void AdMobManager::showUnlocked(int index) {
   // The service's pop-ups show at the top once the sign-in asked for them.
   showAchievementPopup(index);
+}
+
+void AdMobManager::changeDisplayName() {
+  if (!connectCheck()) {
+    loginThen(gameObject->name, "changeDisplayName");
+    return;
+  }
+  const std::string was = games()->playerDisplayName();
+  eng::Ref<AdMobManager> self(this);
+  auto answer = [self, was](std::optional<std::string> name) {
+    if (!self || !name || *name == was) return;
+    const std::string wanted = *name;
+    self->games()->setDisplayName(
+        serviceCall("changeDisplayName", {wanted}), wanted, [wanted](const std::string& why) {
+          eng::World& w = eng::world();
+          if (w.app.toast)
+            w.app.toast(why.empty() ? "YOUR NAME IS NOW " + wanted : "THE NAME WAS NOT CHANGED: " + why);
+        });
+  };
+  NameDialog::open(answer, was);
 }
 
 void AdMobManager::showAchivement() {

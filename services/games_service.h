@@ -75,6 +75,12 @@ class GamesService {
   virtual void signOut() {}
   // The signed-in player's display name; empty when signed out.
   virtual std::string playerDisplayName() const { return {}; }
+  // Gives the signed-in player another display name, on the boards and in battles from now on. The
+  // answer is empty when it is changed, else why not, in words to show the player.
+  virtual void setDisplayName(const ServiceCall&, const std::string&,
+                              std::function<void(std::string why)> done) {
+    if (done) done("this games service cannot change names");
+  }
 
   virtual void postScore(const ServiceCall& c, const std::string& boardId, int64_t value) = 0;
   // 100 percent unlocks a one-shot achievement. The answer says whether this call unlocked it (false

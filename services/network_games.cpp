@@ -267,6 +267,26 @@ void NetworkGames::call(uint16_t type, std::string body, Answer a) {
   });
 }
 
+void NetworkGames::setDisplayName(const ServiceCall&, const std::string& name,
+                                  std::function<void(std::string)> done) {
+  qproto::Writer w;
+  w.str(name);
+  call(msg::SetDisplayName, w.take(), [this, done](Status s, const std::string& body) {
+    std::string why;
+    if (s == Status::Ok) {
+      std::optional<qnet::SignInAnswer> a = qnet::readSignIn(body, why);
+      if (a) playerName_ = a->displayName;
+      if (!a) logBadAnswer("a new name", why);
+    } else {
+      // The server says why in its refusal; a lost connection or a time-out says nothing.
+      qproto::Reader r(body);
+      why = r.str(200);
+      if (!r.ok() || why.empty()) why = "the games server did not take it";
+    }
+    if (done) done(why);
+  });
+}
+
 void NetworkGames::postScore(const ServiceCall&, const std::string& boardId, int64_t value) {
   qproto::Writer w;
   w.str(boardId).i64(value);

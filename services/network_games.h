@@ -37,6 +37,8 @@ class NetworkGames : public GamesService {
   void showPopupsAtTop(const ServiceCall&) override {}
   void signOut() override;
   std::string playerDisplayName() const override { return playerName_; }
+  void setDisplayName(const ServiceCall& c, const std::string& name,
+                      std::function<void(std::string)> done) override;
 
   void postScore(const ServiceCall& c, const std::string& boardId, int64_t value) override;
   void reportProgress(const ServiceCall& c, const std::string& id, double percent,

@@ -52,6 +52,19 @@ std::string ScriptedGames::answerSignIn(bool ok, const std::string& name) {
   return "";
 }
 
+void ScriptedGames::setDisplayName(const ServiceCall& c, const std::string& name,
+                                   std::function<void(std::string)> done) {
+  recordServiceCall(c);
+  std::string why = !authenticated ? "not signed in" : !reachable ? "the games service is not answering" : "";
+  if (why.empty()) {
+    playerName = name;
+    for (auto& [id, board] : boards)
+      for (auto& e : board)
+        if (e.isPlayer) e.name = name;
+  }
+  if (done) deliver("name answer", [&] { done(why); });
+}
+
 void ScriptedGames::postScore(const ServiceCall& c, const std::string& boardId, int64_t value) {
   recordServiceCall(c);
   if (!authenticated || !reachable) return;

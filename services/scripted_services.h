@@ -49,6 +49,8 @@ class ScriptedGames : public GamesService {
   // `signout`: the player signed out in the service's own screens.
   void signOut() override { authenticated = false; }
   std::string playerDisplayName() const override { return authenticated ? playerName : std::string(); }
+  void setDisplayName(const ServiceCall& c, const std::string& name,
+                      std::function<void(std::string)> done) override;
   // `scores add BOARD NAME SCORE`: another player's best score on a board.
   void addScore(const std::string& boardId, const std::string& name, int64_t score);
   // `saved put FILE`: the saved game's data as if committed from another device.

@@ -193,6 +193,50 @@ TEST_F(GamesClientTest, BoardsRankTiesAndKeepThePlayersRowInView) {
   EXPECT_FALSE(*none);
 }
 
+// A new display name is the one every other player sees from then on, and the one the next start
+// signs in with; a name the server refuses (or one asked for signed out) changes nothing and says why.
+TEST_F(GamesClientTest, ANewDisplayNameIsWhatOthersSeeAndWhatTheNextStartHas) {
+  const std::string board = "leaderboard_classic_rank";
+  Game g;
+  g.start(server->port());
+  ASSERT_TRUE(g.signIn());
+  g.games->postScore({}, board, 300);
+  auto rename = [&](const std::string& name) {
+    return g.ask<std::string>([&](auto done) { g.games->setDisplayName({}, name, done); });
+  };
+  EXPECT_EQ(rename("Mira K"), std::optional<std::string>(""));
+  EXPECT_EQ(g.games->playerDisplayName(), "Mira K");
+
+  for (const std::string& bad : {std::string(), std::string("Mira\x01"), std::string(17, 'M')}) {
+    SCOPED_TRACE(bad);
+    std::optional<std::string> why = rename(bad);
+    ASSERT_TRUE(why);
+    EXPECT_FALSE(why->empty());
+    EXPECT_EQ(g.games->playerDisplayName(), "Mira K");
+  }
+
+  Game other;
+  other.nameToGive = "Bo";
+  other.start(server->port());
+  ASSERT_TRUE(other.signIn());
+  auto page = other.ask<std::optional<LeaderboardPage>>(
+      [&](auto done) { other.games->loadTopScores({}, board, 10, done); });
+  ASSERT_TRUE(page && *page);
+  ASSERT_EQ((*page)->top.size(), 1u);
+  EXPECT_EQ((*page)->top[0].displayName, "Mira K");
+
+  g.games.reset();
+  g.start(server->port());
+  ASSERT_TRUE(g.signIn());
+  EXPECT_EQ(g.games->playerDisplayName(), "Mira K");
+  EXPECT_EQ(g.namesAsked, 1);
+
+  g.games->signOut();
+  std::optional<std::string> why = rename("Mira L");
+  ASSERT_TRUE(why);
+  EXPECT_FALSE(why->empty()) << "signed out";
+}
+
 TEST_F(GamesClientTest, EachOfTheGamesFourBoardsKeepsItsOwnScores) {
   const ServiceConfig ids;
   const std::string boards[] = {ids.leaderBoardId, ids.allLeaderBoardId, ids.allPointBoardId,

@@ -18,6 +18,7 @@ const eng::TypeInfo& TitleManager::Type() {
                                      .field("ghostBtn", &T::ghostBtn)
                                      .field("leftBtn", &T::leftBtn)
                                      .field("rightBtn", &T::rightBtn)
+                                     .field("nameTxt", &T::nameTxt)
                                      .field("exitPanel", &T::exitPanel)
                                      .field("shopPanel", &T::shopPanel)
                                      .field("bg", &T::bg)
@@ -41,6 +42,8 @@ const eng::TypeInfo& TitleManager::Type() {
                                      .message("setSound", &T::setSound)
                                      .message("setBgm", &T::setBgm)
                                      .message("setGhost", &T::setGhost)
+                                     .message("changeName", &T::changeName)
+                                     .message("setNameTxt", &T::setNameTxt)
                                      .message("setRight", &T::setRight)
                                      .message("setLeft", &T::setLeft)
                                      .message("reviewClick", &T::reviewClick)
@@ -189,6 +192,8 @@ void TitleManager::Start() {
 }
 
 void TitleManager::Update() {
+  // A sign-in or a new name shows in the open settings at once.
+  if (isSet) setNameTxt();
   if (!eng::world().input.GetKeyDown(eng::Key::Escape)) return;
   // A full-screen advert owns the back key, and once the app is being left there is no way back.
   if (eng::Find("Panel_FullAd") || leaving_) return;
@@ -263,7 +268,20 @@ void TitleManager::closeSettingClick() {
 
 void TitleManager::openSetting() {
   isSet = true;
+  setNameTxt();
   show(settingPanel);
+}
+
+void TitleManager::changeName() {
+  playSnd("snd_rot", 0.5f);
+  if (gamesOffered()) askHub("changeDisplayName");
+}
+
+void TitleManager::setNameTxt() {
+  AdMobManager* h = hub();
+  std::string name = h && h->games() && h->connectCheck() ? h->games()->playerDisplayName() : "";
+  if (name.empty()) name = "NOT SIGNED IN";
+  if (nameTxt && nameTxt->text != name) nameTxt->text = name;
 }
 
 void TitleManager::closeSetting() {

@@ -15,6 +15,8 @@ class TitleManager : public eng::ComponentT<TitleManager> {
   eng::Ref<eng::UISprite> ghostBtn;
   eng::Ref<eng::UISprite> leftBtn;
   eng::Ref<eng::UISprite> rightBtn;
+  // The settings' name row: the display name on the boards and in battles, and its CHANGE button.
+  eng::Ref<eng::UILabel> nameTxt;
   eng::Ref<eng::GameObject> exitPanel;
   eng::Ref<eng::GameObject> shopPanel;  // the shop's template
   eng::Ref<eng::GameObject> bg;
@@ -47,6 +49,7 @@ class TitleManager : public eng::ComponentT<TitleManager> {
   void setGhost();
   void setRight();
   void setLeft();
+  void changeName();
   void reviewClick();
   void moreGame();
   void CreateNewSnapshot();
@@ -84,6 +87,7 @@ class TitleManager : public eng::ComponentT<TitleManager> {
   void setBgmBtn();
   void setGhostBtn();
   void setHandBtn();
+  void setNameTxt();
 
  private:
   void clickThen(const char* method);

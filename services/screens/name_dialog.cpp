@@ -70,7 +70,8 @@ std::vector<char32_t> chars(const std::string& s) {
 
 }  // namespace
 
-NameDialog* NameDialog::open(std::function<void(std::optional<std::string>)> answer) {
+NameDialog* NameDialog::open(std::function<void(std::optional<std::string>)> answer,
+                             const std::string& name) {
   closeAll();
   eng::World& w = eng::world();
   eng::GameObject* o = w.CreateObject("NameDialog");
@@ -97,6 +98,7 @@ NameDialog* NameDialog::open(std::function<void(std::optional<std::string>)> ans
   button(o, "cancelBtn", "btn_cancel", -130, -90, "CANCEL");
   button(o, "okBtn", "btn_ok", 130, -90, "OK");
   d->answer_ = std::move(answer);
+  d->text = name;
   d->showField();
   w.input.addOverlay();
   eng::Log("name dialog: open");

@@ -22,9 +22,11 @@ class NameDialog : public eng::ComponentT<NameDialog> {
   float caretTime = 0;
   float openTime = 0;
 
-  // Opens the dialog in the current scene; `answer` gets the name, or none when the player
-  // cancelled (or the scene went away). An open dialog is replaced, its question answered none.
-  static NameDialog* open(std::function<void(std::optional<std::string>)> answer);
+  // Opens the dialog in the current scene, the field holding `name` (the present one, for a change);
+  // `answer` gets the name, or none when the player cancelled (or the scene went away). An open
+  // dialog is replaced, its question answered none.
+  static NameDialog* open(std::function<void(std::optional<std::string>)> answer,
+                          const std::string& name = "");
   // Closes every open dialog without an answer (the harness answered in its place).
   static void closeAll();
 

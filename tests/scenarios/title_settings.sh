@@ -104,4 +104,19 @@ click \"UI Root/resetPanel/panel/noBtn\"
 prefs
 get \"UI Root/resetPanel\".pos
 get TitleManager.isReset"
+# The name row: CHANGE signs in first when signed out, opens the name dialog with the present name,
+# and the new name goes to the games service, is said, and shows in the row.
+got=$(printf '%s\n' 'scene Title' 'click "UI Root/top/settingBtn"' 'until TitleManager.isSet true 30' \
+  "get $P/name/value\".label" "click $P/name/changeBtn\"" 'frames 1' 'signin ok Ann' 'frames 2' \
+  'get NameDialog.text' "get $P/name/value\".label" 'key tap Backspace' 'frames 1' 'key tap Backspace' 'frames 1' \
+  'key tap Backspace' 'frames 1' 'text "Bea Ko"' 'frames 1' 'events' 'click NameDialog/okBtn' 'frames 2' \
+  "get $P/name/value\".label" 'get Toast.text' 'events' 'click "UI Root/top/settingBtn"' "click $P/name/changeBtn\"" \
+  'frames 1' 'click NameDialog/cancelBtn' 'frames 2' 'events' "get $P/name/value\".label" |
+  "$QUARROW" --headless 2>/dev/null | python3 -c '
+import sys, json
+lines = [json.loads(l) for l in sys.stdin]
+calls = lambda evs: [[e["service"]] + e.get("args", []) for e in evs if e.get("service") in ("login", "changeDisplayName")]
+print(json.dumps(lines[:3] + [calls(lines[3])] + lines[4:6] + [calls(lines[6])] + [calls(lines[7])] + lines[8:]))')
+want='["NOT SIGNED IN", "Ann", "Ann", [["login"]], "Bea Ko", "YOUR NAME IS NOW Bea Ko", [["changeDisplayName", "Bea Ko"]], [], "Bea Ko"]'
+[ "$got" = "$want" ] || { echo "FAIL the name row"; diff <(echo "$want") <(echo "$got"); fails=$((fails + 1)); }
 finish
