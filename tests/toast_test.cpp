@@ -148,8 +148,9 @@ TEST_F(ToastTest, AnAddressBreaksBetweenItsParts) {
       std::string joined;
       for (size_t i = 1; i < lines.size(); ++i) {
         joined += lines[i];
-        if (i + 1 < lines.size())
+        if (i + 1 < lines.size()) {
           EXPECT_NE(std::string("/?&=.-_#").find(lines[i].back()), std::string::npos) << lines[i];
+        }
       }
       EXPECT_EQ(joined, url);
     }

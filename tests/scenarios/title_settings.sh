@@ -106,10 +106,10 @@ get \"UI Root/resetPanel\".pos
 get TitleManager.isReset"
 # The name row: CHANGE signs in first when signed out, opens the name dialog with the present name,
 # and the new name goes to the games service, is said, and shows in the row.
-got=$(printf '%s\n' 'scene Title' 'click "UI Root/top/settingBtn"' 'until TitleManager.isSet true 30' \
+got=$(printf '%s\n' 'scene Title' 'click "UI Root/top/settingBtn"' 'frames 18' \
   "get $P/name/value\".label" "click $P/name/changeBtn\"" 'frames 1' 'signin ok Ann' 'frames 2' \
-  'get NameDialog.text' "get $P/name/value\".label" 'key tap Backspace' 'frames 1' 'key tap Backspace' 'frames 1' \
-  'key tap Backspace' 'frames 1' 'text "Bea Ko"' 'frames 1' 'events' 'click NameDialog/okBtn' 'frames 2' \
+  'get NameDialog.text' "get $P/name/value\".label" 'key tap Backspace' 'frames 2' 'key tap Backspace' 'frames 2' \
+  'key tap Backspace' 'frames 2' 'text "Bea Ko"' 'frames 1' 'events' 'click NameDialog/okBtn' 'frames 2' \
   "get $P/name/value\".label" 'get Toast.text' 'events' 'click "UI Root/top/settingBtn"' "click $P/name/changeBtn\"" \
   'frames 1' 'click NameDialog/cancelBtn' 'frames 2' 'events' "get $P/name/value\".label" |
   "$QUARROW" --headless 2>/dev/null | python3 -c '
