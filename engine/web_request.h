@@ -20,6 +20,18 @@ struct WebLimits {
   double timeoutSeconds = 10;    // the whole request, connection included
   size_t maxBytes = 256 * 1024;  // a longer body is a failure, not a truncated text
   int maxRedirects = 3;
+  // When not empty, the address's host must be one of these (no redirects are followed then).
+  std::vector<std::string> onlyHosts;
+  // False: a connection that reaches a loopback or private address is refused.
+  bool privateAddresses = true;
+
+  static WebLimits of(double seconds, size_t bytes, int redirects) {
+    WebLimits l;
+    l.timeoutSeconds = seconds;
+    l.maxBytes = bytes;
+    l.maxRedirects = redirects;
+    return l;
+  }
 };
 
 struct WebAnswer {

@@ -68,6 +68,8 @@ class GamesService {
   virtual bool isAuthenticated() const = 0;
   // The signed-in player's picture address; empty when signed out or there is none.
   virtual std::string localPlayerImageUrl() const { return {}; }
+  // The host (a name or a number) of the games server this service talks to; empty for none.
+  virtual std::string serverHost() const { return {}; }
   virtual void authenticate(const ServiceCall& c, std::function<void(bool ok)> done) = 0;
   // From now on the game shows the service's pop-ups (an achievement unlocked) at the top.
   virtual void showPopupsAtTop(const ServiceCall& c) = 0;

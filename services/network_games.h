@@ -72,6 +72,7 @@ class NetworkGames : public GamesService {
   std::string answerSignIn(bool ok, const std::string& name);
 
   bool connected() const { return conn_ && conn_->connected(); }
+  std::string serverHost() const override { return conn_ ? conn_->options().host : ""; }
   // The server is the game's own, inside this process.
   bool embedded() const { return embedded_ != nullptr; }
   int64_t playerId() const { return playerId_; }

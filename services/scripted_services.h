@@ -20,6 +20,7 @@ class ScriptedGames : public GamesService {
   void configure(const ServiceCall& c) override { recordServiceCall(c); }
   bool isAuthenticated() const override { return authenticated; }
   std::string localPlayerImageUrl() const override { return authenticated ? playerImageUrl : ""; }
+  std::string serverHost() const override { return server; }
   void authenticate(const ServiceCall& c, std::function<void(bool)> done) override;
   void showPopupsAtTop(const ServiceCall& c) override { recordServiceCall(c); }
   void postScore(const ServiceCall& c, const std::string& boardId, int64_t value) override;
@@ -62,6 +63,7 @@ class ScriptedGames : public GamesService {
   bool authenticated = false;
   std::string playerName = "Player";
   std::string playerImageUrl;
+  std::string server;  // the games server it stands in for (none unless a test names one)
   // Steps to unlock each incremental achievement, by id; an id not here is one-shot.
   std::map<std::string, int> incrementTotals;
   // Whether the service answers at all (a test may make it fail every request).

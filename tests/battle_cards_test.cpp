@@ -10,6 +10,7 @@
 
 #include "engine/ui/picture_store.h"
 #include "modes/battle/panel_rank.h"
+#include "modes/battle/picture_hosts.h"
 #include "modes/battle/rank_list.h"
 #include "support/battle_game.h"
 #include "support/stage_server.h"
@@ -40,6 +41,13 @@ struct Cards : Game {
     std::filesystem::create_directories(dir);
     std::ofstream(dir / "face.png", std::ios::binary) << kPng;
     std::ofstream(dir / "face.txt") << "not a picture";
+  }
+  // The games server this run stands in for; pictures come from its host only, as no settings add any.
+  std::string gamesHost = "127.0.0.1";
+  void SetUp() override {
+    Game::SetUp();
+    setSettingsPictureHosts({});
+    dynamic_cast<ScriptedGames*>(AdMobManager::Instance()->games())->server = gamesHost;
   }
   void TearDown() override {
     Game::TearDown();
@@ -75,6 +83,68 @@ TEST_F(Cards, TheOpponentsPictureIsFetchedAndAFailedFetchKeepsThePlaceholder) {
     }
     EXPECT_EQ(textureOf("UI Root/connectPanel/guestObj/guestTexture").rfind("mem:", 0) == 0, c.shown);
   }
+}
+
+// A card's picture address is the opponent's to choose: the game fetches only from the games server's
+// host (and the settings file's hosts), never through a redirect, and never from this machine or a
+// private network unless the games server is there.
+TEST_F(Cards, APictureComesOnlyFromAnAllowedHost) {
+  support::StageServer server(dir.string());
+  ASSERT_GT(server.port(), 0);
+  const std::string port = std::to_string(server.port());
+  struct Case {
+    const char* name;
+    std::string gamesHost;
+    std::vector<std::string> settingsHosts;
+    std::string avatar;
+    bool shown;
+  } cases[] = {
+      {"from the games server's host", "127.0.0.1", {}, server.url("/face.png"), true},
+      {"another name of this machine", "127.0.0.1", {}, "http://localhost:" + port + "/face.png", false},
+      {"a host hidden behind a user name",
+       "127.0.0.1",
+       {},
+       "http://127.0.0.1@evil.example:" + port + "/face.png",
+       false},
+      {"through a redirect", "127.0.0.1", {}, server.url("/hop/1/face.png"), false},
+      {"this machine, listed, but the games server is elsewhere",
+       "games.example",
+       {"127.0.0.1"},
+       server.url("/face.png"),
+       false},
+      {"a listed name that leads to this machine",
+       "games.example",
+       {"localhost"},
+       "http://localhost:" + port + "/face.png",
+       false},
+      {"no games server", "", {}, server.url("/face.png"), false},
+      {"a host of the settings file, beside a games server here",
+       "127.0.0.2",
+       {"localhost"},
+       "http://localhost:" + port + "/face.png",
+       true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    gamesHost = c.gamesHost;
+    SetUp();
+    setSettingsPictureHosts(c.settingsHosts);
+    matchAndConnect();
+    receive("USER$Bob^" + c.avatar + "^3^jp^0^0^0");
+    settle();
+    EXPECT_EQ(textureOf("UI Root/guestObj/iconTexture").rfind("mem:", 0) == 0, c.shown);
+  }
+}
+
+TEST(PictureHosts, TheSettingsFileAddsBareHostNamesOnly) {
+  EXPECT_EQ(pictureHostsFrom(nlohmann::json::parse(R"({"pictureHosts": ["Img.Example.org", "10.0.0.7"]})")),
+            (std::vector<std::string>{"img.example.org", "10.0.0.7"}));
+  EXPECT_EQ(
+      pictureHostsFrom(nlohmann::json::parse(
+          R"({"pictureHosts": ["https://img.example.org/", "img.example.org:8080", "", 7, "a b", "[::1]"]})")),
+      std::vector<std::string>{});
+  EXPECT_EQ(pictureHostsFrom(nlohmann::json::parse(R"({"pictureHosts": "img.example.org"})")),
+            std::vector<std::string>{});
 }
 
 TEST_F(Cards, OnlyAPngOfASensibleSizeIsKept) {

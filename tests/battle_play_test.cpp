@@ -6,6 +6,7 @@
 #include <set>
 
 #include "effects/effect_script1.h"
+#include "modes/battle/attack_check.h"
 #include "modes/battle/match_message.h"
 #include "modes/battle/well_rows.h"
 #include "support/battle_game.h"
@@ -288,6 +289,114 @@ TEST_F(Play, TheOpponentsFirstPiecesBeforeTheOwnStartAreKeptStaleOnesWiped) {
   ASSERT_TRUE(bm->isStart);
   EXPECT_EQ(bm->g_grid[0][0], 0);
   EXPECT_EQ(mirrorLook(0, 9), 2);
+}
+
+// Lock reports an opponent's game could send: an O piece (two by two) with its lower left square at
+// row r, column c, and an upright I piece standing on row 0 of column c.
+std::string reportO(int r, int c) {
+  std::string t = "PARK$";
+  for (int dr = 0; dr < 2; ++dr)
+    for (int dc = 0; dc < 2; ++dc) t += std::to_string(r + dr) + "," + std::to_string(c + dc) + ",3|";
+  return t;
+}
+const std::string kReportI = "PARK$0,10,7|1,10,7|2,10,7|3,10,7|";
+// O pieces over the columns [from, to) of rows r and r + 1.
+std::vector<std::string> reportsO(int r, int from, int to) {
+  std::vector<std::string> out;
+  for (int c = from; c + 1 < to; c += 2) out.push_back(reportO(r, c));
+  return out;
+}
+std::vector<std::string> operator+(std::vector<std::string> a, const std::vector<std::string>& b) {
+  a.insert(a.end(), b.begin(), b.end());
+  return a;
+}
+
+// The opponent's attacks as they come through the room, each lot of bombs landing as a bomb row
+// this game reports. An attack no lock could send is ignored with a log line: more than three bombs,
+// a second lot before the next lock report, and (while every report has looked like a real lock, so
+// the mirror is the opponent's well) bombs whose report then cleared fewer rows than they need, after
+// which that round's bombs count no more. Real play, two rows cleared for each lot, is let through.
+TEST_F(Play, AttacksThatCouldNotHaveHappenedAreIgnored) {
+  const std::vector<std::string> twoRowsReady = reportsO(0, 0, 10);  // rows 0 and 1 but column 10
+  const std::vector<std::string> fourRowsReady = twoRowsReady + reportsO(2, 0, 10);
+  struct Case {
+    const char* name;
+    std::vector<std::string> texts;
+    int bombRows;  // that land here
+    bool ignoredSome;
+  };
+  const Case cases[] = {
+      {"forty bombs of four at once", std::vector<std::string>(40, "BOOM$4"), 0, true},
+      {"forty of three before one lock report", std::vector<std::string>(40, "BOOM$3"), 3, true},
+      {"three bombs, then a lock that clears two rows: the lot stops",
+       twoRowsReady + std::vector<std::string>{"BOOM$3", kReportI, "BOOM$1", reportO(2, 0), "BOOM$1"}, 1,
+       true},
+      {"a lock that clears nothing after each bomb",
+       fourRowsReady + std::vector<std::string>{"BOOM$1", reportO(4, 0), "BOOM$1", reportO(4, 2), "BOOM$1"},
+       1, true},
+      {"one lot before each lock that clears two rows",
+       twoRowsReady + std::vector<std::string>{"BOOM$1", kReportI} + reportsO(0, 0, 8) +
+           std::vector<std::string>{"BOOM$1", reportO(0, 8)},
+       2, false},
+      {"four rows at once", fourRowsReady + std::vector<std::string>{"BOOM$3", kReportI}, 3, false},
+      // A report that is no lock of one piece (squares apart): the mirror may no longer be the
+      // opponent's well, so what the next reports clear is not held against the bombs.
+      {"a damaged report is still a report, and leaves the rows unjudged",
+       {"BOOM$1", "PARK$9,9", "BOOM$1", reportO(0, 0), "BOOM$1"},
+       3,
+       false},
+      {"after a report that is no lock, only the counts",
+       {"PARK$0,0,3|0,5,3|", "BOOM$2", reportO(0, 7), "BOOM$2", "BOOM$2", reportO(2, 7), "BOOM$1"},
+       5,
+       true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    SetUp();
+    startRound();
+    holdGravity();
+    w->takeEvents();
+    for (const std::string& t : c.texts) receive(t);
+    until([&] { return bombsInFlight().empty(); });
+    frames(F(1));
+    int rows = 0;
+    bool ignored = false;
+    for (auto& e : w->takeEvents()) {
+      if (e.contains("room_send") && e["room_send"].get<std::string>().rfind("ATTACK$", 0) == 0) ++rows;
+      if (e.contains("log") && e["log"].get<std::string>().find("BOOM$ ignored") != std::string::npos)
+        ignored = true;
+    }
+    EXPECT_EQ(rows, c.bombRows);
+    EXPECT_EQ(ignored, c.ignoredSome);
+    EXPECT_FALSE(bm->gameEnd);
+  }
+}
+
+// What a lock report looks like: the squares of one piece (four, or fewer when some stood above the
+// top), joined side to side, on free cells, one of them on the floor or on a filled cell.
+TEST(AttackCheck, ALockReportIsOnePieceAtRest) {
+  IntGrid well(19, std::vector<int>(11, 0));
+  well[0][4] = well[0][5] = 1;  // two filled cells at the bottom
+  struct Case {
+    const char* name;
+    std::vector<match::Square> squares;
+    bool lock;
+  };
+  const Case cases[] = {
+      {"an upright I on the floor", {{0, 0, 7}, {1, 0, 7}, {2, 0, 7}, {3, 0, 7}}, true},
+      {"an O on the filled cells", {{1, 4, 1}, {1, 5, 1}, {2, 4, 1}, {2, 5, 1}}, true},
+      {"a T whose stem rests", {{1, 5, 2}, {2, 4, 2}, {2, 5, 2}, {2, 6, 2}}, true},
+      {"the two squares left of a piece at the top", {{18, 3, 4}, {18, 4, 4}}, false},
+      {"two squares left of a piece, resting", {{1, 4, 4}, {1, 5, 4}}, true},
+      {"an O in the air", {{5, 0, 1}, {5, 1, 1}, {6, 0, 1}, {6, 1, 1}}, false},
+      {"an O resting only on itself", {{3, 4, 1}, {3, 5, 1}, {4, 4, 1}, {4, 5, 1}}, false},
+      {"a square on a filled cell", {{0, 3, 1}, {0, 4, 1}, {1, 3, 1}, {1, 4, 1}}, false},
+      {"two pairs apart", {{0, 0, 1}, {0, 1, 1}, {0, 7, 1}, {0, 8, 1}}, false},
+      {"one square twice", {{0, 0, 1}, {0, 0, 1}, {0, 1, 1}, {0, 2, 1}}, false},
+      {"five squares", {{0, 0, 1}, {0, 1, 1}, {0, 2, 1}, {0, 3, 1}, {1, 0, 1}}, false},
+      {"no squares", {}, false},
+  };
+  for (const Case& c : cases) EXPECT_EQ(attackcheck::looksLikeALock(well, c.squares), c.lock) << c.name;
 }
 
 }  // namespace

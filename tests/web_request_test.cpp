@@ -7,6 +7,7 @@
 #include <fstream>
 
 #include "engine/type_builder.h"
+#include "engine/web_address.h"
 #include "engine/world.h"
 #include "platform/web/curl_transport.h"
 #include "tests/support/stage_server.h"
@@ -36,7 +37,7 @@ struct WebRequestTest : ::testing::Test {
   std::unique_ptr<support::StageServer> server;
   std::unique_ptr<eng::World> w;
   Fetcher* f = nullptr;
-  eng::WebLimits limits{1.0, 64 * 1024, 3};
+  eng::WebLimits limits = eng::WebLimits::of(1.0, 64 * 1024, 3);
 
   void SetUp() override {
     root = fs::temp_directory_path() / ("quarrow-web-" + std::to_string(::getpid()));
@@ -131,6 +132,17 @@ TEST_F(WebRequestTest, StoppingTheRoutineCancelsItsRequest) {
   w->step();
   EXPECT_FALSE(f->answer);
   EXPECT_EQ(w->web.inFlight(), 0u);
+}
+
+TEST(WebRequestLimits, PrivateAddressesAreTheMachineAndItsNetworksOnly) {
+  for (const char* ip : {"127.0.0.1", "127.8.9.10", "10.1.2.3", "172.16.0.1", "172.31.255.255", "192.168.1.1",
+                         "169.254.0.5", "100.64.0.1", "0.0.0.0", "::1", "::", "[::1]", "fe80::1", "fd12::3",
+                         "::ffff:127.0.0.1", "::ffff:10.0.0.1"})
+    EXPECT_TRUE(eng::isPrivateAddress(ip)) << ip;
+  for (const char* ip :
+       {"8.8.8.8", "172.15.0.1", "172.32.0.1", "192.169.0.1", "100.128.0.1", "11.0.0.1", "2001:db8::1",
+        "::ffff:8.8.8.8", "localhost", "games.example", "", "127.0.0.1.nip.io"})
+    EXPECT_FALSE(eng::isPrivateAddress(ip)) << ip;
 }
 
 TEST(WebRequestLimits, WithoutATransportEveryRequestFailsAtTheNextFrame) {

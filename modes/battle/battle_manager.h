@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "core/play_core.h"
+#include "modes/battle/attack_check.h"
 #include "modes/battle/match_message.h"
 
 class RTMManager;
@@ -154,6 +155,8 @@ class BattleManager : public eng::ComponentT<BattleManager, PlayCore> {
   eng::RoutineId lockRoutine_;
   bool signedIn_ = false;  // as the hub last said
   std::vector<eng::RoutineId> attackRoutines_;
+  // Whether the opponent's attacks could have happened, from its bomb messages and lock reports.
+  attackcheck::AttackCheck attackCheck_;
   // The opponent's messages of a round that has begun on its side but not yet here; they are applied
   // after the own round start has wiped the mirror.
   bool guestRoundAhead_ = false;

@@ -73,6 +73,10 @@ void BattleManager::receiveBoom(const std::string& str) {
     eng::Log("BOOM$ refused: " + n.error);
     return;
   }
+  if (std::string why = attackCheck_.boom(*n); !why.empty()) {
+    eng::Log("BOOM$ ignored: " + why);
+    return;
+  }
   attackRoutines_.push_back(StartCoroutine(attackUp(*n)));
 }
 

@@ -11,10 +11,22 @@ void BattleManager::receiveParkBlock(const std::string& r_data) {
   match::Parsed<std::vector<match::Square>> squares = match::readSquares(r_data, h, w);
   if (!squares) {
     eng::Log("PARK$ refused: " + squares.error);
+    // Still a lock report (the server counted it so), but the mirror has now missed a piece.
+    if (std::string note = attackCheck_.reportSeen(false); !note.empty()) eng::Log("PARK$: " + note);
+    attackCheck_.reportCleared(0);
     return;
   }
+  if (std::string note = attackCheck_.reportSeen(attackcheck::looksLikeALock(g_grid, *squares));
+      !note.empty())
+    eng::Log("PARK$: " + note);
   for (const match::Square& s : *squares) wellrows::setCell(g_grid, g_blocks, s.row, s.col, s.colour);
-  wellrows::removeFullRows(g_grid, g_blocks);
+  if (std::string note = attackCheck_.reportCleared(wellrows::removeFullRows(g_grid, g_blocks));
+      !note.empty()) {
+    eng::Log(note);
+    // The lot it did not earn stops; a bomb already on its way still lands.
+    for (eng::RoutineId id : attackRoutines_) StopCoroutine(id);
+    attackRoutines_.clear();
+  }
   if (keepWells) mirrorWells.push_back(mirrorText());
 }
 

@@ -62,6 +62,7 @@ void BattleManager::gameReset() {
   attackRoutines_.clear();
   locking_ = replayAfterLock_ = false;
   deferredRows_ = 0;
+  attackCheck_.reset();
   for (int r = 0; r < h; ++r)
     for (int c = 0; c < w; ++c) {
       clearCell(r, c);

@@ -1,7 +1,7 @@
 #pragma once
-// Player pictures: fetched over http(s) into a picture widget. Only a PNG of a sensible size is
-// shown; any failure (a bad address, no answer, too large, not a picture) leaves the widget as it was,
-// so the placeholder stays.
+// Player pictures: fetched over http(s) into a picture widget, only from the hosts picture_hosts.h
+// allows and with no redirect. Only a PNG of a sensible size is shown; any failure (a bad address, no answer,
+// too large, not a picture) leaves the widget as it was, so the placeholder stays.
 #include <string>
 
 #include "engine/routine.h"

@@ -14,7 +14,7 @@ struct LevelServerConfig {
   std::string address = "https://levels.quillfen.com/";
   bool fetchStages = false;
   // A stage text is about a kilobyte; a few seconds and a few redirects are plenty.
-  eng::WebLimits limits{10, 64 * 1024, 3};
+  eng::WebLimits limits = eng::WebLimits::of(10, 64 * 1024, 3);
 
   // The base address of the stage texts, ending in "QUARROW2/".
   std::string dataURL() const;

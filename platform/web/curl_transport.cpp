@@ -2,6 +2,11 @@
 
 #include <curl/curl.h>
 
+#include <algorithm>
+#include <cctype>
+
+#include "engine/web_address.h"
+
 namespace platform {
 namespace {
 
@@ -10,6 +15,7 @@ struct Transfer {
   size_t maxBytes = 0;
   bool tooLarge = false;
   const std::atomic<bool>* cancel = nullptr;
+  std::string privateRefused;  // the address a connection reached that it may not
 };
 
 size_t onData(char* data, size_t size, size_t count, void* user) {
@@ -25,6 +31,32 @@ size_t onData(char* data, size_t size, size_t count, void* user) {
 
 int onProgress(void* user, curl_off_t, curl_off_t, curl_off_t, curl_off_t) {
   return static_cast<Transfer*>(user)->cancel->load() ? 1 : 0;
+}
+
+// Called once connected, before anything is sent: the address the name led to is checked here, so
+// that a name that resolves to this machine or a private network is refused as the number would be.
+int onConnected(void* user, char* remoteIp, char*, int, int) {
+  auto* t = static_cast<Transfer*>(user);
+  if (!eng::isPrivateAddress(remoteIp)) return CURL_PREREQFUNC_OK;
+  t->privateRefused = remoteIp;
+  return CURL_PREREQFUNC_ABORT;
+}
+
+// The host of `url` as libcurl reads it (lower-cased), or empty.
+std::string hostOf(const std::string& url) {
+  CURLU* u = curl_url();
+  if (!u) return "";
+  std::string host;
+  char* part = nullptr;
+  if (curl_url_set(u, CURLUPART_URL, url.c_str(), 0) == CURLUE_OK &&
+      curl_url_get(u, CURLUPART_HOST, &part, 0) == CURLUE_OK && part) {
+    host = part;
+    curl_free(part);
+  }
+  curl_url_cleanup(u);
+  for (char& ch : host) ch = static_cast<char>(std::tolower(static_cast<unsigned char>(ch)));
+  if (host.size() > 2 && host.front() == '[' && host.back() == ']') host = host.substr(1, host.size() - 2);
+  return host;
 }
 
 }  // namespace
@@ -44,6 +76,14 @@ eng::WebAnswer CurlTransport::fetch(const std::string& url, const eng::WebLimits
     a.error = "the web library did not start";
     return a;
   }
+  if (!limits.onlyHosts.empty()) {
+    std::string host = hostOf(url);
+    if (std::find(limits.onlyHosts.begin(), limits.onlyHosts.end(), host) == limits.onlyHosts.end()) {
+      a.error =
+          "the host " + (host.empty() ? std::string("(none)") : host) + " is not one this request may use";
+      return a;
+    }
+  }
   CURL* c = curl_easy_init();
   if (!c) {
     a.error = "the web library could not start a request";
@@ -57,7 +97,11 @@ eng::WebAnswer CurlTransport::fetch(const std::string& url, const eng::WebLimits
   curl_easy_setopt(c, CURLOPT_URL, url.c_str());
   curl_easy_setopt(c, CURLOPT_PROTOCOLS_STR, "http,https");
   curl_easy_setopt(c, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
-  curl_easy_setopt(c, CURLOPT_FOLLOWLOCATION, limits.maxRedirects > 0 ? 1L : 0L);
+  curl_easy_setopt(c, CURLOPT_FOLLOWLOCATION, limits.maxRedirects > 0 && limits.onlyHosts.empty() ? 1L : 0L);
+  if (!limits.privateAddresses) {
+    curl_easy_setopt(c, CURLOPT_PREREQFUNCTION, onConnected);
+    curl_easy_setopt(c, CURLOPT_PREREQDATA, &t);
+  }
   curl_easy_setopt(c, CURLOPT_MAXREDIRS, static_cast<long>(limits.maxRedirects));
   curl_easy_setopt(c, CURLOPT_TIMEOUT_MS, timeoutMs > 0 ? timeoutMs : 1L);
   curl_easy_setopt(c, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(limits.maxBytes));
@@ -74,7 +118,9 @@ eng::WebAnswer CurlTransport::fetch(const std::string& url, const eng::WebLimits
   curl_easy_getinfo(c, CURLINFO_RESPONSE_CODE, &a.status);
   curl_easy_cleanup(c);
 
-  if (t.tooLarge || rc == CURLE_FILESIZE_EXCEEDED)
+  if (!t.privateRefused.empty())
+    a.error = "the address " + t.privateRefused + " is this machine or a private network";
+  else if (t.tooLarge || rc == CURLE_FILESIZE_EXCEEDED)
     a.error = "the answer is larger than " + std::to_string(limits.maxBytes) + " bytes";
   else if (rc == CURLE_ABORTED_BY_CALLBACK)
     a.error = "cancelled";

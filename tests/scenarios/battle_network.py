@@ -2,44 +2,17 @@
 from the battle menu, both cards shown, bombs both ways with each mirror equal to the other's well, a
 top-out won and lost with the records agreeing, a replay asked for by both, and an opponent whose game
 stops dead in the second round, which the one who stayed wins within five seconds."""
-import os
 import signal
-import subprocess
-import sys
-import tempfile
 import time
 
-from levelkit import QUARROW, Harness, check, finish
+from battlekit import Match, field, together
+from levelkit import check, finish
 
-work = tempfile.mkdtemp(prefix="quarrow-battle-net-")
-server = subprocess.Popen([os.path.join(os.path.dirname(QUARROW), "server", "quarrow-server"), "--listen",
-                           "127.0.0.1:0", "--data-dir", os.path.join(work, "server")],
-                          stdout=subprocess.PIPE, stderr=subprocess.DEVNULL, text=True)
-address = server.stdout.readline().strip().rsplit(" ", 1)[-1]
-B = "BattleManager"
+match = Match("quarrow-battle-net-")
 
 
 def game(name, seed):
-    h = Harness("--dev-keys", "--services", address, "--data-dir", os.path.join(work, name), seed=seed)
-    # A player who has played before: no saved-game chooser over the battle at the first sign-in.
-    h.do("pref loadGame 1", "scene Multi", "signin ok " + name, "set %s.keepWells true" % B)
-    return h
-
-
-def together(games, cond, seconds, step=6):
-    """Runs both games side by side at about real speed (the network is real) until cond() holds."""
-    end = time.monotonic() + seconds
-    while time.monotonic() < end:
-        for g in games:
-            g.do("frames %d" % step)
-        if cond():
-            return True
-        time.sleep(step / 60 / 4)
-    return False
-
-
-def field(g, name):
-    return g.get(B + "." + name)
+    return match.game(name, seed, "--dev-keys")
 
 
 def record(g):
@@ -117,10 +90,5 @@ try:
     check("home goes back to the battle menu", together((ada,), lambda: not field(ada, "isStart"), 3), True)
     ada.close()
 finally:
-    for g in (ada, bea):
-        if g.p.poll() is None:
-            g.p.kill()
-            g.p.wait()
-    server.terminate()
-    server.wait()
+    match.end()
 finish()

@@ -26,6 +26,13 @@ verify classic "$golden/replay_classic.qrpl" 0 \
 verify level "$golden/replay_level.qrpl" 0 'j["matches"] and j["mode"]=="level" and j["level"]>=1'
 verify "battle: both wells" "$golden/replay_battle.qrpl" 0 \
   'j["matches"] and j["mode"]=="battle" and len(j["mirror"])==19 and any(any(r) for r in j["mirror"])'
+# A round against quarrow-bot through the game's own server, recorded by a build that took every bomb
+# it was sent: each of the bot's bombs is still taken, and no report made the mirror doubtful.
+verify "battle against the bot" "$golden/replay_battle_bot.qrpl" 0 \
+  'j["matches"] and j["mode"]=="battle" and any(any(r) for r in j["mirror"])'
+doubts=$("$QUARROW" --headless --verbose --replay "$golden/replay_battle_bot.qrpl" --verify 2>&1 >/dev/null |
+  grep -c -E "BOOM\\$ ignored|not judged")
+[ "$doubts" = 0 ] || { echo "FAIL the bot's round: $doubts bombs ignored or reports doubted"; fails=$((fails + 1)); }
 
 # The same file twice gives the same line.
 a=$("$QUARROW" --headless --replay "$golden/replay_classic.qrpl" --verify 2>/dev/null)
