@@ -222,7 +222,7 @@ void PrefStore::changed() {
 
 void PrefStore::submit() {
   if (mode_ != Mode::Writing) return;
-  if (!writer_) writer_ = std::make_unique<PrefWriter>(path_, files_, opt_.durable);
+  if (!writer_) writer_ = std::make_unique<PrefWriter>(path_, files_, opt_.durable, opt_.writerThread);
   // Text that is not UTF-8 is written with replacement characters rather than not at all.
   writer_->submit(toJson().dump(-1, ' ', false, nlohmann::json::error_handler_t::replace), gen_);
 }

@@ -37,6 +37,7 @@ struct PrefOptions {
   std::vector<PrefKey> keys;       // keys not listed are kept as they are
   bool durable = true;             // each write waits for the disk (off only where a power cut is no concern)
   std::shared_ptr<FileOps> files;  // null: the real file system
+  bool writerThread = true;        // false: each write at once on the caller's thread (fuzzing)
 };
 
 class PrefStore {

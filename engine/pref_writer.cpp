@@ -8,9 +8,9 @@
 
 namespace eng {
 
-PrefWriter::PrefWriter(std::string path, std::shared_ptr<FileOps> files, bool durable)
-    : path_(std::move(path)), files_(std::move(files)), durable_(durable) {
-  thread_ = std::thread([this] { run(); });
+PrefWriter::PrefWriter(std::string path, std::shared_ptr<FileOps> files, bool durable, bool ownThread)
+    : path_(std::move(path)), files_(std::move(files)), durable_(durable), ownThread_(ownThread) {
+  if (ownThread_) thread_ = std::thread([this] { run(); });
 }
 
 PrefWriter::~PrefWriter() {
@@ -19,10 +19,17 @@ PrefWriter::~PrefWriter() {
     stop_ = true;
   }
   cv_.notify_all();
-  thread_.join();
+  if (thread_.joinable()) thread_.join();
 }
 
 void PrefWriter::submit(std::string text, uint64_t gen) {
+  if (!ownThread_) {
+    int error = 0;
+    bool ok = writeFile(text, error);
+    std::lock_guard<std::mutex> l(mu_);
+    results_.push_back({gen, ok, error});
+    return;
+  }
   {
     std::lock_guard<std::mutex> l(mu_);
     pending_ = std::move(text);

@@ -16,7 +16,9 @@ namespace eng {
 
 class PrefWriter {
  public:
-  PrefWriter(std::string path, std::shared_ptr<FileOps> files, bool durable);
+  // With `ownThread` false each text is written at once on the caller's thread (the fuzz targets,
+  // where a thread started and stopped per input costs more than the input).
+  PrefWriter(std::string path, std::shared_ptr<FileOps> files, bool durable, bool ownThread = true);
   // Finishes what was handed over.
   ~PrefWriter();
   PrefWriter(const PrefWriter&) = delete;
@@ -47,6 +49,7 @@ class PrefWriter {
   const std::string path_;
   const std::shared_ptr<FileOps> files_;
   const bool durable_;
+  const bool ownThread_;
   mutable std::mutex mu_;
   std::condition_variable cv_;
   std::string pending_;

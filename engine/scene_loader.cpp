@@ -1,6 +1,7 @@
 #include "engine/scene_loader.h"
 
 #include <fstream>
+#include <map>
 #include <sstream>
 
 #include "engine/field_codec.h"
@@ -262,7 +263,22 @@ bool loadObjectsJson(World& w, const json& doc, const std::string& fileName, boo
   return true;
 }
 
+namespace {
+
+std::map<std::string, json>* g_keptParses = nullptr;
+
+}  // namespace
+
+void keepParsedSceneFiles() {
+  if (!g_keptParses) g_keptParses = new std::map<std::string, json>();
+}
+
 bool loadObjectsFile(World& w, const std::string& path, bool templatesOnly, std::string& error) {
+  std::string fileName = path;
+  if (auto slash = path.find_last_of('/'); slash != std::string::npos) fileName = path.substr(slash + 1);
+  if (g_keptParses)
+    if (auto it = g_keptParses->find(path); it != g_keptParses->end())
+      return loadObjectsJson(w, it->second, fileName, templatesOnly, error);
   std::ifstream in(path);
   if (!in) {
     error = "scene file " + path + ": cannot be read";
@@ -275,8 +291,10 @@ bool loadObjectsFile(World& w, const std::string& path, bool templatesOnly, std:
     error = "scene file " + path + ": not valid JSON";
     return false;
   }
-  std::string fileName = path;
-  if (auto slash = path.find_last_of('/'); slash != std::string::npos) fileName = path.substr(slash + 1);
+  if (g_keptParses) {
+    const json& kept = (*g_keptParses)[path] = std::move(doc);
+    return loadObjectsJson(w, kept, fileName, templatesOnly, error);
+  }
   return loadObjectsJson(w, doc, fileName, templatesOnly, error);
 }
 

@@ -23,6 +23,9 @@ class World;
 // they survive scene changes (the built-in resources). On any fault nothing is created and `error`
 // names the file and the entry.
 bool loadObjectsFile(World& w, const std::string& path, bool templatesOnly, std::string& error);
+// From now on each scene file is read and parsed once and its parse kept for the process (the fuzz
+// targets, which load the same few scenes again and again; a file changed meanwhile is not seen).
+void keepParsedSceneFiles();
 bool loadObjectsJson(World& w, const nlohmann::json& doc, const std::string& fileName, bool templatesOnly,
                      std::string& error);
 

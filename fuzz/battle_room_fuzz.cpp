@@ -14,6 +14,7 @@
 #include <string_view>
 
 #include "engine/input.h"
+#include "engine/scene_loader.h"
 #include "engine/world.h"
 #include "fuzz/fuzz_env.h"
 #include "modes/battle/battle_manager.h"
@@ -36,6 +37,8 @@ eng::World& theWorld() {
   // One world for the run (making one reads every shared template).
   static std::unique_ptr<eng::World> w = [] {
     fuzzing::useOwnSettings();
+    // An input that went home loads the scene again; its file is parsed once.
+    eng::keepParsedSceneFiles();
     platform::WorldOptions o;
     o.recordEvents = true;  // the scripted services and room
     auto world = platform::makeGameWorld(o);

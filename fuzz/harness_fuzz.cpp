@@ -5,6 +5,7 @@
 #include <string>
 
 #include "app/harness.h"
+#include "engine/scene_loader.h"
 #include "fuzz/fuzz_env.h"
 #include "platform/game_world.h"
 #include "state/vars.h"
@@ -23,6 +24,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   // the script. A script that loads a scene leaves it for the next; the parser is what is read here.
   static std::unique_ptr<eng::World> w = [] {
     fuzzing::useOwnSettings();
+    // Most scripts load a scene; each file is parsed once.
+    eng::keepParsedSceneFiles();
     platform::WorldOptions o;
     o.recordEvents = true;  // memory-only preferences: no data folder
     return platform::makeGameWorld(o);

@@ -14,6 +14,7 @@
 #include <string>
 
 #include "engine/input.h"
+#include "engine/scene_loader.h"
 #include "engine/world.h"
 #include "fuzz/fuzz_env.h"
 #include "modes/arcade/acade_manager.h"
@@ -54,6 +55,8 @@ eng::World& worldIn(bool arcade) {
   static int scene = -1;
   if (!w) {
     fuzzing::useOwnSettings();
+    // A change of mode loads the other scene; its file is parsed once.
+    eng::keepParsedSceneFiles();
     platform::WorldOptions o;
     w = platform::makeGameWorld(o);
     // Nothing fetched: no request leaves the process, whatever the settings file says.

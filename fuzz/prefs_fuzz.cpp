@@ -20,6 +20,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   eng::PrefOptions o;
   o.keys = prefKeys();
   o.durable = false;
+  o.writerThread = false;
   w.prefs = std::make_unique<eng::PrefStore>(file, o);
   Vars::loadVars();
   // The same bytes as the clearLevel text itself.

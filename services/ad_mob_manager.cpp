@@ -230,8 +230,12 @@ void AdMobManager::Update() {
 }
 
 bool AdMobManager::inAGame() const {
+  if (gameSeen_ && !gameSeen_->destroyPending() && gameSeen_->activeInHierarchy()) return true;
   for (const char* name : kModeControllers)
-    if (eng::Find(name)) return true;
+    if (eng::GameObject* o = eng::Find(name)) {
+      gameSeen_ = o;
+      return true;
+    }
   return false;
 }
 

@@ -138,6 +138,9 @@ class AdMobManager : public Singleton<AdMobManager> {
   void offerSavedGame();
   // A mode controller is in the scene: a game is on.
   bool inAGame() const;
+  // The controller last found: while it is still there, no search of the scene (asked every frame
+  // while a saved-game offer waits for the game to end).
+  mutable eng::Ref<eng::GameObject> gameSeen_;
   void openBoard(const char* op, const std::string& boardId, const char* boardName);
   void showUnlocked(int index);
   // Stars of a pack by product id; 0 for an unknown id.
