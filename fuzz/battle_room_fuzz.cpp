@@ -50,24 +50,31 @@ eng::World& theWorld() {
   return *w;
 }
 
+// The scene's battle controller, if the scene is still the battle's: any frame may leave it (a home
+// button's delayed trip, a pause that sends the game home), so it is looked up after every step.
+BattleManager* battleIn(eng::World& w) {
+  eng::GameObject* bo = w.sceneName() == "Multi" ? w.Find("BattleManager") : nullptr;
+  return bo ? bo->GetComponent<BattleManager>() : nullptr;
+}
+
 // The battle at its menu, as the player finds it after a match: the scene loaded once (again only
 // when an input went home), and otherwise sent back to the menu the way the pause panel's menu
 // button does, which gives up the round, leaves the room and resets the opponent.
 BattleManager* battleAtMenu(eng::World& w) {
   auto* room =
       dynamic_cast<ScriptedRoom*>(AdMobManager::Instance() ? AdMobManager::Instance()->rooms() : nullptr);
-  eng::GameObject* bo = w.sceneName() == "Multi" ? w.Find("BattleManager") : nullptr;
-  BattleManager* bm = bo ? bo->GetComponent<BattleManager>() : nullptr;
+  BattleManager* bm = battleIn(w);
   if (bm) {
     bm->homeClick3();
     w.step();
-  } else {
+    bm = battleIn(w);
+  }
+  if (!bm) {
     // A room of the input before is left as the scene is.
     if (room && room->inRoom) room->leaveRoom(ServiceCall{"leaveRoom"});
     if (!w.loadSceneNow("Multi")) __builtin_trap();
     w.step();
-    bo = w.Find("BattleManager");
-    bm = bo ? bo->GetComponent<BattleManager>() : nullptr;
+    bm = battleIn(w);
   }
   w.takeEvents();
   return bm;
@@ -133,8 +140,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
       case 'p':
         bm->OnApplicationPause(true);
         w->step();
-        bm->OnApplicationPause(false);
-        w->step();
+        if ((bm = battleIn(*w))) {
+          bm->OnApplicationPause(false);
+          w->step();
+        }
         break;
       case 'h':
         bm->homeClick();
@@ -146,7 +155,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     }
     w->takeEvents();
     // Home leaves the scene; the rest of the input has nothing to talk to.
-    if (!w->Find("BattleManager")) break;
+    if (!(bm = battleIn(*w))) break;
   }
   w->takeEvents();
   return 0;
