@@ -52,7 +52,6 @@ void parseEveryWay(const std::string& text) {
 // level's load, the arcade's first stage), which resets the well and the round.
 eng::World& worldIn(bool arcade) {
   static std::unique_ptr<eng::World> w;
-  static int scene = -1;
   if (!w) {
     fuzzing::useOwnSettings();
     // A change of mode loads the other scene; its file is parsed once.
@@ -63,13 +62,15 @@ eng::World& worldIn(bool arcade) {
     w->webTransport.reset();
   }
   eng::setWorld(w.get());
-  if (scene != arcade) {
+  // The mode's scene, loaded again when the input before was of the other mode or its play left the
+  // scene (a level cleared or lost goes on to another screen).
+  const char* scene = arcade ? "Arcade2" : "Level2";
+  if (w->sceneName() != scene || !w->Find(arcade ? "AcadeManager" : "LevelManager")) {
     w->resourceFiles["map/Arcade/1"] = textFile();
     w->resourceFiles["map/LEVEL/1"] = textFile();
     Vars::selectLevel = 1;
-    if (!w->loadSceneNow(arcade ? "Arcade2" : "Level2")) __builtin_trap();
+    if (!w->loadSceneNow(scene)) __builtin_trap();
     w->step();
-    scene = arcade;
   }
   return *w;
 }
