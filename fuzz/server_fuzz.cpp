@@ -55,8 +55,20 @@ int connectTo(uint16_t port) {
   a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
   int fd = socket(AF_INET, SOCK_STREAM, 0);
   // Loopback completes the handshake in the kernel (the listening socket's backlog) before the
-  // server's next turn accepts it; from then on the socket never blocks.
-  if (fd < 0 || connect(fd, reinterpret_cast<sockaddr*>(&a), sizeof a) != 0) {
+  // server's next turn accepts it; from then on the socket never blocks. libFuzzer's time-out alarm
+  // may interrupt the call, and the handshake then goes on by itself: its outcome is waited for.
+  int rc = fd < 0 ? -1 : connect(fd, reinterpret_cast<sockaddr*>(&a), sizeof a);
+  if (rc != 0 && fd >= 0 && errno == EINTR) {
+    pollfd p{fd, POLLOUT, 0};
+    while (poll(&p, 1, -1) < 0 && errno == EINTR) {
+    }
+    int err = 0;
+    socklen_t len = sizeof err;
+    getsockopt(fd, SOL_SOCKET, SO_ERROR, &err, &len);
+    rc = err == 0 ? 0 : -1;
+    errno = err;
+  }
+  if (rc != 0) {
     std::fprintf(stderr, "server_fuzz: cannot connect: %s\n", std::strerror(errno));
     __builtin_trap();
   }
