@@ -70,6 +70,10 @@ const std::vector<levelgen::LevelSpec>& levels() {
 }
 
 TEST(LevelPack, CommittedFilesAreWhatTheDesignMakes) {
+#if defined(__SANITIZE_ADDRESS__)
+  // The whole design runs for many minutes under the sanitizer; the release suite checks it.
+  GTEST_SKIP() << "the whole design is checked by the release build";
+#endif
   auto made = levelgen::packFiles();
   ASSERT_EQ(made.size(), 1430u);
   std::set<std::string> expected;
@@ -263,6 +267,10 @@ TEST(LevelPack, LayoutsHardlyComeBack) {
 // A picture is drawn in a look that stands out from its ground, and its outline carries no
 // chains (a chain's bands over the edge blur the shape).
 TEST(LevelPack, PicturesStandOutFromTheirGround) {
+#if defined(__SANITIZE_ADDRESS__)
+  // The whole design runs for many minutes under the sanitizer; the release suite checks it.
+  GTEST_SKIP() << "the whole design is checked by the release build";
+#endif
   int pictures = 0;
   for (const levelgen::LevelSpec& s : levelgen::designLevels()) {
     if (!s.figureLook) continue;
