@@ -1,8 +1,8 @@
 // The services hub: sign-in, leaderboards and achievements.
-#include <charconv>
-#include <climits>
+#include <optional>
 
 #include "engine/log.h"
+#include "engine/number_text.h"
 #include "engine/world.h"
 #include "services/ad_mob_manager.h"
 #include "services/screens/achievement_popup.h"
@@ -117,16 +117,12 @@ void AdMobManager::submitScore(int /*boardId: accepted, not used*/, int score) {
     eng::prefs().SetInt("level", Vars::level);
   }
   text += std::to_string(Vars::level);
-  long long combined = 0;
-  auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), combined);
   // A combined value beyond 32 bits is left out; the plain score still reaches the classic board.
-  bool fits =
-      ec == std::errc() && end == text.data() + text.size() && combined <= INT_MAX && combined >= INT_MIN;
-  if (!fits)
+  if (std::optional<int> combined = wholeNumber<int>(text))
+    games()->postScore(serviceCall("submitScore", {leaderBoardId, *combined}), leaderBoardId, *combined);
+  else
     eng::Log("submitScore: " + text +
              " does not fit the combined board; only the classic board gets the score");
-  if (fits)
-    games()->postScore(serviceCall("submitScore", {leaderBoardId, combined}), leaderBoardId, combined);
   games()->postScore(serviceCall("submitScore", {allLeaderBoardId, score}), allLeaderBoardId, score);
 }
 

@@ -1,11 +1,11 @@
 #include "services/saved_game_load.h"
 
-#include <charconv>
 #include <nlohmann/json.hpp>
 #include <optional>
 #include <vector>
 
 #include "engine/json_text.h"
+#include "engine/number_text.h"
 #include "engine/world.h"
 #include "state/vars.h"
 
@@ -15,15 +15,6 @@ namespace {
 
 // A record is a few hundred characters; "clearLevel" of 1,400 stages a few thousand.
 constexpr size_t kMaxRecord = 256 * 1024;
-
-// Optional minus, then digits, in the 32-bit range; nothing else (no blanks, no plus, no fraction).
-std::optional<int> decimal(const std::string& s) {
-  int v = 0;
-  const char* end = s.data() + s.size();
-  auto [p, ec] = std::from_chars(s.data(), end, v);
-  if (s.empty() || ec != std::errc() || p != end) return std::nullopt;
-  return v;
-}
 
 struct Reader {
   const json& doc;
@@ -39,7 +30,7 @@ struct Reader {
   std::optional<int> number(const char* key) {
     auto t = text(key);
     if (!t) return std::nullopt;
-    auto v = decimal(*t);
+    auto v = wholeNumber<int>(*t);
     if (!v) {
       stop(key, "\"" + t->substr(0, 24) + "\" is not a whole number");
       return std::nullopt;
@@ -60,7 +51,7 @@ bool levelPieces(const std::string& text, std::vector<int>& values) {
   for (;;) {
     size_t comma = text.find(',', start);
     if (comma == std::string::npos) return true;  // the last piece is skipped
-    auto v = decimal(text.substr(start, comma - start));
+    auto v = wholeNumber<int>(text.substr(start, comma - start));
     if (!v) return false;
     values.push_back(*v);
     start = comma + 1;

@@ -3,9 +3,9 @@
 #include <unicode/utf8.h>
 
 #include <algorithm>
-#include <charconv>
-#include <climits>
 #include <cstdint>
+
+#include "engine/number_text.h"
 
 namespace match {
 namespace {
@@ -193,11 +193,7 @@ std::optional<std::string> payloadOf(std::string_view text) {
 
 std::optional<int> readInt(std::string_view s) {
   if (!s.empty() && s.front() == '+') s.remove_prefix(1);
-  if (s.empty() || s.front() == '+') return std::nullopt;
-  int v = 0;
-  auto [end, ec] = std::from_chars(s.data(), s.data() + s.size(), v);
-  if (ec != std::errc() || end != s.data() + s.size()) return std::nullopt;
-  return v;
+  return wholeNumber<int>(s);
 }
 
 Parsed<PlayerCard> readCard(std::string_view payload) {

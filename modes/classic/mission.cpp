@@ -1,7 +1,8 @@
 #include "modes/classic/mission.h"
 
-#include <charconv>
 #include <vector>
+
+#include "engine/number_text.h"
 
 const std::array<std::string, 120> Mission::target = {
     // 0-9
@@ -157,9 +158,7 @@ MissionEntry parseMission(const std::string& entry) {
   int* out[3] = {&m.mColor, &m.mConnectCount, &m.mCount};
   for (size_t k = 0; k < 3 && k + 1 < f.size(); ++k) {
     const std::string& s = f[k + 1];
-    int v = 0;
-    auto [p, ec] = std::from_chars(s.data(), s.data() + s.size(), v);
-    if (ec == std::errc() && p == s.data() + s.size()) *out[k] = v;
+    if (auto v = wholeNumber<int>(s)) *out[k] = *v;
   }
   return m;
 }

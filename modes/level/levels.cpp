@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "engine/log.h"
+#include "engine/number_text.h"
 #include "engine/type_builder.h"
 #include "engine/world.h"
 #include "modes/level/fast_string_reader.h"
@@ -36,10 +37,7 @@ std::string trim(const std::string& s) {
 std::optional<long long> wholeText(const std::string& raw) {
   std::string s = trim(raw);
   if (!s.empty() && s.front() == '+') s.erase(0, 1);
-  long long v = 0;
-  auto [p, ec] = std::from_chars(s.data(), s.data() + s.size(), v);
-  if (s.empty() || ec != std::errc() || p != s.data() + s.size()) return std::nullopt;
-  return v;
+  return wholeNumber<long long>(s);
 }
 
 std::optional<double> decimalText(const std::string& raw) {
