@@ -116,6 +116,10 @@ int main(int argc, char** argv) {
   app.add_option("--store-threads", store.threads, "connections to the shared store, each on its own thread")
       ->check(CLI::Range(1, 256))
       ->capture_default_str();
+  std::string nodeAddress;
+  app.add_option(
+      "--node-address", nodeAddress,
+      "HOST:PORT players reach this node at, for the battle's rooms (with --redis; default: --listen's)");
   std::string opsListen;
   app.add_option("--ops-listen", opsListen, "HOST:PORT of /healthz and /metrics (keep it on loopback)");
   std::string backupFile;
@@ -244,6 +248,17 @@ int main(int argc, char** argv) {
     asio::ip::tcp::resolver resolver(io);
     auto found = resolver.resolve(at.host, std::to_string(at.port), asio::ip::resolver_base::passive);
     auto bound = server.listen(*found.begin());
+    if (!store.redis.empty()) {
+      qsrv::HostPort node;
+      if (nodeAddress.empty()) {
+        if (bound.address().is_unspecified())
+          throw std::runtime_error("--node-address is needed: players cannot reach " + listen);
+        nodeAddress = qsrv::formatHostPort(bound.address().to_string(), bound.port());
+      } else if (!qsrv::parseHostPort(nodeAddress, node)) {
+        throw std::runtime_error("--node-address wants HOST:PORT");
+      }
+      server.startNode({nodeAddress, qsrv::sharedQueueStore(store)});
+    }
     std::unique_ptr<qsrv::OpsEndpoint> ops;
     if (!opsListen.empty()) {
       qsrv::HostPort o;

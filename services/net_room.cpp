@@ -2,6 +2,7 @@
 
 #include "engine/log.h"
 #include "engine/world.h"
+#include "server/core/address.h"
 #include "server/protocol/messages.h"
 #include "server/protocol/room_messages.h"
 #include "server/protocol/wire.h"
@@ -34,6 +35,18 @@ void NetworkRoom::listen() {
   qnet::GamesConnection* c = games_.connection();
   if (listening_ || !c) return;
   listening_ = true;
+  listenOn(c);
+  std::weak_ptr<bool> alive = alive_;
+  c->onNotice(msg::RoomAt, [alive, this](const std::string& body) {
+    if (!alive.lock()) return;
+    qproto::Reader r(body);
+    std::string node = r.str(qproto::kNodeAddressBytes), ticket = r.str(qproto::kTicketBytes);
+    if (!r.done()) return badNotice("room address");
+    if (matching_ && !inRoom_) goTo(node, ticket);
+  });
+}
+
+void NetworkRoom::listenOn(qnet::GamesConnection* c) {
   std::weak_ptr<bool> alive = alive_;
   auto on = [c, alive, this](uint16_t type, auto handler) {
     c->onNotice(type, [alive, this, handler](const std::string& body) {
@@ -60,7 +73,7 @@ void NetworkRoom::listen() {
     if (!matching_) return;
     inRoom_ = ok;
     if (ok)
-      if (qnet::GamesConnection* conn = games_.connection())
+      if (qnet::GamesConnection* conn = roomConnection())
         conn->setBeat(msg::RoomBeat, qproto::kRoomBeatMs / 1000.0);
     deliverRoomEvent("room connected", events_.connected, ok);
   });
@@ -91,20 +104,69 @@ void NetworkRoom::listen() {
     if (inRoom_) deliverRoomEvent("room message", events_.message, true, sender, data);
   });
   // A lost connection is a lost room: the peer is gone as far as this side can tell.
-  c->onState([alive, this](bool up) {
-    if (!up && alive.lock() && inRoom_) closed();
+  c->onState([alive, this, c](bool up) {
+    if (up || !alive.lock() || c != roomConnection()) return;
+    if (inRoom_) return closed();
+    // The room's node could not be reached for the seat.
+    if (matching_ && there_) failed();
   });
+}
+
+qnet::GamesConnection* NetworkRoom::roomConnection() {
+  return there_ ? there_.get() : games_.connection();
+}
+
+void NetworkRoom::goTo(const std::string& node, const std::string& ticket) {
+  qsrv::HostPort at;
+  std::optional<std::string> token = games_.token();
+  qnet::GamesConnection* home = games_.connection();
+  if (!home || !token || !qsrv::parseHostPort(node, at)) {
+    eng::Log("room: the server named a room at " + node + " that cannot be reached; ignored");
+    return failed();
+  }
+  eng::Log("room: the room is at " + node);
+  qnet::ConnectionOptions o = home->options();
+  o.host = at.host;
+  o.port = at.port;
+  there_ = std::make_unique<qnet::GamesConnection>(o, games_.inbox());
+  listenOn(there_.get());
+  std::weak_ptr<bool> alive = alive_;
+  qnet::GamesConnection* c = there_.get();
+  // Once: a connection to it that comes back later finds the ticket used.
+  auto asked = std::make_shared<bool>(false);
+  c->onState([alive, this, c, asked, token = *token, node, ticket](bool up) {
+    if (!up || *asked || !alive.lock() || c != there_.get() || !matching_ || inRoom_) return;
+    *asked = true;
+    qproto::Writer w;
+    w.bytes(token);
+    c->request(msg::SignIn, w.take(), [alive, this, c, node, ticket](Status s, const std::string&) {
+      if (!alive.lock() || c != there_.get() || !matching_) return;
+      if (s != Status::Ok) return failed();
+      qproto::Writer t;
+      t.str(node).str(ticket);
+      c->request(msg::RoomAt, t.take(), [alive, this, c](Status seated, const std::string&) {
+        if (alive.lock() && c == there_.get() && matching_ && seated != Status::Ok) failed();
+      });
+    });
+  });
+}
+
+void NetworkRoom::failed() {
+  matching_ = false;
+  deliverRoomEvent("room connected", events_.connected, false);
 }
 
 void NetworkRoom::closed() {
   inRoom_ = false;
-  if (qnet::GamesConnection* c = games_.connection()) c->setBeat(0, 0);
+  if (qnet::GamesConnection* c = roomConnection()) c->setBeat(0, 0);
   deliverRoomEvent("peers disconnected", events_.peersDisconnected, std::vector<std::string>{});
 }
 
 void NetworkRoom::createQuickGame(const ServiceCall& c, int minOpponents, int maxOpponents, int variant,
                                   RoomEvents events) {
   listen();
+  // The last room's node, if it was another's, is left behind (nothing of this room goes there).
+  there_.reset();
   events_ = std::move(events);
   matching_ = true;
   inRoom_ = false;
@@ -143,7 +205,7 @@ void NetworkRoom::ask(int minOpponents, int maxOpponents, int variant) {
 }
 
 void NetworkRoom::sendReliableToAll(const ServiceCall&, const std::vector<uint8_t>& data) {
-  qnet::GamesConnection* c = games_.connection();
+  qnet::GamesConnection* c = roomConnection();
   if (!inRoom_ || !c) return;
   qproto::Writer w;
   w.bytes(std::span<const uint8_t>(data));
@@ -153,7 +215,7 @@ void NetworkRoom::sendReliableToAll(const ServiceCall&, const std::vector<uint8_
 void NetworkRoom::leaveRoom(const ServiceCall&) {
   bool was = matching_ || inRoom_;
   matching_ = inRoom_ = false;
-  qnet::GamesConnection* c = games_.connection();
+  qnet::GamesConnection* c = roomConnection();
   if (!c) return;
   c->setBeat(0, 0);
   if (!was) return;

@@ -5,6 +5,8 @@
 #include <memory>
 #include <string>
 
+#include "services/net/games_connection.h"
+
 #include "services/room_service.h"
 
 class NetworkGames;
@@ -26,13 +28,22 @@ class NetworkRoom : public RoomService {
 
  private:
   void listen();
+  // The room's notices from this connection (the home one, or the room's node's).
+  void listenOn(qnet::GamesConnection* c);
   void ask(int minOpponents, int maxOpponents, int variant);
   void closed();
+  // "Room at NODE with TICKET": the room is on another node of the service; a connection there,
+  // signed in to the same account, takes the seat.
+  void goTo(const std::string& node, const std::string& ticket);
+  void failed();
+  // Where the room's messages go: the room's node's connection while there is one.
+  qnet::GamesConnection* roomConnection();
 
   NetworkGames& games_;
   RoomEvents events_;
   bool matching_ = false;
   bool inRoom_ = false;
   bool listening_ = false;
+  std::unique_ptr<qnet::GamesConnection> there_;
   std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
 };

@@ -79,6 +79,9 @@ class NetworkGames : public GamesService {
   // Where the connection goes ("127.0.0.1:PORT" for the embedded server).
   std::string address() const;
   qnet::GamesConnection* connection() { return conn_.get(); }
+  // The signed-in player's token here, for a second connection to another node of the same service.
+  std::optional<std::string> token() const { return tokens_.get(key_); }
+  std::shared_ptr<eng::Inbox> inbox() const { return o_.inbox; }
 
  private:
   using Answer = qnet::GamesConnection::Answer;

@@ -8,6 +8,7 @@
 #include <thread>
 
 #include "server/protocol/room_messages.h"
+#include "tests/support/room_player.h"
 #include "tests/support/server_process.h"
 #include "tests/support/wire_client.h"
 
@@ -17,52 +18,6 @@ using namespace testing_support;
 using Clock = std::chrono::steady_clock;
 using qproto::Status;
 namespace msg = qproto::msg;
-
-struct Player {
-  std::unique_ptr<WireClient> c;
-  std::string token;
-  explicit Player(uint16_t port, const std::string& name) : c(std::make_unique<WireClient>(port)) {
-    c->hello();
-    qproto::Writer w;
-    w.str(name);
-    Reply r = c->call(msg::CreateAccount, w);
-    if (r.status != Status::Ok) throw std::runtime_error("no account for " + name);
-    token = r.reader().bytes(64);
-  }
-  Status quickMatch(bool bot = false, int opponents = 1) {
-    qproto::Writer w;
-    w.u8(static_cast<uint8_t>(opponents)).u8(static_cast<uint8_t>(opponents)).u32(2).boolean(bot);
-    return c->call(msg::QuickMatch, w).status;
-  }
-  void send(const std::string& data) {
-    qproto::Writer w;
-    w.bytes(data);
-    c->send(msg::RoomSend, w);
-  }
-  void beat() { c->send(msg::RoomBeat, {}); }
-  // The next notice of this type (others are skipped), or none within the time.
-  std::optional<std::string> notice(uint16_t type,
-                                    std::chrono::milliseconds within = std::chrono::seconds(5)) {
-    auto end = Clock::now() + within;
-    while (Clock::now() < end) {
-      auto left = std::chrono::duration_cast<std::chrono::milliseconds>(end - Clock::now());
-      auto f = c->readFrame(std::max(left, std::chrono::milliseconds(1)));
-      if (!f) return std::nullopt;
-      if (f->seq == 0 && f->type == type) return f->body;
-    }
-    return std::nullopt;
-  }
-};
-
-// A connection signed in to an existing account.
-std::unique_ptr<WireClient> signedIn(uint16_t port, const std::string& token) {
-  auto c = std::make_unique<WireClient>(port);
-  c->hello();
-  qproto::Writer w;
-  w.bytes(token);
-  if (c->call(msg::SignIn, w).status != Status::Ok) throw std::runtime_error("sign-in refused");
-  return c;
-}
 
 Status quickMatchOn(WireClient& c) {
   qproto::Writer w;
@@ -79,26 +34,6 @@ Status quickMatchSoon(WireClient& c) {
     s = quickMatchOn(c);
   }
   return s;
-}
-
-struct Connected {
-  bool ok = false;
-  std::string self, other, otherName;
-};
-
-Connected connected(Player& p) {
-  Connected out;
-  auto body = p.notice(msg::RoomConnected);
-  if (!body) return out;
-  qproto::Reader r(*body);
-  out.ok = r.boolean();
-  r.u64();
-  out.self = r.str(16);
-  if (r.u16() == 1) {
-    out.other = r.str(16);
-    out.otherName = r.str(64);
-  }
-  return out;
 }
 
 struct Rooms : ::testing::Test {

@@ -122,6 +122,14 @@ void Server::continueWithStores(Deferred d, const char* what, StoreJob job,
   });
 }
 
+void Server::startNode(const NodeOptions& o) {
+  for (auto& f : nodeListeners_) f(o);
+}
+
+void Server::onNodeStart(std::function<void(const NodeOptions&)> f) {
+  nodeListeners_.push_back(std::move(f));
+}
+
 void Server::handle(uint16_t type, Handler h) {
   if (type & qproto::kReplyBit) throw std::logic_error("message type " + hex4(type) + " has the reply bit");
   if (!table_.emplace(type, std::move(h)).second)

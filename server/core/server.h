@@ -31,6 +31,13 @@ struct Handler {
   mutable uint64_t requests = 0, errors = 0;
 };
 
+// A node among several (--redis): the address players reach it at, and the backend its rooms' calls
+// to the shared quick-match queue run on.
+struct NodeOptions {
+  std::string address;
+  std::function<std::unique_ptr<StoreBackend>(asio::io_context&)> matchBackend;
+};
+
 struct ServerStats {
   uint64_t accepted = 0;
   uint64_t refusedFull = 0;
@@ -59,6 +66,11 @@ class Server {
   // Called on the server's thread while a session still holds the account it is leaving (SignOut, or
   // a SignIn to another account), so that nothing it held goes on under the next one.
   void onSignOut(std::function<void(Session&)> f);
+
+  // This server is one node of several: the modules that share state with the others (the rooms)
+  // start doing so.
+  void startNode(const NodeOptions& o);
+  void onNodeStart(std::function<void(const NodeOptions&)> f);
 
   // Binds and starts accepting; answers the address actually bound (port 0 picks a free one).
   asio::ip::tcp::endpoint listen(const asio::ip::tcp::endpoint& at);
@@ -126,6 +138,7 @@ class Server {
   std::unordered_map<uint16_t, Handler> table_;
   std::vector<std::function<void(Session&)>> closedListeners_;
   std::vector<std::function<void(Session&)>> signOutListeners_;
+  std::vector<std::function<void(const NodeOptions&)>> nodeListeners_;
   std::unordered_map<uint64_t, std::shared_ptr<Session>> sessions_;
   uint64_t nextSessionId_ = 0;
   AddressLimits addresses_{limits_};

@@ -1,239 +1,187 @@
 // The battle's real-time rooms: a quick-match queue that pairs two players (a bot only after a player
 // has waited for a person), rooms that relay each message's bytes in order to the other participant,
 // and heartbeats, so that a connection that dies without a word is reported as a peer disconnect
-// within a few seconds.
+// within a few seconds. With several nodes the queue and the seats are shared (shared_queue.cpp).
 #include "server/rooms/rooms.h"
 
 #include <algorithm>
 #include <chrono>
-#include <deque>
 #include <memory>
-#include <unordered_map>
 #include <vector>
 
-#include "server/core/server.h"
 #include "server/protocol/room_messages.h"
-#include "server/rooms/bomb_gate.h"
-#include "server/rooms/match_queue.h"
+#include "server/rooms/room_state.h"
 
 namespace qsrv {
-namespace {
 
-using Clock = std::chrono::steady_clock;
+using Clock = RoomClock;
 using qproto::Status;
 namespace msg = qproto::msg;
 
-// What a connection holds of the rooms: the queue entry or the room it sits in.
-struct RoomSeat {
-  uint64_t room = 0;
-  bool queued = false;
-  bool holds = false;  // counted against the seats of `account`
-  // The account and name it queued with: the session may sign out or change names meanwhile.
-  int64_t account = 0;
-  std::string name;
-  std::string participant;
-  // The other player of the room, for the relay (a room has two seats).
-  std::weak_ptr<Session> opponent;
-  Clock::time_point lastHeard{};
-  double tokens = 0;
-  Clock::time_point refilled{};
-  BombGate bombs;
-  bool dropNoted = false;  // a message not relayed was logged once
-};
-
-struct Member {
-  std::weak_ptr<Session> session;
-  std::string id;
-  std::string name;
-};
-
-struct Room {
-  std::vector<Member> members;  // those still in it
-};
-
-struct Rooms {
-  Server& server;
-  RoomLimits limits;
-  std::unordered_map<uint64_t, Room> rooms;
-  MatchQueue queue;
-  std::unordered_map<uint64_t, std::weak_ptr<Session>> queued;  // by session id
-  std::unordered_map<int64_t, int> seatsOfAccount;
-  uint64_t nextRoom = 1;
-  asio::steady_timer sweep;
-
-  Rooms(Server& s, RoomLimits l) : server(s), limits(l), queue(l.botWait), sweep(s.io()) {}
-
-  static RoomSeat& seat(Session& s) { return s.state<RoomSeat>(); }
-
-  void release(Session& s) {
-    RoomSeat& st = seat(s);
-    if (st.holds) {
-      auto it = seatsOfAccount.find(st.account);
-      if (it != seatsOfAccount.end() && --it->second <= 0) seatsOfAccount.erase(it);
-    }
-    if (st.queued) {
-      queue.leave(s.id());
-      queued.erase(s.id());
-    }
-    st.holds = st.queued = false;
-    st.room = 0;
-    st.opponent.reset();
+void Rooms::release(Session& s) {
+  RoomSeat& st = seat(s);
+  if (shared()) releaseShared(s, st);
+  if (st.holds) {
+    auto it = seatsOfAccount.find(st.account);
+    if (it != seatsOfAccount.end() && --it->second <= 0) seatsOfAccount.erase(it);
   }
+  if (st.queued) {
+    if (!shared()) queue.leave(s.id());
+    queued.erase(s.id());
+  }
+  st.holds = st.queued = false;
+  st.room = 0;
+  st.opponent.reset();
+}
 
-  static qproto::Writer ids(const std::vector<std::string>& list) {
+// Puts the pair the queue made into a room.
+void Rooms::open(const MatchQueue::Pair& p) {
+  auto a = queued[p.first].lock(), b = queued[p.second].lock();
+  queued.erase(p.first);
+  queued.erase(p.second);
+  // A queued session is taken out of the queue as it closes: both are there.
+  if (a && b) open(*a, *b);
+}
+
+void Rooms::open(Session& a, Session& b) {
+  uint64_t id = nextRoom++;
+  Room& room = rooms[id];
+  Session* both[] = {&a, &b};
+  for (int k = 0; k < 2; ++k) {
+    RoomSeat& st = seat(*both[k]);
+    st.queued = false;
+    st.room = id;
+    st.participant = "p" + std::to_string(k + 1);
+    st.bombs = {};
+    st.dropNoted = false;
+    st.lastHeard = Clock::now();
+    room.members.push_back({both[k]->shared_from_this(), st.participant, st.name});
+    st.opponent = both[1 - k]->shared_from_this();
+  }
+  for (int k = 0; k < 2; ++k) {
+    const Member& other = room.members[static_cast<size_t>(1 - k)];
     qproto::Writer w;
-    w.u16(static_cast<uint16_t>(list.size()));
-    for (const auto& id : list) w.str(id);
-    return w;
+    w.boolean(true).u64(id).str(seat(*both[k]).participant).u16(1).str(other.id).str(other.name);
+    both[k]->notify(msg::RoomConnected, w);
+    both[k]->notify(msg::PeersConnected, participantIds({other.id}));
   }
+}
 
-  // Puts the pair the queue made into a room.
-  void open(const MatchQueue::Pair& p) {
-    auto a = queued[p.first].lock(), b = queued[p.second].lock();
-    queued.erase(p.first);
-    queued.erase(p.second);
-    // A queued session is taken out of the queue as it closes: both are there.
-    if (a && b) open(*a, *b);
-  }
-
-  void open(Session& a, Session& b) {
-    uint64_t id = nextRoom++;
-    Room& room = rooms[id];
-    Session* both[] = {&a, &b};
-    for (int k = 0; k < 2; ++k) {
-      RoomSeat& st = seat(*both[k]);
-      st.queued = false;
-      st.room = id;
-      st.participant = "p" + std::to_string(k + 1);
-      st.bombs = {};
-      st.dropNoted = false;
-      st.lastHeard = Clock::now();
-      room.members.push_back({both[k]->shared_from_this(), st.participant, st.name});
-      st.opponent = both[1 - k]->shared_from_this();
-    }
-    for (int k = 0; k < 2; ++k) {
-      const Member& other = room.members[static_cast<size_t>(1 - k)];
-      qproto::Writer w;
-      w.boolean(true).u64(id).str(seat(*both[k]).participant).u16(1).str(other.id).str(other.name);
-      both[k]->notify(msg::RoomConnected, w);
-      both[k]->notify(msg::PeersConnected, ids({other.id}));
-    }
-  }
-
-  // A seat goes: it left (the others hear ParticipantLeft) or its connection is gone (they hear
-  // PeersDisconnected). A room nobody is left in is closed.
-  void leave(Session& s, bool leftOnPurpose) {
-    RoomSeat& st = seat(s);
-    uint64_t id = st.room;
-    std::string who = st.participant;
-    release(s);
-    auto it = rooms.find(id);
-    if (it == rooms.end()) return;
-    Room& room = it->second;
-    std::string name;
-    room.members.erase(std::remove_if(room.members.begin(), room.members.end(),
-                                      [&](const Member& m) {
-                                        if (m.id != who) return false;
-                                        name = m.name;
-                                        return true;
-                                      }),
-                       room.members.end());
-    for (const Member& m : room.members)
-      if (auto other = m.session.lock()) {
-        // Nothing more goes to the one who left, whichever room it is in next.
-        seat(*other).opponent.reset();
-        if (leftOnPurpose) {
-          qproto::Writer w;
-          w.str(who).str(name);
-          other->notify(msg::ParticipantLeft, w);
-        } else {
-          other->notify(msg::PeersDisconnected, ids({who}));
-        }
+// A seat goes: it left (the others hear ParticipantLeft) or its connection is gone (they hear
+// PeersDisconnected). A room nobody is left in is closed.
+void Rooms::leave(Session& s, bool leftOnPurpose) {
+  RoomSeat& st = seat(s);
+  uint64_t id = st.room;
+  std::string who = st.participant;
+  release(s);
+  auto it = rooms.find(id);
+  if (it == rooms.end()) return;
+  Room& room = it->second;
+  std::string name;
+  room.members.erase(std::remove_if(room.members.begin(), room.members.end(),
+                                    [&](const Member& m) {
+                                      if (m.id != who) return false;
+                                      name = m.name;
+                                      return true;
+                                    }),
+                     room.members.end());
+  for (const Member& m : room.members)
+    if (auto other = m.session.lock()) {
+      // Nothing more goes to the one who left, whichever room it is in next.
+      seat(*other).opponent.reset();
+      if (leftOnPurpose) {
+        qproto::Writer w;
+        w.str(who).str(name);
+        other->notify(msg::ParticipantLeft, w);
+      } else {
+        other->notify(msg::PeersDisconnected, participantIds({who}));
       }
-    if (room.members.empty()) rooms.erase(it);
-  }
-
-  // Whatever the session holds goes: its room (see leave) or its place in the queue.
-  void vacate(Session& s, bool leftOnPurpose) {
-    if (seat(s).room)
-      leave(s, leftOnPurpose);
-    else
-      release(s);
-  }
-
-  // A room message costs a token; a connection that sends more than a game can is closed.
-  bool spend(Session& s, RoomSeat& st, Clock::time_point now) {
-    if (st.refilled == Clock::time_point{}) {
-      st.tokens = limits.messageBurst;
-    } else {
-      double secs = std::chrono::duration<double>(now - st.refilled).count();
-      st.tokens = std::min(limits.messageBurst, st.tokens + secs * limits.messagesPerSecond);
     }
-    st.refilled = now;
-    if (st.tokens < 1) {
-      s.close(qproto::ByeReason::RateLimit, "too many room messages");
-      return false;
-    }
-    st.tokens -= 1;
-    return true;
-  }
+  if (room.members.empty()) rooms.erase(it);
+}
 
-  void relay(RoomSeat& st, std::string_view data, Clock::time_point now) {
-    st.lastHeard = now;
-    if (!st.room) return;
-    auto other = st.opponent.lock();
-    if (!other) return;
-    if (!st.bombs.pass(data)) {
-      if (!st.dropNoted)
-        serverLog("room " + std::to_string(st.room) + ": " + st.participant +
-                  " sent bombs no lock of its made; they are not relayed");
-      st.dropNoted = true;
-      return;
-    }
-    qproto::Writer w;
-    w.str(st.participant).bytes(data);
-    other->notify(msg::RoomMessage, w);
-  }
+// Whatever the session holds goes: its room (see leave) or its place in the queue.
+void Rooms::vacate(Session& s, bool leftOnPurpose) {
+  if (seat(s).room)
+    leave(s, leftOnPurpose);
+  else
+    release(s);
+}
 
-  // Seats not heard for the silence limit are dead connections: both sides are told the other has
-  // gone, and the silent one loses its seat. The queue is paired again (bots after their wait).
-  void sweepOnce() {
-    Clock::time_point now = Clock::now();
-    std::vector<std::shared_ptr<Session>> silent;
-    for (auto& [id, room] : rooms)
-      for (const Member& m : room.members)
-        if (auto s = m.session.lock())
-          if (now - seat(*s).lastHeard > limits.silence) silent.push_back(s);
-    for (auto& s : silent) {
-      RoomSeat& st = seat(*s);
-      std::vector<std::string> others;
-      if (auto it = rooms.find(st.room); it != rooms.end())
-        for (const Member& m : it->second.members)
-          if (m.id != st.participant) others.push_back(m.id);
-      serverLog("room " + std::to_string(st.room) + ": " + st.participant + " not heard for " +
-                std::to_string(limits.silence.count()) + " ms; its peer is told it is gone");
-      leave(*s, false);
-      s->notify(msg::PeersDisconnected, ids(others));
-    }
+// A room message costs a token; a connection that sends more than a game can is closed.
+bool Rooms::spend(Session& s, RoomSeat& st, Clock::time_point now) {
+  if (st.refilled == Clock::time_point{}) {
+    st.tokens = limits.messageBurst;
+  } else {
+    double secs = std::chrono::duration<double>(now - st.refilled).count();
+    st.tokens = std::min(limits.messageBurst, st.tokens + secs * limits.messagesPerSecond);
+  }
+  st.refilled = now;
+  if (st.tokens < 1) {
+    s.close(qproto::ByeReason::RateLimit, "too many room messages");
+    return false;
+  }
+  st.tokens -= 1;
+  return true;
+}
+
+void Rooms::relay(RoomSeat& st, std::string_view data, Clock::time_point now) {
+  st.lastHeard = now;
+  if (!st.room) return;
+  auto other = st.opponent.lock();
+  if (!other) return;
+  if (!st.bombs.pass(data)) {
+    if (!st.dropNoted)
+      serverLog("room " + std::to_string(st.room) + ": " + st.participant +
+                " sent bombs no lock of its made; they are not relayed");
+    st.dropNoted = true;
+    return;
+  }
+  qproto::Writer w;
+  w.str(st.participant).bytes(data);
+  other->notify(msg::RoomMessage, w);
+}
+
+// Seats not heard for the silence limit are dead connections: both sides are told the other has
+// gone, and the silent one loses its seat. The queue is paired again (bots after their wait).
+void Rooms::sweepOnce() {
+  Clock::time_point now = Clock::now();
+  std::vector<std::shared_ptr<Session>> silent;
+  for (auto& [id, room] : rooms)
+    for (const Member& m : room.members)
+      if (auto s = m.session.lock())
+        if (now - seat(*s).lastHeard > limits.silence) silent.push_back(s);
+  for (auto& s : silent) {
+    RoomSeat& st = seat(*s);
+    std::vector<std::string> others;
+    if (auto it = rooms.find(st.room); it != rooms.end())
+      for (const Member& m : it->second.members)
+        if (m.id != st.participant) others.push_back(m.id);
+    serverLog("room " + std::to_string(st.room) + ": " + st.participant + " not heard for " +
+              std::to_string(limits.silence.count()) + " ms; its peer is told it is gone");
+    leave(*s, false);
+    s->notify(msg::PeersDisconnected, participantIds(others));
+  }
+  if (shared())
+    sweepShared(now);
+  else
     for (const MatchQueue::Pair& p : queue.sweep(now)) open(p);
-  }
+}
 
-  void armSweep() {
-    sweep.expires_after(limits.sweep);
-    sweep.async_wait([this](const asio::error_code& e) {
-      if (e) return;
-      sweepOnce();
-      armSweep();
-    });
-  }
-};
-
-}  // namespace
+void Rooms::armSweep() {
+  sweep.expires_after(limits.sweep);
+  sweep.async_wait([this](const asio::error_code& e) {
+    if (e) return;
+    sweepOnce();
+    armSweep();
+  });
+}
 
 void installRooms(Server& server, RoomLimits limits) {
   auto rooms = std::make_shared<Rooms>(server, limits);
   server.gauge("quarrow_rooms", "battle rooms open",
                [rooms] { return static_cast<double>(rooms->rooms.size()); });
+  server.onNodeStart([rooms](const NodeOptions& o) { rooms->startShared(o); });
 
   server.handle(msg::QuickMatch,
                 {"QuickMatch", true, [rooms](Session& s, Request& r) {
@@ -244,15 +192,18 @@ void installRooms(Server& server, RoomLimits limits) {
                    if (minOpponents != 1 || maxOpponents != 1)
                      return s.refuse(r, Status::BadRequest, "a match is for one opponent");
                    RoomSeat& st = Rooms::seat(s);
-                   if (st.queued || st.room)
+                   if (st.queued || st.room || !st.awaiting.empty())
                      return s.refuse(r, Status::Busy, "already matching or in a room");
+                   st.account = s.account()->id;
+                   st.name = s.account()->name;
+                   st.variant = variant;
+                   st.bot = bot;
+                   if (rooms->shared()) return rooms->joinShared(s, r);
                    int& held = rooms->seatsOfAccount[s.account()->id];
                    if (held >= rooms->limits.seatsPerAccount)
                      return s.refuse(r, Status::Busy, "this account is in enough rooms");
                    ++held;
                    st.holds = st.queued = true;
-                   st.account = s.account()->id;
-                   st.name = s.account()->name;
                    rooms->queued[s.id()] = s.shared_from_this();
                    s.reply(r, Status::Ok);
                    qproto::Writer w;
@@ -261,6 +212,8 @@ void installRooms(Server& server, RoomLimits limits) {
                    if (auto p = rooms->queue.join({s.id(), st.account, variant, bot, Clock::now()}))
                      rooms->open(*p);
                  }});
+
+  server.handle(msg::RoomAt, {"RoomAt", true, [rooms](Session& s, Request& r) { rooms->redeem(s, r); }});
 
   server.handle(msg::LeaveRoom, {"LeaveRoom", true, [rooms](Session& s, Request& r) {
                                    if (!s.bodyOk(r)) return;

@@ -1,5 +1,6 @@
 #include "server/store/pg_stores.h"
 #include "server/store/redis_boards.h"
+#include "server/store/redis_match.h"
 
 namespace qsrv {
 
@@ -11,8 +12,10 @@ PgStoreSet::PgStoreSet(const std::string& url, const std::string& redis)
       savedGames_(c_),
       scores_(c_),
       redisScores_(redis_ ? std::make_unique<RedisScores>(scores_, *redis_) : nullptr),
+      match_(redis_ ? std::make_unique<RedisMatch>(*redis_) : nullptr),
       stores_{accounts_, achievements_, savedGames_,
-              redisScores_ ? static_cast<ScoreStore&>(*redisScores_) : static_cast<ScoreStore&>(scores_)} {}
+              redisScores_ ? static_cast<ScoreStore&>(*redisScores_) : static_cast<ScoreStore&>(scores_),
+              match_.get()} {}
 
 PgStoreSet::~PgStoreSet() = default;
 

@@ -80,6 +80,7 @@ class PgScores : public ScoreStore {
 
 class RedisConnection;
 class RedisScores;
+class RedisMatch;
 
 // PostgreSQL, with the boards in Redis when an address is given.
 class PgStoreSet : public StoreSet {
@@ -98,6 +99,7 @@ class PgStoreSet : public StoreSet {
   PgSavedGames savedGames_;
   PgScores scores_;
   std::unique_ptr<RedisScores> redisScores_;
+  std::unique_ptr<RedisMatch> match_;
   Stores stores_;
 };
 

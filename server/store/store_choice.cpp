@@ -29,4 +29,10 @@ std::function<std::unique_ptr<StoreBackend>(asio::io_context&)> chooseStore(cons
   };
 }
 
+std::function<std::unique_ptr<StoreBackend>(asio::io_context&)> sharedQueueStore(const StoreOptions& o) {
+  StoreOptions one = o;
+  one.threads = 1;
+  return chooseStore(one, {});
+}
+
 }  // namespace qsrv

@@ -24,5 +24,8 @@ struct StoreOptions {
 // server's io_context.
 std::function<std::unique_ptr<StoreBackend>(asio::io_context&)> chooseStore(const StoreOptions& o,
                                                                             const GamesConfig& config);
+// The backend of the rooms' calls to the shared queue (with --redis): one worker, so that a node's
+// calls keep their order (a queue entry is never taken out before it went in).
+std::function<std::unique_ptr<StoreBackend>(asio::io_context&)> sharedQueueStore(const StoreOptions& o);
 
 }  // namespace qsrv

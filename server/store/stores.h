@@ -97,12 +97,16 @@ class ScoreStore {
   virtual ScoreWindow window(const std::string& board, int64_t player, bool aroundPlayer, uint16_t count) = 0;
 };
 
+class MatchStore;
+
 // One set of stores, used by one thread at a time.
 struct Stores {
   AccountStore& accounts;
   AchievementStore& achievements;
   SavedGameStore& savedGames;
   ScoreStore& scores;
+  // The quick-match queue shared by several nodes; none on a single node (its queue is in memory).
+  MatchStore* match = nullptr;
 };
 
 }  // namespace qsrv

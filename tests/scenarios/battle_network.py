@@ -1,14 +1,17 @@
 """Two headless games play each other through a real quarrow-server on a free loopback port: matched
 from the battle menu, both cards shown, bombs both ways with each mirror equal to the other's well, a
 top-out won and lost with the records agreeing, a replay asked for by both, and an opponent whose game
-stops dead in the second round, which the one who stayed wins within five seconds."""
+stops dead in the second round, which the one who stayed wins within five seconds.
+With `nodes` after the game's path, the two games are each on their own node of two sharing one
+PostgreSQL and one Redis: the one matched second is sent to the other's node with a ticket."""
 import signal
+import sys
 import time
 
 from battlekit import Match, field, together
 from levelkit import check, finish
 
-match = Match("quarrow-battle-net-")
+match = Match("quarrow-battle-net-", nodes=2 if len(sys.argv) > 2 and sys.argv[2] == "nodes" else 1)
 
 
 def game(name, seed):
