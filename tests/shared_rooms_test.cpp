@@ -182,6 +182,25 @@ TEST_F(SharedRooms, ADeadNodesRoomsEndAsDisconnectsWithinFiveSecondsAndTheOthers
   EXPECT_EQ(fg->node, address(1));
 }
 
+TEST_F(SharedRooms, ANodeStoppedBySigtermLeavesTheQueueAtOnce) {
+  // Erin waits on the node that stops. Once it has gone, no one is paired with her entry, not even
+  // in the two seconds its presence would have lasted.
+  Player erin(port(0), "Erin");
+  ASSERT_EQ(erin.quickMatch(), Status::Ok);
+  std::this_thread::sleep_for(300ms);
+  auto stopping = Clock::now();
+  int status = nodes[0]->stop(SIGTERM);
+  EXPECT_LT(Clock::now() - stopping, 5s);
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+  Player fay(port(1), "Fay"), gus(port(2), "Gus");
+  ASSERT_EQ(fay.quickMatch(), Status::Ok);
+  EXPECT_FALSE(roomAt(fay, 600ms));
+  ASSERT_EQ(gus.quickMatch(), Status::Ok);
+  auto fg = roomAt(gus);
+  ASSERT_TRUE(fg);
+  EXPECT_EQ(fg->node, address(1));
+}
+
 TEST_F(SharedRooms, SeatsPerAccountCountAcrossNodesAndComeBackWhenGiven) {
   Player alice(port(0), "Alice");
   ASSERT_EQ(alice.quickMatch(), Status::Ok);

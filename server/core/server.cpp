@@ -318,11 +318,25 @@ void Server::drain(std::chrono::milliseconds within, std::function<void()> done)
   drainCheck();
 }
 
+void Server::onDrain(std::function<void(std::function<void()>)> f) {
+  drainListeners_.push_back(std::move(f));
+}
+
 // Looks every 20 ms whether everything has gone out; the peers need not hang up first.
 void Server::drainCheck() {
   bool allOut = true;
   for (auto& [id, s] : sessions_) allOut = allOut && s->allSent();
-  if (allOut || std::chrono::steady_clock::now() >= drainEnd_) {
+  auto now = std::chrono::steady_clock::now();
+  if (!drainAsked_ && (allOut || now >= drainEnd_)) {
+    drainAsked_ = true;
+    for (auto& f : drainListeners_) {
+      ++*drainWaits_;
+      f([waits = std::weak_ptr<int>(drainWaits_)] {
+        if (auto w = waits.lock()) --*w;
+      });
+    }
+  }
+  if (drainAsked_ && (*drainWaits_ <= 0 || now >= drainEnd_ + std::chrono::milliseconds(500))) {
     stop();
     if (auto done = std::move(drainDone_)) done();
     return;

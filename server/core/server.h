@@ -79,6 +79,9 @@ class Server {
   // The graceful stop: stops accepting, lets the answers in flight go out, tells every client Bye
   // (shutting down) and calls `done` once all is sent or `within` has passed, whichever is first.
   void drain(std::chrono::milliseconds within, std::function<void()> done);
+  // Called once a drain has sent everything, before the sessions end: a module says goodbye to what it
+  // shares with other nodes and calls `finished`. The drain waits for it, up to its time and 500 ms.
+  void onDrain(std::function<void(std::function<void()> finished)> f);
   bool draining() const { return draining_; }
 
   // A number a module reports in /metrics (the rooms open now, say).
@@ -152,6 +155,9 @@ class Server {
   std::unique_ptr<asio::steady_timer> drainTimer_;
   std::chrono::steady_clock::time_point drainEnd_;
   std::function<void()> drainDone_;
+  std::vector<std::function<void(std::function<void()>)>> drainListeners_;
+  bool drainAsked_ = false;
+  std::shared_ptr<int> drainWaits_ = std::make_shared<int>(0);
   void drainCheck();
   struct Gauge {
     std::string name, help;

@@ -97,6 +97,7 @@ struct Rooms {
   std::unordered_map<uint64_t, std::weak_ptr<Session>> visitors;  // sent to another node, by session id
   std::vector<Early> early;
   bool beating = false;
+  bool leaving = false;   // the node stops: its presence is no longer kept
   bool linkDown = false;  // logged once until a call works again
   int beats = 0;
 
@@ -133,6 +134,8 @@ struct Rooms {
   void heard(const std::string& message);
   void beat();
   void sweepShared(RoomClock::time_point now);
+  // The node stops: its seats are given back and its presence goes, so no one is paired with it.
+  void goodbye(std::function<void()> finished);
   std::shared_ptr<Session> queuedHere(uint64_t session);
   // Runs a match store call in order; failures are logged.
   void call(const char* what, std::function<void(MatchStore&)> job, std::function<void()> done = {});

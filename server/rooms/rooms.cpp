@@ -182,6 +182,10 @@ void installRooms(Server& server, RoomLimits limits) {
   server.gauge("quarrow_rooms", "battle rooms open",
                [rooms] { return static_cast<double>(rooms->rooms.size()); });
   server.onNodeStart([rooms](const NodeOptions& o) { rooms->startShared(o); });
+  server.onDrain([rooms](std::function<void()> finished) {
+    if (!rooms->shared()) return finished();
+    rooms->goodbye(std::move(finished));
+  });
 
   server.handle(msg::QuickMatch,
                 {"QuickMatch", true, [rooms](Session& s, Request& r) {

@@ -319,7 +319,7 @@ void Rooms::heard(const std::string& message) {
 }
 
 void Rooms::beat() {
-  if (beating) return;
+  if (beating || leaving) return;
   beating = true;
   std::vector<SeatRef> seats;
   if (beats++ % kSeatRefreshBeats == 0)
@@ -363,6 +363,23 @@ void Rooms::beat() {
           }
         for (const MatchPair& p : *pairs) place(p);
         seatEarly(RoomClock::now());
+      });
+}
+
+void Rooms::goodbye(std::function<void()> finished) {
+  leaving = true;
+  std::vector<SeatRef> seats;
+  for (const auto& [member, account] : heldSeats) seats.push_back({account, member});
+  heldSeats.clear();
+  link->run(
+      [node = node, seats](Stores& s) {
+        MatchStore& m = matchOf(s);
+        for (const SeatRef& ref : seats) m.releaseSeat(ref);
+        m.goodbye(node);
+      },
+      [finished = std::move(finished)](const std::string* error) {
+        if (error) serverLog("rooms: saying goodbye to the other nodes failed: " + *error);
+        finished();
       });
 }
 
