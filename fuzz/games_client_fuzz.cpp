@@ -92,6 +92,10 @@ class FakeServer {
 
   // A connection that came replaces the one before; true if one did.
   bool acceptNew() {
+    // Asked on every turn of the wait: an accept that finds nothing still makes and frees a socket
+    // in the kernel, which cost a third of the target's time; a poll does not.
+    pollfd p{listen_, POLLIN, 0};
+    if (poll(&p, 1, 0) <= 0) return false;
     bool any = false;
     for (int c; (c = accept4(listen_, nullptr, nullptr, SOCK_NONBLOCK)) >= 0; any = true) {
       if (conn_ >= 0) hangUp(conn_);
