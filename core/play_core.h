@@ -117,9 +117,15 @@ class PlayCore : public eng::Component {
   virtual void topOut() { gameOver(); }
   // The piece cannot fall further: by default the lock routine starts.
   virtual void pieceLanded() { startParkBlock(); }
-  // The lock routine, started through startParkBlock (the "parkBlock" message): by default the
-  // whole-row lock (play_core_lock.cpp), whose steps follow; the level mode clears in passes instead.
+  // The lock routine, started through startParkBlock (the "parkBlock" message), written once
+  // (play_core_lock.cpp): lockOpens, rowGoes for each full row bottom up, lockCloses. By default
+  // these are the whole-row lock, whose steps follow; the level mode clears in passes instead.
   virtual eng::Routine parkBlock();
+  virtual eng::Routine lockOpens();
+  virtual eng::Routine rowGoes(int row);
+  virtual eng::Routine lockCloses();
+  // Whether a row that goes stays in the well, marked, until the lock settles all of them at once.
+  virtual bool rowsStayMarked() const { return false; }
   // What a lock scores in this mode.
   virtual const rules::ScoreTable& scoreTable() const = 0;
   // The piece locks: the hold switched off, the piece written into the well.
@@ -309,6 +315,14 @@ class PlayCore : public eng::Component {
   bool adClosing = false;
   // The paid continue's board clear is running.
   bool clearing = false;
+
+ protected:
+  // What the lock running now has cleared: rows gone (or marked) and the points they counted.
+  struct LockPass {
+    int rows = 0;
+    long long points = 0;
+  };
+  LockPass lockPass_;
 };
 
 // Small scene helpers the controllers share.

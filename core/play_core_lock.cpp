@@ -22,37 +22,47 @@ void PlayCore::startParkBlock() {
 }
 
 eng::Routine PlayCore::parkBlock() {
+  lockPass_ = {};
+  co_await lockOpens();
+  // Full rows, bottom up: a taken row lets the rows above down, so the same index is looked at
+  // again; a marked row stays until the pass settles it.
+  const bool marked = rowsStayMarked();
+  for (int i = 0; i < h; ++i) {
+    int row = marked ? i : i - lockPass_.rows;
+    if (!rowFull(row)) continue;
+    co_await rowGoes(row);
+    ++lockPass_.rows;
+  }
+  co_await lockCloses();
+}
+
+eng::Routine PlayCore::lockOpens() {
   pieceLocks();
   co_await eng::wait(0.2);
-
   // The piece leaves; its squares show only as board cells now.
   setOrigin({0, 1000, 0});
   playSnd("snd_park", 0.2f);
+}
+
+eng::Routine PlayCore::rowGoes(int row) {
   const rules::ScoreTable& table = scoreTable();
-  int n = 0;
-  long long points = 0;
-
-  // Full rows, bottom up, counted in rows as they were at the lock.
-  for (int i = 0; i < h; ++i) {
-    int row = i - n;
-    if (!rowFull(row)) continue;
-    for (int c = 0; c < w; ++c) cellGoes(row, c);
-    if (eng::GameObject* pop = addEffect(scoreEffect, {-76, cellPos(row, 0).y, 0}))
-      if (auto* label = pop->GetComponentInChildren<eng::UILabel>(true))
-        label->text = rules::rowPointsText(table, Vars::level);
-    if (table.keepsScore) {
-      ++lines;
-      points += rules::rowPoints(table, Vars::level);
-      if (lines % 5 == 0) speedUp();
-    }
-    co_await takeRow(row);
-    ++n;
-    playSnd("snd_break", 0.5f);
-    co_await eng::wait(0.2);
-    rowTaken();
+  for (int c = 0; c < w; ++c) cellGoes(row, c);
+  if (eng::GameObject* pop = addEffect(scoreEffect, {-76, cellPos(row, 0).y, 0}))
+    if (auto* label = pop->GetComponentInChildren<eng::UILabel>(true))
+      label->text = rules::rowPointsText(table, Vars::level);
+  if (table.keepsScore) {
+    ++lines;
+    lockPass_.points += rules::rowPoints(table, Vars::level);
+    if (lines % 5 == 0) speedUp();
   }
+  co_await takeRow(row);
+  playSnd("snd_break", 0.5f);
+  co_await eng::wait(0.2);
+  rowTaken();
+}
 
-  clearScored(n, points);
+eng::Routine PlayCore::lockCloses() {
+  clearScored(lockPass_.rows, lockPass_.points);
   co_await eng::wait(0.2);
   lockEnds();
 }

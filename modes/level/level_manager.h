@@ -45,7 +45,11 @@ class LevelManager : public eng::ComponentT<LevelManager, PlayCore> {
   void Update() override;
 
   // --- the play core's steps
-  eng::Routine parkBlock() override;
+  eng::Routine lockOpens() override;
+  eng::Routine rowGoes(int row) override;
+  void cellGoes(int row, int col) override;
+  eng::Routine lockCloses() override;
+  bool rowsStayMarked() const override { return true; }
   const rules::ScoreTable& scoreTable() const override { return rules::kLevelScore; }
   void pieceLanded() override;
   void makeMoveBlock() override;

@@ -1,6 +1,7 @@
-// The level mode's lock routine: the piece is written into the well, full rows are found and
-// cleared with their chains taken into account, the cells above settle, the clear is scored and
-// reported to the goals panel, and another pass, the level clear or the board events follow.
+// The level mode's steps of the lock: the piece is written into the well, full rows are marked,
+// then cleared at once with their chains taken into account and the cells above settling; the
+// clear is scored and reported to the goals panel, and another pass, the level clear or the board
+// events follow.
 #include <algorithm>
 #include <string>
 
@@ -14,7 +15,7 @@
 #include "state/counter.h"
 #include "state/vars.h"
 
-eng::Routine LevelManager::parkBlock() {
+eng::Routine LevelManager::lockOpens() {
   // 1. Input and the fall timer stop for every pass of this lock.
   lockHold();
   isPark = true;
@@ -27,33 +28,37 @@ eng::Routine LevelManager::parkBlock() {
   showScore();
   co_await eng::wait(0.1);
 
-  // 3, 4. Full rows, bottom up.
   setOrigin({0, 1500, 0});
   getScore = 0;
   fillLine = 0;
   startFillLine = -1;
   lineNumArr.clear();
-  for (int i = 0; i < h; ++i) {
-    if (!rowFull(i)) continue;
-    lineNumArr.push_back(i);
-    if (startFillLine == -1) startFillLine = i;
-    ++fillLine;
-    co_await eng::wait(0.1);
-    playSnd("snd_break", 0.5f);
-    for (int c = 0; c < w; ++c) {
-      Block_BG* b = cell(i, c);
-      if (b && b->lockNum > 0) {
-        addEffect(breakEffect, cellPos(i, c));
-      } else {
-        addEffect(effect, cellPos(i, c));
-        // Only its look goes now; its value and colour stay until the cells settle.
-        if (b && b->img) b->img->spriteName = "block_back01";
-      }
-    }
-    getScore += rules::rowPoints(scoreTable(), 0);
-    co_await eng::wait(0.1);
-  }
+}
 
+// 3, 4. A full row is marked; it goes when the pass settles.
+eng::Routine LevelManager::rowGoes(int row) {
+  lineNumArr.push_back(row);
+  if (startFillLine == -1) startFillLine = row;
+  ++fillLine;
+  co_await eng::wait(0.1);
+  playSnd("snd_break", 0.5f);
+  for (int c = 0; c < w; ++c) cellGoes(row, c);
+  getScore += rules::rowPoints(scoreTable(), 0);
+  co_await eng::wait(0.1);
+}
+
+void LevelManager::cellGoes(int row, int col) {
+  Block_BG* b = cell(row, col);
+  if (b && b->lockNum > 0) {
+    addEffect(breakEffect, cellPos(row, col));
+  } else {
+    addEffect(effect, cellPos(row, col));
+    // Only its look goes now; its value and colour stay until the cells settle.
+    if (b && b->img) b->img->spriteName = "block_back01";
+  }
+}
+
+eng::Routine LevelManager::lockCloses() {
   // 5, 6. Settle and score.
   float py = 0;
   if (fillLine > 0) {
