@@ -9,6 +9,7 @@
 #include "engine/world.h"
 #include "services/ad_mob_manager.h"
 #include "state/vars.h"
+#include "ui/shop_panel.h"
 
 const eng::TypeInfo& PlayCore::Type() {
   using P = PlayCore;
@@ -112,22 +113,22 @@ const eng::TypeInfo& PlayCore::Type() {
                                      .message("holdDisable", &P::holdDisable)
                                      .message("hideHold", &P::hideHold)
                                      // Round flow, buttons and delayed calls.
-                                     .message("gameReset", &P::gameReset)
+                                     .message(Msg::gameReset, &P::gameReset)
                                      .message("pauseClick", &P::pauseClick)
-                                     .message("pauseGame", &P::pauseGame)
+                                     .message(Msg::pauseGame, &P::pauseGame)
                                      .message("resumeClick", &P::resumeClick)
-                                     .message("resumeGame", &P::resumeGame)
-                                     .message("APP_PAUSE", &P::APP_PAUSE)
+                                     .message(Msg::resumeGame, &P::resumeGame)
+                                     .message(AdMobManager::Notice::appPause, &P::APP_PAUSE)
                                      .message("gameOver", &P::gameOver)
                                      .message("continueClose", &P::continueClose)
                                      .message("continueOk", &P::continueOk)
                                      .message("continueGame", &P::continueGame)
                                      .message("openShop", &P::openShop)
-                                     .message("shopCloseBtn", &P::shopCloseBtn)
+                                     .message(ShopPanel::Notice::shopCloseBtn, &P::shopCloseBtn)
                                      .message("homeClick", &P::homeClick)
-                                     .message("goHome", &P::goHome)
+                                     .message(Msg::goHome, &P::goHome)
                                      .message("replayClick", &P::replayClick)
-                                     .message("replayGame", &P::replayGame)
+                                     .message(Msg::replayGame, &P::replayGame)
                                      .message("BtnClick", &P::BtnClick);
   return t;
 }

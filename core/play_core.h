@@ -22,6 +22,14 @@ class PlayCore : public eng::Component {
  public:
   // The core's own fields and messages, for the controllers' tables to inherit.
   static const eng::TypeInfo& Type();
+  // The messages code sends it by name, as its type table names them.
+  struct Msg {
+    static constexpr const char* gameReset = "gameReset";
+    static constexpr const char* pauseGame = "pauseGame";
+    static constexpr const char* resumeGame = "resumeGame";
+    static constexpr const char* goHome = "goHome";
+    static constexpr const char* replayGame = "replayGame";
+  };
 
   // --- board, timers and pieces
   int w = 11;

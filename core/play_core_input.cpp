@@ -9,6 +9,7 @@
 #include "engine/log.h"
 #include "engine/ui/touch_area.h"
 #include "engine/world.h"
+#include "services/screens/button_img.h"
 #include "state/vars.h"
 
 namespace {
@@ -67,9 +68,9 @@ void PlayCore::ROTATE_PRESS() {
 }
 
 void PlayCore::PAD_RELEASE() {
-  sendTo(l_btn, "OFF");
-  sendTo(r_btn, "OFF");
-  sendTo(d_btn, "OFF");
+  sendTo(l_btn, ButtonImg::Msg::OFF);
+  sendTo(r_btn, ButtonImg::Msg::OFF);
+  sendTo(d_btn, ButtonImg::Msg::OFF);
   pressNum = 0;
   padPressTime = 0;
 }
@@ -123,7 +124,7 @@ void PlayCore::btnCheck() {
       if (vec != 1) {
         PAD_RELEASE();
         LEFT();
-        sendTo(r_btn, "ON");
+        sendTo(r_btn, ButtonImg::Msg::ON);
         vec = 1;
       }
       return;
@@ -132,7 +133,7 @@ void PlayCore::btnCheck() {
       if (vec != 2) {
         PAD_RELEASE();
         RIGHT();
-        sendTo(l_btn, "ON");
+        sendTo(l_btn, ButtonImg::Msg::ON);
         vec = 2;
       }
       return;
@@ -142,7 +143,7 @@ void PlayCore::btnCheck() {
   if (vec != 3 && by < -40) {
     PAD_RELEASE();
     DOWN();
-    sendTo(d_btn, "ON");
+    sendTo(d_btn, ButtonImg::Msg::ON);
     vec = 3;
   }
 }

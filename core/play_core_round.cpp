@@ -13,6 +13,7 @@
 #include "state/counter.h"
 #include "state/vars.h"
 #include "ui/btn_util.h"
+#include "ui/shop_panel.h"
 
 using namespace play;
 
@@ -33,7 +34,7 @@ void PlayCore::startRound() {
 
 void PlayCore::pauseClick() {
   playSnd("snd_rot", 0.5f);
-  Invoke("pauseGame", 0.3);
+  Invoke(Msg::pauseGame, 0.3);
 }
 
 void PlayCore::pauseGame() {
@@ -76,7 +77,7 @@ std::string PlayCore::keyLegendText(const eng::Input& in, bool withHold) {
 
 void PlayCore::resumeClick() {
   playSnd("snd_rot", 0.5f);
-  Invoke("resumeGame", 0.3);
+  Invoke(Msg::resumeGame, 0.3);
 }
 
 void PlayCore::resumeGame() {
@@ -164,10 +165,10 @@ void PlayCore::openShop() {
   shop->name = "shop";
   // The offer waits out of sight under its shop, so only the shop is read; it comes back on closing.
   if (isContinued) move(continuePanel, -2500, 0);
-  shop->SendMessage("setTarget", eng::Ref<eng::GameObject>(gameObject),
+  shop->SendMessage(ShopPanel::Msg::setTarget, eng::Ref<eng::GameObject>(gameObject),
                     eng::SendOptions::DontRequireReceiver);
   if (starCountTxt)
-    shop->SendMessage("setStarTxt", eng::Ref<eng::GameObject>(starCountTxt->gameObject),
+    shop->SendMessage(ShopPanel::Msg::setStarTxt, eng::Ref<eng::GameObject>(starCountTxt->gameObject),
                       eng::SendOptions::DontRequireReceiver);
 }
 
@@ -180,7 +181,7 @@ void PlayCore::shopCloseBtn() {
 
 void PlayCore::homeClick() {
   playSnd("snd_rot", 0.5f);
-  Invoke("goHome", 0.3);
+  Invoke(Msg::goHome, 0.3);
 }
 
 void PlayCore::goHome() {
@@ -201,7 +202,7 @@ void PlayCore::endContinue() {
 void PlayCore::replayClick() {
   playSnd("snd_rot", 0.5f);
   stopMusic();
-  Invoke("replayGame", 0.3);
+  Invoke(Msg::replayGame, 0.3);
 }
 
 void PlayCore::replayGame() {

@@ -7,7 +7,7 @@ const eng::TypeInfo& BoomEffect::Type() {
   static const eng::TypeInfo t = eng::TypeBuilder<BoomEffect>("BoomEffect")
                                      .field("img", &BoomEffect::img)
                                      .field("imgNum", &BoomEffect::imgNum)
-                                     .message("changeImg", &BoomEffect::changeImg);
+                                     .message(Msg::changeImg, &BoomEffect::changeImg);
   return t;
 }
 QUARROW_COMPONENT(BoomEffect)
@@ -15,7 +15,7 @@ QUARROW_COMPONENT(BoomEffect)
 void BoomEffect::Start() {
   if (!img) img = GetComponent<eng::UISprite>();
   if (img) img->gameObject->localScale = {0.3f, 0.3f, 1};
-  Invoke("changeImg", 0.07);
+  Invoke(Msg::changeImg, 0.07);
 }
 
 void BoomEffect::changeImg() {
@@ -29,5 +29,5 @@ void BoomEffect::changeImg() {
     img->MakePixelPerfect();
     img->gameObject->localScale = {0.3f, 0.3f, 1};
   }
-  Invoke("changeImg", 0.07);
+  Invoke(Msg::changeImg, 0.07);
 }

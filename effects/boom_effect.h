@@ -6,6 +6,10 @@
 class BoomEffect : public eng::ComponentT<BoomEffect> {
  public:
   static const eng::TypeInfo& Type();
+  // The messages code sends it by name, as its type table names them.
+  struct Msg {
+    static constexpr const char* changeImg = "changeImg";
+  };
 
   eng::Ref<eng::UISprite> img;
   int imgNum = 1;

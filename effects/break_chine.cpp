@@ -7,7 +7,7 @@ const eng::TypeInfo& breakChine::Type() {
   static const eng::TypeInfo t = eng::TypeBuilder<breakChine>("breakChine")
                                      .field("img", &breakChine::img)
                                      .field("num", &breakChine::num)
-                                     .message("motion", &breakChine::motion);
+                                     .message(Msg::motion, &breakChine::motion);
   return t;
 }
 QUARROW_COMPONENT(breakChine)
@@ -19,5 +19,5 @@ void breakChine::motion() {
   if (was >= 4)
     eng::Destroy(gameObject);
   else
-    Invoke("motion", 0.2);
+    Invoke(Msg::motion, 0.2);
 }

@@ -6,6 +6,10 @@
 class breakChine : public eng::ComponentT<breakChine> {
  public:
   static const eng::TypeInfo& Type();
+  // The messages code sends it by name, as its type table names them.
+  struct Msg {
+    static constexpr const char* motion = "motion";
+  };
 
   eng::Ref<eng::UISprite> img;
   int num = 1;

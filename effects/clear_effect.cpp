@@ -5,7 +5,7 @@
 
 const eng::TypeInfo& ClearEffect::Type() {
   static const eng::TypeInfo t =
-      eng::TypeBuilder<ClearEffect>("ClearEffect").message("remove", &ClearEffect::remove);
+      eng::TypeBuilder<ClearEffect>("ClearEffect").message(Msg::remove, &ClearEffect::remove);
   return t;
 }
 QUARROW_COMPONENT(ClearEffect)

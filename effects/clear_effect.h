@@ -5,8 +5,12 @@
 class ClearEffect : public eng::ComponentT<ClearEffect> {
  public:
   static const eng::TypeInfo& Type();
+  // The messages code sends it by name, as its type table names them.
+  struct Msg {
+    static constexpr const char* remove = "remove";
+  };
 
-  void Start() override { Invoke("remove", 1.0); }
+  void Start() override { Invoke(Msg::remove, 1.0); }
   bool wantsUpdate() const override { return false; }
   void remove();
 };

@@ -18,7 +18,7 @@ const eng::TypeInfo& EffectScript::Type() {
           .message("setTarget", &EffectScript::setTarget)
           .message("attack", &EffectScript::attack)
           .message("moveEnd", &EffectScript::moveEnd)
-          .message("remove", &EffectScript::remove);
+          .message(Msg::remove, &EffectScript::remove);
   return t;
 }
 QUARROW_COMPONENT(EffectScript)
@@ -47,7 +47,7 @@ void EffectScript::Update() {
 
 void EffectScript::moveEnd() {
   start = false;
-  Invoke("remove", 0.3);
+  Invoke(Msg::remove, 0.3);
 }
 
 void EffectScript::remove() {

@@ -8,6 +8,10 @@
 class EffectScript : public eng::ComponentT<EffectScript> {
  public:
   static const eng::TypeInfo& Type();
+  // The messages code sends it by name, as its type table names them.
+  struct Msg {
+    static constexpr const char* remove = "remove";
+  };
 
   std::optional<Bezier> myBezier;
   float t = 0;

@@ -20,7 +20,7 @@ const eng::TypeInfo& EffectScript1::Type() {
           .field("manager", &EffectScript1::manager)
           .message("attack", &EffectScript1::attack)
           .message("moveEnd", &EffectScript1::moveEnd)
-          .message("remove", &EffectScript1::remove);
+          .message(Msg::remove, &EffectScript1::remove);
   return t;
 }
 QUARROW_COMPONENT(EffectScript1)
@@ -65,12 +65,12 @@ void EffectScript1::moveEnd() {
     // A cell that went away in flight (the board was rebuilt) has nothing left to blow up, and the
     // receiver must never be handed an empty cell.
     if (Block_BG* cell = removeBlock.get())
-      m->SendMessage("boomBlock", eng::Ref<eng::GameObject>(cell->gameObject),
+      m->SendMessage(Notice::boomBlock, eng::Ref<eng::GameObject>(cell->gameObject),
                      eng::SendOptions::DontRequireReceiver);
     else
       eng::Log("boomBlock: the target cell is gone, no landing to report");
   }
-  Invoke("remove", 0.3);
+  Invoke(Msg::remove, 0.3);
 }
 
 void EffectScript1::remove() {

@@ -10,6 +10,14 @@
 class EffectScript1 : public eng::ComponentT<EffectScript1> {
  public:
   static const eng::TypeInfo& Type();
+  // The messages code sends it by name, as its type table names them.
+  struct Msg {
+    static constexpr const char* remove = "remove";
+  };
+  // What it tells the controller that sent it: where it landed, with the cell's object.
+  struct Notice {
+    static constexpr const char* boomBlock = "boomBlock";
+  };
 
   std::optional<Bezier> myBezier;
   float t = 0;

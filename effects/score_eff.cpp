@@ -5,7 +5,8 @@
 #include "engine/world.h"
 
 const eng::TypeInfo& scoreEff::Type() {
-  static const eng::TypeInfo t = eng::TypeBuilder<scoreEff>("scoreEff").message("remove", &scoreEff::remove);
+  static const eng::TypeInfo t =
+      eng::TypeBuilder<scoreEff>("scoreEff").message(Msg::remove, &scoreEff::remove);
   return t;
 }
 QUARROW_COMPONENT(scoreEff)
@@ -13,7 +14,7 @@ QUARROW_COMPONENT(scoreEff)
 void scoreEff::Start() {
   // The animation may sit on a child, so that its rise is relative to where the pop-up was placed.
   if (auto* anim = gameObject->GetComponentInChildren<eng::UIAnimation>()) anim->Play("ScoreEff");
-  Invoke("remove", 0.7);
+  Invoke(Msg::remove, 0.7);
 }
 
 void scoreEff::remove() {

@@ -5,6 +5,10 @@
 class scoreEff : public eng::ComponentT<scoreEff> {
  public:
   static const eng::TypeInfo& Type();
+  // The messages code sends it by name, as its type table names them.
+  struct Msg {
+    static constexpr const char* remove = "remove";
+  };
 
   void Start() override;
   bool wantsUpdate() const override { return false; }

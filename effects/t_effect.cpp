@@ -4,7 +4,8 @@
 #include "engine/world.h"
 
 const eng::TypeInfo& T_Effect::Type() {
-  static const eng::TypeInfo t = eng::TypeBuilder<T_Effect>("T_Effect").message("remove", &T_Effect::remove);
+  static const eng::TypeInfo t =
+      eng::TypeBuilder<T_Effect>("T_Effect").message(Msg::remove, &T_Effect::remove);
   return t;
 }
 QUARROW_COMPONENT(T_Effect)

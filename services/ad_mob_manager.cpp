@@ -61,7 +61,7 @@ const eng::TypeInfo& AdMobManager::Type() {
           .message("LoadInterstitialAd", &M::LoadInterstitialAd)
           .message("RequestRewardAd", &M::RequestRewardAd)
           .message("rewardAdsShow", &M::rewardAdsShow)
-          .message("continueGame", &M::continueGame)
+          .message(Msg::continueGame, &M::continueGame)
           .message("getCountryCode", &M::getCountryCode)
           .message("login", &M::login)
           .message("logedIn", &M::logedIn)
@@ -73,12 +73,12 @@ const eng::TypeInfo& AdMobManager::Type() {
           .message("showAllLeaderBoard", &M::showAllLeaderBoard)
           .message("showArcadeLeaderBoard", &M::showArcadeLeaderBoard)
           .message("showPointBoard", &M::showPointBoard)
-          .message("showAchivement", &M::showAchivement)
-          .message("changeDisplayName", &M::changeDisplayName)
+          .message(Msg::showAchievement, &M::showAchivement)
+          .message(Msg::changeDisplayName, &M::changeDisplayName)
           .message("setLoadData", &M::setLoadData)
-          .message("saveGame", &M::saveGame)
+          .message(Msg::saveGame, &M::saveGame)
           .message("autoSaveGame", &M::autoSaveGame)
-          .message("ShowSavedGamesUI", &M::ShowSavedGamesUI)
+          .message(Msg::showSavedGames, &M::ShowSavedGamesUI)
           .message("setBilling", &M::setBilling)
           .message("RestorePurchase", &M::RestorePurchase)
           .message("puchaseComplete", &M::puchaseComplete)
@@ -166,17 +166,17 @@ void AdMobManager::listenToAds() {
     interstitialOnScreen = false;
     bannerShow();
     requestInterstitialAd();
-    sendIfPresent("AcadeManager", "nextStage");
+    sendIfPresent("AcadeManager", Notice::nextStage);
   };
   l.rewardLoaded = [this] {
     isRewardLoaded = true;
-    sendIfPresent("shop", "enableAdBtn");
-    sendIfPresent("SelectStagePanel", "enableAdBtn");
+    sendIfPresent("shop", Notice::enableAdBtn);
+    sendIfPresent("SelectStagePanel", Notice::enableAdBtn);
   };
   l.rewardFailed = [] {};
   l.rewarded = [this] { completedAd = true; };
   l.rewardClosed = [this] {
-    Invoke("continueGame", 0.5);
+    Invoke(Msg::continueGame, 0.5);
     RequestRewardAd();
   };
   backends_->ads->setListener(std::move(l));
@@ -240,7 +240,7 @@ bool AdMobManager::inAGame() const {
 }
 
 void AdMobManager::OnApplicationPause(bool) {
-  for (const char* name : kModeControllers) sendIfPresent(name, "APP_PAUSE");
+  for (const char* name : kModeControllers) sendIfPresent(name, Notice::appPause);
 }
 
 void AdMobManager::OnApplicationQuit() {
@@ -302,7 +302,7 @@ void AdMobManager::ShowInterstitialAd() {
   // The arcade always hears "nextStage": at once when no advert can be shown, else when it closes.
   if (!IsInterstisialsAdReady) {
     bannerShow_1();
-    sendIfPresent("AcadeManager", "nextStage");
+    sendIfPresent("AcadeManager", Notice::nextStage);
     return;
   }
   // Each ask comes at a game's end (a replay, the way home, an arcade stage's panel).
@@ -312,7 +312,7 @@ void AdMobManager::ShowInterstitialAd() {
   if (tooSoon || !onPhone() || !ads()->isInterstitialLoaded()) {
     requestInterstitialAd();
     bannerShow_1();
-    sendIfPresent("AcadeManager", "nextStage");
+    sendIfPresent("AcadeManager", Notice::nextStage);
     return;
   }
   ads()->showInterstitial(serviceCall("ShowInterstitialAd"));
@@ -347,8 +347,8 @@ void AdMobManager::continueGame() {
   completedAd = false;
   eng::GameObject* shop = eng::Find("shop");
   eng::GameObject* stages = eng::Find("SelectStagePanel");
-  if (shop) shop->SendMessage("adWatchComplete", {}, eng::SendOptions::DontRequireReceiver);
-  if (stages) stages->SendMessage("adWatchComplete", {}, eng::SendOptions::DontRequireReceiver);
+  if (shop) shop->SendMessage(Notice::adWatchComplete, {}, eng::SendOptions::DontRequireReceiver);
+  if (stages) stages->SendMessage(Notice::adWatchComplete, {}, eng::SendOptions::DontRequireReceiver);
   if (!shop && !stages) {
     // The screen that asked for the video is gone; the player still watched it to the end.
     addToCounter(Vars::starCount, 30);

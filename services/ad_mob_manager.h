@@ -17,6 +17,24 @@
 class AdMobManager : public Singleton<AdMobManager> {
  public:
   static const eng::TypeInfo& Type();
+  // The messages code sends it by name, as its type table names them.
+  struct Msg {
+    static constexpr const char* continueGame = "continueGame";
+    static constexpr const char* saveGame = "saveGame";
+    static constexpr const char* showSavedGames = "ShowSavedGamesUI";
+    static constexpr const char* changeDisplayName = "changeDisplayName";
+    static constexpr const char* showAchievement = "showAchivement";
+  };
+  // What it tells the shop, the stage list and the mode controllers, by these names.
+  struct Notice {
+    static constexpr const char* adWatchComplete = "adWatchComplete";
+    static constexpr const char* enableAdBtn = "enableAdBtn";
+    static constexpr const char* nextStage = "nextStage";
+    static constexpr const char* appPause = "APP_PAUSE";
+    static constexpr const char* purchaseComplete = "puchaseComplete";
+    static constexpr const char* purchaseFailed = "puchaseFailed";
+    static constexpr const char* purchaseCancel = "puchaseCancel";
+  };
 
   bool isFirst = false;
   bool isLogin = false;

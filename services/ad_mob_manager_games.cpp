@@ -171,7 +171,7 @@ void AdMobManager::showUnlocked(int index) {
 
 void AdMobManager::changeDisplayName() {
   if (!connectCheck()) {
-    loginThen(gameObject->name, "changeDisplayName");
+    loginThen(gameObject->name, Msg::changeDisplayName);
     return;
   }
   const std::string was = games()->playerDisplayName();
@@ -191,7 +191,7 @@ void AdMobManager::changeDisplayName() {
 
 void AdMobManager::showAchivement() {
   if (!connectCheck()) {
-    loginThen(gameObject->name, "showAchivement");
+    loginThen(gameObject->name, Msg::showAchievement);
     return;
   }
   if (eng::Find("AchievementsPanel")) return;

@@ -43,7 +43,7 @@ CoverImage AdMobManager::coverPicture() {
 void AdMobManager::saveGame() {
   eng::Log("SAVE DATA  LEVEL : " + std::to_string(Vars::curLevel));
   if (!connectCheck()) {
-    loginThen(gameObject->name, "saveGame");
+    loginThen(gameObject->name, Msg::saveGame);
     return;
   }
   isAutoSave = false;
@@ -73,7 +73,7 @@ void AdMobManager::commitSave(const char* op) {
 
 void AdMobManager::ShowSavedGamesUI() {
   if (!connectCheck()) {
-    loginThen(gameObject->name, "ShowSavedGamesUI");
+    loginThen(gameObject->name, Msg::showSavedGames);
     return;
   }
   // One chooser at a time (the first sign-in and the LOAD button may both ask).

@@ -117,7 +117,7 @@ void AdMobManager::RestorePurchase() {
 }
 
 void AdMobManager::puchaseComplete() {
-  sendTo(receiveObj, "puchaseComplete");
+  sendTo(receiveObj, Notice::purchaseComplete);
 }
 
 void AdMobManager::puchaseFailed() {
@@ -126,7 +126,7 @@ void AdMobManager::puchaseFailed() {
     Vars::isIAP = false;
     return;
   }
-  sendTo(receiveObj, "puchaseFailed");
+  sendTo(receiveObj, Notice::purchaseFailed);
 }
 
 void AdMobManager::puchaseCancel() {
@@ -134,7 +134,7 @@ void AdMobManager::puchaseCancel() {
     Vars::isIAP = false;
     return;
   }
-  sendTo(receiveObj, "puchaseCancel");
+  sendTo(receiveObj, Notice::purchaseCancel);
 }
 
 int AdMobManager::starsOfProduct(const std::string& productId) const {

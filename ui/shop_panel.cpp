@@ -20,18 +20,18 @@ const eng::TypeInfo& ShopPanel::Type() {
                                      .field("costTxt", &S::costTxt)
                                      .field("adBtn", &S::adBtn)
                                      .field("buyIdx", &S::buyIdx)
-                                     .message("setTarget", &S::setTarget)
-                                     .message("setStarTxt", &S::setStarTxt)
+                                     .message(Msg::setTarget, &S::setTarget)
+                                     .message(Msg::setStarTxt, &S::setStarTxt)
                                      .message("buyBtn_1", &S::buyBtn_1)
                                      .message("buyBtn_2", &S::buyBtn_2)
                                      .message("buyBtn_3", &S::buyBtn_3)
                                      .message("buyBtn_ad", &S::buyBtn_ad)
-                                     .message("puchaseComplete", &S::puchaseComplete)
-                                     .message("puchaseFailed", &S::puchaseFailed)
-                                     .message("puchaseCancel", &S::puchaseCancel)
-                                     .message("hideResult", &S::hideResult)
-                                     .message("adWatchComplete", &S::adWatchComplete)
-                                     .message("enableAdBtn", &S::enableAdBtn)
+                                     .message(AdMobManager::Notice::purchaseComplete, &S::puchaseComplete)
+                                     .message(AdMobManager::Notice::purchaseFailed, &S::puchaseFailed)
+                                     .message(AdMobManager::Notice::purchaseCancel, &S::puchaseCancel)
+                                     .message(Msg::hideResult, &S::hideResult)
+                                     .message(AdMobManager::Notice::adWatchComplete, &S::adWatchComplete)
+                                     .message(AdMobManager::Notice::enableAdBtn, &S::enableAdBtn)
                                      .message("disableAdBtn", &S::disableAdBtn)
                                      .message("setStarCountTxt", &S::setStarCountTxt);
   return t;
@@ -58,7 +58,7 @@ void ShopPanel::setTarget(eng::GameObject* obj) {
   if (closeBtn) {
     eng::Binding close;
     close.target = obj;
-    close.message = "shopCloseBtn";
+    close.message = Notice::shopCloseBtn;
     closeBtn->onClick = {close};
   }
   for (size_t i = 0; i < costTxt.size(); ++i)
@@ -116,8 +116,8 @@ void ShopPanel::showResult(const std::string& stem) {
     resultImg->spriteName = stem + code;
     resultImg->MakePixelPerfect();
   }
-  CancelInvoke("hideResult");
-  Invoke("hideResult", 1.5);
+  CancelInvoke(Msg::hideResult);
+  Invoke(Msg::hideResult, 1.5);
 }
 
 void ShopPanel::hideResult() {

@@ -12,6 +12,16 @@
 class ShopPanel : public eng::ComponentT<ShopPanel> {
  public:
   static const eng::TypeInfo& Type();
+  // The messages code sends it by name, as its type table names them.
+  struct Msg {
+    static constexpr const char* setTarget = "setTarget";
+    static constexpr const char* setStarTxt = "setStarTxt";
+    static constexpr const char* hideResult = "hideResult";
+  };
+  // What its close button tells the object that opened it.
+  struct Notice {
+    static constexpr const char* shopCloseBtn = "shopCloseBtn";
+  };
 
   eng::Ref<eng::TouchArea> closeBtn;
   eng::Ref<eng::GameObject> resultPanel;

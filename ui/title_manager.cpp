@@ -7,7 +7,9 @@
 #include "engine/world.h"
 #include "services/ad_mob_manager.h"
 #include "services/app_links.h"
+#include "services/screens/house_ad_panels.h"
 #include "state/vars.h"
+#include "ui/shop_panel.h"
 #include "ui/toast.h"
 
 const eng::TypeInfo& TitleManager::Type() {
@@ -35,7 +37,7 @@ const eng::TypeInfo& TitleManager::Type() {
                                      .message("startClick", &T::startClick)
                                      .message("levelClick", &T::levelClick)
                                      .message("arcadeClick", &T::arcadeClick)
-                                     .message("battleClick", &T::battleClick)
+                                     .message(Msg::battleClick, &T::battleClick)
                                      .message("replaysClick", &T::replaysClick)
                                      .message("settingClick", &T::settingClick)
                                      .message("closeSettingClick", &T::closeSettingClick)
@@ -50,32 +52,32 @@ const eng::TypeInfo& TitleManager::Type() {
                                      .message("moreGame", &T::moreGame)
                                      .message("CreateNewSnapshot", &T::CreateNewSnapshot)
                                      .message("ShowSavedGamesUI", &T::ShowSavedGamesUI)
-                                     .message("selectLeaderBoard", &T::selectLeaderBoard)
+                                     .message(Msg::selectLeaderBoard, &T::selectLeaderBoard)
                                      .message("leaderBoardClick", &T::leaderBoardClick)
                                      .message("arcadeLeaderBoardClick", &T::arcadeLeaderBoardClick)
                                      .message("closeSelectLeaderBoard", &T::closeSelectLeaderBoard)
                                      .message("achivementClick", &T::achivementClick)
                                      .message("openShop", &T::openShop)
-                                     .message("shopCloseBtn", &T::shopCloseBtn)
+                                     .message(ShopPanel::Notice::shopCloseBtn, &T::shopCloseBtn)
                                      .message("exitGame", &T::exitGame)
                                      .message("noClick", &T::noClick)
                                      .message("yesClick", &T::yesClick)
                                      .message("reset", &T::reset)
                                      .message("resetAskClick", &T::resetAskClick)
                                      .message("resetCancelClick", &T::resetCancelClick)
-                                     .message("startGame", &T::startGame)
-                                     .message("levelGame", &T::levelGame)
-                                     .message("arcadeGame", &T::arcadeGame)
-                                     .message("battleGame", &T::battleGame)
-                                     .message("replaysScreen", &T::replaysScreen)
+                                     .message(Msg::startGame, &T::startGame)
+                                     .message(Msg::levelGame, &T::levelGame)
+                                     .message(Msg::arcadeGame, &T::arcadeGame)
+                                     .message(Msg::battleGame, &T::battleGame)
+                                     .message(Msg::replaysScreen, &T::replaysScreen)
                                      .message("openSetting", &T::openSetting)
                                      .message("closeSetting", &T::closeSetting)
                                      .message("review", &T::review)
                                      .message("showAllRank", &T::showAllRank)
-                                     .message("cancel", &T::cancel)
-                                     .message("cancelExit", &T::cancelExit)
-                                     .message("exit", &T::exit)
-                                     .message("quit", &T::quit)
+                                     .message(Msg::cancel, &T::cancel)
+                                     .message(HousePromoView::Notice::cancelExit, &T::cancelExit)
+                                     .message(Msg::exit, &T::exit)
+                                     .message(Msg::quit, &T::quit)
                                      .message("setSndBtn", &T::setSndBtn)
                                      .message("setBgmBtn", &T::setBgmBtn)
                                      .message("setGhostBtn", &T::setGhostBtn)
@@ -219,26 +221,26 @@ void TitleManager::clickThen(const char* method) {
 }
 
 void TitleManager::startClick() {
-  clickThen("startGame");
+  clickThen(Msg::startGame);
 }
 void TitleManager::levelClick() {
-  clickThen("levelGame");
+  clickThen(Msg::levelGame);
 }
 void TitleManager::arcadeClick() {
-  clickThen("arcadeGame");
+  clickThen(Msg::arcadeGame);
 }
 
 void TitleManager::battleClick() {
   if (!gamesOffered(true)) return;
   if (!signedIn()) {
-    loginThen(gameObject, "battleClick");
+    loginThen(gameObject, Msg::battleClick);
     return;
   }
-  clickThen("battleGame");
+  clickThen(Msg::battleGame);
 }
 
 void TitleManager::replaysClick() {
-  clickThen("replaysScreen");
+  clickThen(Msg::replaysScreen);
 }
 void TitleManager::replaysScreen() {
   eng::world().LoadScene("Replays");
@@ -411,7 +413,7 @@ void TitleManager::ShowSavedGamesUI() {
 void TitleManager::selectLeaderBoard() {
   if (!gamesOffered()) return;
   if (!signedIn()) {
-    loginThen(gameObject, "selectLeaderBoard");
+    loginThen(gameObject, Msg::selectLeaderBoard);
     return;
   }
   isSelectLeaderBoard = true;
@@ -455,10 +457,11 @@ void TitleManager::openShop() {
   isShop = true;
   eng::GameObject* shop = eng::Instantiate(shopPanel.get(), eng::Find("UI Root"));
   shop->name = "shop";
-  shop->SendMessage("setTarget", eng::Ref<eng::GameObject>(gameObject),
+  shop->SendMessage(ShopPanel::Msg::setTarget, eng::Ref<eng::GameObject>(gameObject),
                     eng::SendOptions::DontRequireReceiver);
   eng::GameObject* label = starCountTxt ? starCountTxt->gameObject : nullptr;
-  shop->SendMessage("setStarTxt", eng::Ref<eng::GameObject>(label), eng::SendOptions::DontRequireReceiver);
+  shop->SendMessage(ShopPanel::Msg::setStarTxt, eng::Ref<eng::GameObject>(label),
+                    eng::SendOptions::DontRequireReceiver);
 }
 
 void TitleManager::shopCloseBtn() {
@@ -477,7 +480,7 @@ void TitleManager::exitGame() {
 }
 
 void TitleManager::noClick() {
-  Invoke("cancel", 0.3);
+  Invoke(Msg::cancel, 0.3);
 }
 
 void TitleManager::cancel() {
@@ -492,14 +495,14 @@ void TitleManager::cancelExit() {
 
 void TitleManager::yesClick() {
   leaving_ = true;
-  Invoke("exit", 0.3);
+  Invoke(Msg::exit, 0.3);
 }
 
 void TitleManager::exit() {
   leaving_ = true;
   if (AdMobManager* h = hub()) h->bannerHide();
   if (blind) blind->SetActive(true);
-  Invoke("quit", 0.1);
+  Invoke(Msg::quit, 0.1);
 }
 
 void TitleManager::quit() {

@@ -8,6 +8,19 @@
 class TitleManager : public eng::ComponentT<TitleManager> {
  public:
   static const eng::TypeInfo& Type();
+  // The messages code sends it by name, as its type table names them.
+  struct Msg {
+    static constexpr const char* cancel = "cancel";
+    static constexpr const char* exit = "exit";
+    static constexpr const char* quit = "quit";
+    static constexpr const char* startGame = "startGame";
+    static constexpr const char* levelGame = "levelGame";
+    static constexpr const char* arcadeGame = "arcadeGame";
+    static constexpr const char* battleGame = "battleGame";
+    static constexpr const char* replaysScreen = "replaysScreen";
+    static constexpr const char* battleClick = "battleClick";
+    static constexpr const char* selectLeaderBoard = "selectLeaderBoard";
+  };
 
   eng::Ref<eng::UISprite> sndBtn;
   eng::Ref<eng::UISprite> bgmBtn;

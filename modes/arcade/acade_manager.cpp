@@ -9,6 +9,7 @@
 #include "engine/type_builder.h"
 #include "engine/world.h"
 #include "modes/level/levels.h"
+#include "services/ad_mob_manager.h"
 #include "state/counter.h"
 #include "state/vars.h"
 
@@ -45,7 +46,7 @@ const eng::TypeInfo& AcadeManager::Type() {
                                      .message("setMission", &A::setMission)
                                      .message("levelClear", &A::startLevelClear)
                                      .message("clearClick", &A::clearClick)
-                                     .message("nextStage", &A::nextStage)
+                                     .message(AdMobManager::Notice::nextStage, &A::nextStage)
                                      // Play.
                                      .message("lineUp", &A::lineUp)
                                      .message("makeBlock", &A::makeBlock)
@@ -55,8 +56,8 @@ const eng::TypeInfo& AcadeManager::Type() {
                                      .message("buyComplete", &A::buyComplete)
                                      .message("buyCancel", &A::buyCancel)
                                      .message("buyFailed", &A::buyFailed)
-                                     .message("remvoeBuyResult", &A::remvoeBuyResult)
-                                     .message("remvoeBuyResultSuccess", &A::remvoeBuyResultSuccess);
+                                     .message(Msg::removeBuyResult, &A::remvoeBuyResult)
+                                     .message(Msg::removeBuyResultSuccess, &A::remvoeBuyResultSuccess);
   return t;
 }
 QUARROW_COMPONENT(AcadeManager)

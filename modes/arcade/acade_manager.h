@@ -11,6 +11,11 @@
 class AcadeManager : public eng::ComponentT<AcadeManager, PlayCore> {
  public:
   static const eng::TypeInfo& Type();
+  // The messages code sends it by name, as its type table names them.
+  struct Msg : PlayCore::Msg {
+    static constexpr const char* removeBuyResult = "remvoeBuyResult";
+    static constexpr const char* removeBuyResultSuccess = "remvoeBuyResultSuccess";
+  };
 
   // --- fields the classic controller has too
   int bestScore = 0;

@@ -117,19 +117,19 @@ void AcadeManager::buyComplete() {
   move(buyResultPanel, 0, 0);
   // Only an offer on screen is continued, and only by the first answer.
   buyPending = isContinued;
-  Invoke("remvoeBuyResultSuccess", 1.5);
+  Invoke(Msg::removeBuyResultSuccess, 1.5);
 }
 
 void AcadeManager::buyCancel() {
   setText(buyResultTxt, "Purchase\nCancel!!");
   move(buyResultPanel, 0, 0);
-  Invoke("remvoeBuyResult", 1.5);
+  Invoke(Msg::removeBuyResult, 1.5);
 }
 
 void AcadeManager::buyFailed() {
   setText(buyResultTxt, "Purchase\nFailed!!");
   move(buyResultPanel, 0, 0);
-  Invoke("remvoeBuyResult", 1.5);
+  Invoke(Msg::removeBuyResult, 1.5);
 }
 
 void AcadeManager::remvoeBuyResult() {

@@ -6,6 +6,7 @@
 
 #include "core/block_bg.h"
 #include "core/move_block.h"
+#include "effects/effect_script1.h"
 #include "engine/type_builder.h"
 #include "engine/world.h"
 #include "modes/battle/player_card.h"
@@ -57,7 +58,7 @@ const eng::TypeInfo& BattleManager::Type() {
                                      .message("sendParkBlock", &B::sendParkBlock)
                                      .message("attack", &B::attack)
                                      .message("receiveBoom", &B::receiveBoom)
-                                     .message("boomBlock", &B::boomBlockMsg)
+                                     .message(EffectScript1::Notice::boomBlock, &B::boomBlockMsg)
                                      .message("receiveParkBlock", &B::receiveParkBlock)
                                      .message("receiveAttack", &B::receiveAttack)
                                      // Round flow. win() is left unbound: no control calls it.
@@ -68,7 +69,7 @@ const eng::TypeInfo& BattleManager::Type() {
                                      .message("receiveReplay", &B::receiveReplay)
                                      .message("peerLeft", &B::peerLeft)
                                      .message("peersDisconnected", &B::peersDisconnected)
-                                     .message("resumeGame", &B::resumeGame)
+                                     .message(Msg::resumeGame, &B::resumeGame)
                                      .message("homeClick", &B::homeClick)
                                      .message("homeClick2", &B::homeClick2)
                                      .message("homeClick3", &B::homeClick3)
@@ -81,7 +82,7 @@ const eng::TypeInfo& BattleManager::Type() {
                                      .message("showRanking", &B::showRanking)
                                      .message("sendMyData", &B::sendMyData)
                                      .message("conneting", &B::conneting)
-                                     .message("sendData", &B::sendData)
+                                     .message(Msg::sendData, &B::sendData)
                                      .message("setUser", &B::setUser)
                                      .message("setGuest", &B::setGuest)
                                      .message("resetGuest", &B::resetGuest)

@@ -16,6 +16,10 @@ class RTMManager;
 class BattleManager : public eng::ComponentT<BattleManager, PlayCore> {
  public:
   static const eng::TypeInfo& Type();
+  // The messages code sends it by name, as its type table names them.
+  struct Msg : PlayCore::Msg {
+    static constexpr const char* sendData = "sendData";
+  };
 
   std::string countryCode;
   int guestScore = 0;

@@ -5,6 +5,8 @@
 #include "engine/world.h"
 #include "modes/battle/battle_manager.h"
 #include "modes/battle/match_message.h"
+#include "modes/battle/panel_connect.h"
+#include "modes/battle/panel_rank.h"
 #include "modes/battle/player_card.h"
 #include "modes/battle/profile_picture.h"
 #include "modes/battle/rtm_manager.h"
@@ -101,7 +103,7 @@ void BattleManager::noticeSignIn() {
     // back): the cards filled before show the player's name now, not the placeholder's.
     setMyRank();
     if (connectPanel && connectPanel->localPosition.x == 0 && !isStart)
-      connectPanel->SendMessage("setMyData", {}, eng::SendOptions::DontRequireReceiver);
+      connectPanel->SendMessage(Panel_connect::Msg::setMyData, {}, eng::SendOptions::DontRequireReceiver);
   }
   signedIn_ = in;
 }
@@ -112,14 +114,15 @@ void BattleManager::matchStart() {
   move(menuPanel, -3500, 0);
   CancelInvoke();
   move(connectPanel, 0, 0);
-  if (connectPanel) connectPanel->SendMessage("Init", {}, eng::SendOptions::DontRequireReceiver);
+  if (connectPanel)
+    connectPanel->SendMessage(Panel_connect::Msg::init, {}, eng::SendOptions::DontRequireReceiver);
 }
 
 void BattleManager::showRanking() {
   playSnd("snd_rot", 0.5f);
   if (!rankPanel) return;
   move(rankPanel, 0, 0);
-  rankPanel->SendMessage("makeList", {}, eng::SendOptions::DontRequireReceiver);
+  rankPanel->SendMessage(Panel_Rank::Msg::makeList, {}, eng::SendOptions::DontRequireReceiver);
 }
 
 void BattleManager::sendMyData() {
@@ -132,8 +135,9 @@ void BattleManager::sendMyData() {
   // A new room: nothing held from an earlier one belongs to it.
   guestRoundAhead_ = false;
   heldMessages_.clear();
-  if (connectPanel) connectPanel->SendMessage("setMyData", {}, eng::SendOptions::DontRequireReceiver);
-  Invoke("sendData", 1);
+  if (connectPanel)
+    connectPanel->SendMessage(Panel_connect::Msg::setMyData, {}, eng::SendOptions::DontRequireReceiver);
+  Invoke(Msg::sendData, 1);
 }
 
 void BattleManager::sendData() {
@@ -151,7 +155,8 @@ void BattleManager::setUser(const std::string& userData) {
   guestRoundAhead_ = true;
   setGuest();
   if (connectPanel)
-    connectPanel->SendMessage("setGuest", eng::MsgArg(userData), eng::SendOptions::DontRequireReceiver);
+    connectPanel->SendMessage(Panel_connect::Msg::setGuest, eng::MsgArg(userData),
+                              eng::SendOptions::DontRequireReceiver);
 }
 
 void BattleManager::setGuest() {
@@ -177,7 +182,8 @@ void BattleManager::findMatch() {
 
 void BattleManager::waintingFriend() {
   move(connectPanel, 0, 0);
-  if (connectPanel) connectPanel->SendMessage("setMyData", {}, eng::SendOptions::DontRequireReceiver);
+  if (connectPanel)
+    connectPanel->SendMessage(Panel_connect::Msg::setMyData, {}, eng::SendOptions::DontRequireReceiver);
   if (manager) manager->showWaitingRoom();
 }
 

@@ -8,6 +8,7 @@
 #include "engine/world.h"
 #include "modes/battle/battle_manager.h"
 #include "modes/battle/match_message.h"
+#include "modes/battle/panel_connect.h"
 #include "modes/battle/rtm_manager.h"
 #include "modes/battle/well_rows.h"
 #include "services/ad_mob_manager.h"
@@ -142,13 +143,13 @@ void BattleManager::setRound(bool won) {
   }
   if (AdMobManager* ad = AdMobManager::Instance()) ad->submitPoint(countryCode, pointCount);
   fillOwnCounts();
-  sendTo(connectPanel, "setMyData");
+  sendTo(connectPanel, Panel_connect::Msg::setMyData);
   setRuseltObj(won);
 }
 
 void BattleManager::replayClick() {
   playSnd("snd_rot", 0.5f);
-  Invoke("replayGame", 0.3);
+  Invoke(Msg::replayGame, 0.3);
 }
 
 void BattleManager::replayGame() {
@@ -205,15 +206,15 @@ void BattleManager::receiveReplay(const std::string& userData) {
   setActive(replayRequestImg, true);
   guestData = userData;
   setGuest();
-  sendTo(connectPanel, "resetGuest", eng::MsgArg(userData));
+  sendTo(connectPanel, Panel_connect::Msg::resetGuest, eng::MsgArg(userData));
   if (isRequestReplay) startReplay(2.5);
 }
 
 void BattleManager::startReplay(double delay) {
   move(pausePanel, -1500, 0);
   move(connectPanel, 0, 0);
-  CancelInvoke("gameReset");
-  Invoke("gameReset", delay);
+  CancelInvoke(Msg::gameReset);
+  Invoke(Msg::gameReset, delay);
 }
 
 void BattleManager::peerLeft() {
@@ -226,7 +227,7 @@ void BattleManager::peerLeft() {
   // button greyed too, or the player could ask and wait for ever.
   if (!inPlay || isStart) {
     // A rematch agreed a moment ago must not start with nobody in it: back to the result card.
-    CancelInvoke("gameReset");
+    CancelInvoke(Msg::gameReset);
     move(connectPanel, -2500, 0);
     move(pausePanel, 0, 0);
     ++replayAsk_;  // no answer is awaited from someone who has gone
@@ -289,7 +290,7 @@ void BattleManager::homeClick() {
   if (manager) manager->leaveRoom();
   playSnd("snd_rot", 0.5f);
   CancelInvoke();
-  Invoke("goHome", 0.3);
+  Invoke(Msg::goHome, 0.3);
 }
 
 void BattleManager::homeClick2() {
@@ -312,7 +313,7 @@ void BattleManager::backToMenu(bool advert) {
     if (AdMobManager* ad = AdMobManager::Instance()) ad->ShowInterstitialAd();
   // A round that was about to start (the lobby's countdown, a replay agreed) must not start in the menu.
   CancelInvoke();
-  sendTo(connectPanel, "stopCountdown");
+  sendTo(connectPanel, Panel_connect::Msg::stopCountdown);
   menuInit();
 }
 

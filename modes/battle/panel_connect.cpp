@@ -7,6 +7,7 @@
 #include "modes/battle/match_message.h"
 #include "modes/battle/player_card.h"
 #include "modes/battle/profile_picture.h"
+#include "modes/battle/rtm_manager.h"
 #include "state/vars.h"
 
 const eng::TypeInfo& Panel_connect::Type() {
@@ -18,16 +19,16 @@ const eng::TypeInfo& Panel_connect::Type() {
                                      .field("loading", &P::loading)
                                      .field("exitBtn", &P::exitBtn)
                                      .field("guestTexture", &P::guestTexture)
-                                     .message("Init", &P::Init)
-                                     .message("setMyData", &P::setMyData)
+                                     .message(Msg::init, &P::Init)
+                                     .message(Msg::setMyData, &P::setMyData)
                                      .message("findMatch", &P::findMatch)
-                                     .message("enableExit", &P::enableExit)
-                                     .message("setGuest", &P::setGuest)
-                                     .message("resetGuest", &P::resetGuest)
-                                     .message("gamePlay", &P::gamePlay)
+                                     .message(Msg::enableExit, &P::enableExit)
+                                     .message(Msg::setGuest, &P::setGuest)
+                                     .message(Msg::resetGuest, &P::resetGuest)
+                                     .message(Msg::gamePlay, &P::gamePlay)
                                      .message("conneting", &P::conneting)
                                      .message("setProfileImg2", &P::setProfileImg2)
-                                     .message("stopCountdown", &P::stopCountdown);
+                                     .message(Msg::stopCountdown, &P::stopCountdown);
   return t;
 }
 QUARROW_COMPONENT(Panel_connect)
@@ -63,7 +64,7 @@ void Panel_connect::setMyData() {
     setActive(guestObj, false);
     setActive(loading, true);
   }
-  Invoke("enableExit", 3);
+  Invoke(Msg::enableExit, 3);
 }
 
 void Panel_connect::findMatch() {
@@ -71,7 +72,7 @@ void Panel_connect::findMatch() {
   setActive(loading, true);
   showLocalPicture(gameObject->FindChild("titleImg"), "title_matching");
   if (eng::GameObject* rtm = eng::Find("RTMManager"))
-    rtm->SendMessage("findMatch", {}, eng::SendOptions::DontRequireReceiver);
+    rtm->SendMessage(RTMManager::Msg::findMatch, {}, eng::SendOptions::DontRequireReceiver);
 }
 
 void Panel_connect::enableExit() {
@@ -99,7 +100,7 @@ bool Panel_connect::fillGuest(const std::string& userData) {
 }
 
 void Panel_connect::setGuest(const std::string& userData) {
-  if (fillGuest(userData)) Invoke("gamePlay", 3);
+  if (fillGuest(userData)) Invoke(Msg::gamePlay, 3);
 }
 
 void Panel_connect::resetGuest(const std::string& userData) {
@@ -120,5 +121,5 @@ void Panel_connect::setProfileImg2(const std::string& url) {
 }
 
 void Panel_connect::stopCountdown() {
-  CancelInvoke("gamePlay");
+  CancelInvoke(Msg::gamePlay);
 }

@@ -11,6 +11,16 @@ class BattleManager;
 class Panel_connect : public eng::ComponentT<Panel_connect> {
  public:
   static const eng::TypeInfo& Type();
+  // The messages code sends it by name, as its type table names them.
+  struct Msg {
+    static constexpr const char* setMyData = "setMyData";
+    static constexpr const char* init = "Init";
+    static constexpr const char* setGuest = "setGuest";
+    static constexpr const char* resetGuest = "resetGuest";
+    static constexpr const char* stopCountdown = "stopCountdown";
+    static constexpr const char* enableExit = "enableExit";
+    static constexpr const char* gamePlay = "gamePlay";
+  };
 
   eng::Ref<BattleManager> manager;
   eng::Ref<eng::GameObject> myObj;

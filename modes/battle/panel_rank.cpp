@@ -19,7 +19,7 @@ const eng::TypeInfo& Panel_Rank::Type() {
                                      .field("maxRows", &P::maxRows)
                                      .field("noticeTxt", &P::noticeTxt)
                                      .message("setMyRank", &P::setMyRank)
-                                     .message("makeList", &P::makeList)
+                                     .message(Msg::makeList, &P::makeList)
                                      .message("reset", &P::reset)
                                      .message("close", &P::close)
                                      .message("closeClick", &P::closeClick);

@@ -12,6 +12,10 @@ class rankList;
 class Panel_Rank : public eng::ComponentT<Panel_Rank> {
  public:
   static const eng::TypeInfo& Type();
+  // The messages code sends it by name, as its type table names them.
+  struct Msg {
+    static constexpr const char* makeList = "makeList";
+  };
 
   eng::Ref<eng::GameObject> listObj;  // not used
   eng::Ref<eng::GameObject> panel;

@@ -15,7 +15,7 @@ const eng::TypeInfo& RTMManager::Type() {
                                      .field("isActive", &M::isActive)
                                      .field("isFindMatch", &M::isFindMatch)
                                      .field("showingWaitingRoom", &M::showingWaitingRoom)
-                                     .message("findMatch", &M::findMatch)
+                                     .message(Msg::findMatch, &M::findMatch)
                                      .message("sendMessage", &M::sendMessage)
                                      .message("peersDisconnected", &M::peersDisconnected);
   return t;

@@ -12,6 +12,10 @@ class BattleManager;
 class RTMManager : public eng::ComponentT<RTMManager> {
  public:
   static const eng::TypeInfo& Type();
+  // The messages code sends it by name, as its type table names them.
+  struct Msg {
+    static constexpr const char* findMatch = "findMatch";
+  };
 
   eng::Ref<BattleManager> battlePanel;
   // The own card has been sent for the room being joined; a repeated connected event sends no second.

@@ -6,6 +6,7 @@
 #include "audio/play_snd.h"
 #include "core/block_bg.h"
 #include "core/move_block.h"
+#include "effects/effect_script1.h"
 #include "engine/log.h"
 #include "engine/type_builder.h"
 #include "engine/world.h"
@@ -47,7 +48,7 @@ const eng::TypeInfo& GameManager::Type() {
                                      .message("setSound", &G::setSound)
                                      .message("attack", &G::attack)
                                      .message("attackUp", &G::startAttackUp)
-                                     .message("boomBlock", &G::boomBlockMsg);
+                                     .message(EffectScript1::Notice::boomBlock, &G::boomBlockMsg);
   return t;
 }
 QUARROW_COMPONENT(GameManager)

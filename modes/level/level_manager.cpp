@@ -49,7 +49,7 @@ const eng::TypeInfo& LevelManager::Type() {
                                      .message("gameInit", &L::gameInit)
                                      .message("loadLevel", &L::loadLevelMsg)
                                      .message("setMission", &L::setMission)
-                                     .message("removePreview", &L::removePreview)
+                                     .message(Msg::removePreview, &L::removePreview)
                                      .message("speedup", &L::speedup)
                                      .message("speeddown", &L::speeddown)
                                      .message("lineUp", &L::lineUp)
@@ -60,7 +60,7 @@ const eng::TypeInfo& LevelManager::Type() {
                                      .message("showReview", &L::showReview)
                                      .message("reviewYes", &L::reviewYes)
                                      .message("reviewNo", &L::reviewNo)
-                                     .message("closeReview", &L::closeReview);
+                                     .message(Msg::closeReview, &L::closeReview);
   return t;
 }
 QUARROW_COMPONENT(LevelManager)
@@ -124,7 +124,7 @@ void LevelManager::gameReset() {
   }
   // A lock, a clear or a paid clear of the level before must not reach into this one.
   StopAllCoroutines();
-  CancelInvoke("removePreview");
+  CancelInvoke(Msg::removePreview);
   previewWaiting = false;
   clearing = false;
   nextRunning = false;
@@ -180,7 +180,7 @@ void LevelManager::startPreviewClock() {
   if (!previewWaiting) return;
   if (AdMobManager* ad = AdMobManager::Instance(); ad && ad->interstitialOnScreen) return;
   previewWaiting = false;
-  Invoke("removePreview", 3);
+  Invoke(Msg::removePreview, 3);
 }
 
 void LevelManager::Update() {

@@ -14,6 +14,11 @@ class missionManager;
 class LevelManager : public eng::ComponentT<LevelManager, PlayCore> {
  public:
   static const eng::TypeInfo& Type();
+  // The messages code sends it by name, as its type table names them.
+  struct Msg : PlayCore::Msg {
+    static constexpr const char* closeReview = "closeReview";
+    static constexpr const char* removePreview = "removePreview";
+  };
 
   eng::Ref<missionManager> mManager;
   int stageNum = 1;

@@ -139,22 +139,22 @@ void LevelManager::showReview() {
 
 void LevelManager::reviewYes() {
   // One answer: a second press while the prompt closes does nothing.
-  if (!isReview || IsInvoking("closeReview")) return;
+  if (!isReview || IsInvoking(Msg::closeReview)) return;
   playSnd("snd_btn", 1);
   eng::prefs().SetInt("review", 1);
-  Invoke("closeReview", 0.3);
+  Invoke(Msg::closeReview, 0.3);
   eng::world().OpenURL(storeLink(appLinks().gamePackage));
 }
 
 void LevelManager::reviewNo() {
-  if (!isReview || IsInvoking("closeReview")) return;
+  if (!isReview || IsInvoking(Msg::closeReview)) return;
   playSnd("snd_btn", 1);
-  Invoke("closeReview", 0.3);
+  Invoke(Msg::closeReview, 0.3);
 }
 
 void LevelManager::closeReview() {
   if (!isReview) return;
-  CancelInvoke("closeReview");
+  CancelInvoke(Msg::closeReview);
   setActive(reviewPanel, false);
   isReview = false;
   startNext();

@@ -26,7 +26,7 @@ const eng::TypeInfo& missionManager::Type() {
                                      .field("missionClear_2", &M::missionClear_2)
                                      .field("setNum", &M::setNum)
                                      .message("setMission", &M::setMission)
-                                     .message("setPos", &M::setPos)
+                                     .message(Msg::setPos, &M::setPos)
                                      .message("checkBlock", &M::checkBlock)
                                      .message("checkLine", &M::checkLine)
                                      .message("checkScore", &M::checkScore);
@@ -143,7 +143,7 @@ void missionManager::setMission(int num) {
   }
   if (previewLevelTxt) previewLevelTxt->text = std::to_string(setNum);
   placePair(previewLevelImg.get(), previewLevelTxt.get(), 99);
-  Invoke("setPos", 0.3);
+  Invoke(Msg::setPos, 0.3);
 }
 
 void missionManager::setPos() {

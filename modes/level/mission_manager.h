@@ -8,6 +8,10 @@
 class missionManager : public eng::ComponentT<missionManager> {
  public:
   static const eng::TypeInfo& Type();
+  // The messages code sends it by name, as its type table names them.
+  struct Msg {
+    static constexpr const char* setPos = "setPos";
+  };
 
   eng::Ref<eng::GameObject> mission_1;
   eng::Ref<eng::GameObject> mission_2;

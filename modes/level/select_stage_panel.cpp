@@ -33,13 +33,13 @@ const eng::TypeInfo& SelectStagePanel::Type() {
                                      .field("scrollThumb", &S::scrollThumb)
                                      .readOnly("homeTarget", [](const S& s) { return s.homeTarget; })
                                      .readOnly("maxScroll", [](const S& s) { return s.maxScroll; })
-                                     .message("setStage", &S::setStage)
+                                     .message(Msg::setStage, &S::setStage)
                                      .message("backMenu", &S::backMenu)
                                      .message("getOmbra", &S::getOmbra)
                                      .message("showAd", &S::showAd)
-                                     .message("enableAdBtn", &S::enableAdBtn)
+                                     .message(AdMobManager::Notice::enableAdBtn, &S::enableAdBtn)
                                      .message("disableAdBtn", &S::disableAdBtn)
-                                     .message("adWatchComplete", &S::adWatchComplete)
+                                     .message(AdMobManager::Notice::adWatchComplete, &S::adWatchComplete)
                                      .message("scrollTo", &S::scrollTo);
   return t;
 }

@@ -15,6 +15,10 @@ class StageBtn;
 class SelectStagePanel : public eng::ComponentT<SelectStagePanel> {
  public:
   static const eng::TypeInfo& Type();
+  // The messages code sends it by name, as its type table names them.
+  struct Msg {
+    static constexpr const char* setStage = "setStage";
+  };
 
   eng::Ref<eng::GameObject> bgObj;
   eng::Ref<eng::GameObject> btns;

@@ -17,7 +17,7 @@ QUARROW_COMPONENT(StageBtn)
 
 void StageBtn::btnClick() {
   if (eng::GameObject* panel = eng::Find("SelectStagePanel"))
-    panel->SendMessage("setStage", stageNum, eng::SendOptions::DontRequireReceiver);
+    panel->SendMessage(SelectStagePanel::Msg::setStage, stageNum, eng::SendOptions::DontRequireReceiver);
 }
 
 void StageBtn::stageSet(int num, bool isLock, bool cur) {

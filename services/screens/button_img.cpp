@@ -5,8 +5,8 @@
 const eng::TypeInfo& ButtonImg::Type() {
   static const eng::TypeInfo t = eng::TypeBuilder<ButtonImg>("ButtonImg")
                                      .field("target", &ButtonImg::target)
-                                     .message("ON", &ButtonImg::ON)
-                                     .message("OFF", &ButtonImg::OFF);
+                                     .message(Msg::ON, &ButtonImg::ON)
+                                     .message(Msg::OFF, &ButtonImg::OFF);
   return t;
 }
 QUARROW_COMPONENT(ButtonImg)

@@ -7,6 +7,11 @@
 class ButtonImg : public eng::ComponentT<ButtonImg> {
  public:
   static const eng::TypeInfo& Type();
+  // The messages code sends it by name, as its type table names them.
+  struct Msg {
+    static constexpr const char* ON = "ON";
+    static constexpr const char* OFF = "OFF";
+  };
   eng::Ref<eng::UISprite> target;
   void Start() override;
   void OnPress(bool pressed) override { pressed ? ON() : OFF(); }

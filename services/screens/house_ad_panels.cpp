@@ -75,7 +75,7 @@ void HousePromoView::open() {
   if (auto* ad = GetComponent<FullAdPanel>()) ad->close();
   // The mode's own button is pressed: its sound, the sign-in a battle needs, and the exit question
   // closed first when the promotion stood in it.
-  title->SendMessage("cancelExit", {}, eng::SendOptions::DontRequireReceiver);
+  title->SendMessage(Notice::cancelExit, {}, eng::SendOptions::DontRequireReceiver);
   title->SendMessage(mode, {}, eng::SendOptions::DontRequireReceiver);
 }
 

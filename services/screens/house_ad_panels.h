@@ -13,6 +13,10 @@
 class HousePromoView : public eng::ComponentT<HousePromoView> {
  public:
   static const eng::TypeInfo& Type();
+  // What it tells the title before the mode's own button: the exit question closes.
+  struct Notice {
+    static constexpr const char* cancelExit = "cancelExit";
+  };
   eng::Ref<eng::UISprite> icon;
   eng::Ref<eng::UILabel> titleTxt;
   eng::Ref<eng::UILabel> lineTxt;
