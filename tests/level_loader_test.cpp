@@ -7,8 +7,10 @@
 
 #include "engine/type_builder.h"
 #include "engine/world.h"
+#include "modes/arcade/acade_manager.h"
 #include "modes/arcade/arcade_stage.h"
 #include "modes/level/fast_string_reader.h"
+#include "modes/level/level_manager.h"
 #include "modes/level/level_rule.h"
 #include "modes/level/levels.h"
 #include "platform/game_world.h"
@@ -64,16 +66,18 @@ TEST(FastStringReader, ReadsPeeksAndRefusesWhenClosed) {
   EXPECT_THROW(r.ReadToEnd(), ReaderDisposed);
 }
 
-// Records the "gameReset" messages it gets, in order across both receivers.
+// Controllers of both modes whose reset only records the object it reached, in order across both.
 std::vector<std::string>* resets = nullptr;
-struct ResetProbe : eng::ComponentT<ResetProbe> {
+template <class Controller>
+struct ResetProbe : eng::ComponentT<ResetProbe<Controller>, Controller> {
   static const eng::TypeInfo& Type() {
     static const eng::TypeInfo t =
-        eng::TypeBuilder<ResetProbe>("ResetProbe").message("gameReset", &ResetProbe::gameReset);
+        eng::TypeBuilder<ResetProbe>(std::string("ResetProbe:") + Controller::Type().name)
+            .inherit(Controller::Type());
     return t;
   }
-  void gameReset() {
-    if (resets) resets->push_back(gameObject->name);
+  void gameReset() override {
+    if (resets) resets->push_back(this->gameObject->name);
   }
 };
 
@@ -106,8 +110,10 @@ struct Loader : ::testing::Test {
     std::ofstream(f, std::ios::binary) << text;
     w->resourceFiles[name] = f.string();
   }
+  // Found by their type: the objects have other names, the level's comes first in the tree.
   void receivers() {
-    for (const char* n : {"LevelManager", "AcadeManager"}) w->CreateObject(n)->AddComponent<ResetProbe>();
+    w->CreateObject("level controller")->AddComponent<ResetProbe<LevelManager>>();
+    w->CreateObject("arcade controller")->AddComponent<ResetProbe<AcadeManager>>();
   }
   std::string logText() {
     std::string s;
@@ -135,7 +141,7 @@ TEST_F(Loader, RowsFillFromTheTopAndTheLastFieldIsDropped) {
   EXPECT_EQ(lv->status["startSpeed"], 10);
   EXPECT_EQ(lv->mission["mission1"], "2_10");
   // The arcade is told first.
-  EXPECT_EQ(got, (std::vector<std::string>{"AcadeManager", "LevelManager"}));
+  EXPECT_EQ(got, (std::vector<std::string>{"arcade controller", "level controller"}));
 }
 
 TEST_F(Loader, ArcadeCodesLoseTheirChainDigit) {

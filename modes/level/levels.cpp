@@ -3,11 +3,14 @@
 #include <charconv>
 #include <cmath>
 
+#include "core/play_core.h"
 #include "engine/log.h"
 #include "engine/number_text.h"
 #include "engine/type_builder.h"
 #include "engine/world.h"
+#include "modes/arcade/acade_manager.h"
 #include "modes/level/fast_string_reader.h"
+#include "modes/level/level_manager.h"
 #include "modes/level/level_server.h"
 
 const eng::TypeInfo& Levels::Type() {
@@ -185,10 +188,30 @@ bool Levels::parseText(const std::string& name, const std::string& text, bool wh
   return true;
 }
 
+namespace {
+
+// The first controller of that type on an active object that is not on its way out (nor any
+// object above it), as the scene holds one of each.
+template <class T>
+T* liveController() {
+  for (T* c : eng::world().FindObjectsOfType<T>()) {
+    bool leaving = false;
+    for (const eng::GameObject* o = c->gameObject; o && !leaving; o = o->parent())
+      leaving = o->destroyPending();
+    if (!leaving) return c;
+  }
+  return nullptr;
+}
+
+void tellReset(PlayCore* controller) {
+  // Through its object, as any message: the event log shows the reset.
+  if (controller)
+    controller->gameObject->SendMessage(PlayCore::Msg::gameReset, {}, eng::SendOptions::DontRequireReceiver);
+}
+
+}  // namespace
+
 void Levels::sendReset(bool toLevelManager) {
-  if (eng::GameObject* a = eng::Find("AcadeManager"))
-    a->SendMessage("gameReset", {}, eng::SendOptions::DontRequireReceiver);
-  if (!toLevelManager) return;
-  if (eng::GameObject* l = eng::Find("LevelManager"))
-    l->SendMessage("gameReset", {}, eng::SendOptions::DontRequireReceiver);
+  tellReset(liveController<AcadeManager>());
+  if (toLevelManager) tellReset(liveController<LevelManager>());
 }
