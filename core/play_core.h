@@ -5,10 +5,12 @@
 // the effect layer. A controller derives from it (eng::ComponentT<Mode, PlayCore>), inherits its
 // table (TypeBuilder::inherit(PlayCore::Type())) and overrides the named steps below; nothing else
 // of the core is meant to be copied.
+#include <functional>
 #include <string>
 #include <vector>
 
 #include "core/grid.h"
+#include "core/rules/board.h"
 #include "core/rules/scoring.h"
 #include "engine/component.h"
 #include "engine/input.h"
@@ -213,6 +215,8 @@ class PlayCore : public eng::Component {
   int getRandom();
   int getRot();
   bool enableMove(eng::Vec3 point) const;
+  // The same test on a model of the well (a bomb row half way up).
+  bool enableMoveOn(const rules::Board& b, eng::Vec3 point) const;
   bool enableRotate() const;
   void downMoveBlock();
   void rotateBlock();
@@ -325,6 +329,8 @@ class PlayCore : public eng::Component {
   bool clearing = false;
 
  protected:
+  // The movement test of the falling piece at `point`, on the well's values as valueAt gives them.
+  bool pieceFits(eng::Vec3 point, const std::function<int(int, int)>& valueAt) const;
   // What the lock running now has cleared: rows gone (or marked) and the points they counted.
   struct LockPass {
     int rows = 0;

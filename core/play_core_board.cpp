@@ -5,6 +5,8 @@
 #include "core/block_bg.h"
 #include "core/move_block.h"
 #include "core/play_core.h"
+#include "core/rules/bomb_row.h"
+#include "core/well_model.h"
 #include "engine/log.h"
 #include "engine/world.h"
 
@@ -99,28 +101,15 @@ std::vector<int> PlayCore::pushBombRowUp(bool& overflow) {
   for (int k = 0; k < 2 && !cols.empty(); ++k)
     cols.erase(cols.begin() + eng::random().Range(0, static_cast<int>(cols.size())));
 
-  overflow = false;
-  int above = h;
-  for (int r = h - 1; r >= 0; --r) {
+  rules::Board before = well::read(grid, blocks), now = before;
+  overflow = rules::pushBombRow(now, cols, rules::TopRow::Stays, [this](const rules::Board& halfMoved) {
     // The falling piece is lifted with the stack, and falls again on the next tick.
-    if (!enableMove(origin())) {
+    if (!enableMoveOn(halfMoved, origin())) {
       setOrigin(origin() + eng::Vec3{0, static_cast<float>(GRID::size), 0});
       timer = 0.01f;
     }
-    for (int c = 0; c < w; ++c) {
-      if (gridAt(r, c) == 0) continue;
-      if (above < h) {
-        Block_BG* from = cell(r, c);
-        int look = from ? from->blockNum : 9;
-        clearCell(r, c);
-        fillCell(above, c, look);
-      } else {
-        overflow = true;  // a square pushed out of the top: it stays
-      }
-    }
-    above = r;
-  }
-  for (int c : cols) fillCell(0, c, 9);
+  });
+  well::draw(now, before, grid, blocks);
   return cols;
 }
 

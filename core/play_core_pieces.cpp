@@ -63,6 +63,16 @@ void PlayCore::placeAtSpawn() {
 }
 
 bool PlayCore::enableMove(eng::Vec3 point) const {
+  return pieceFits(point, [this](int r, int c) { return gridAt(r, c); });
+}
+
+bool PlayCore::enableMoveOn(const rules::Board& b, eng::Vec3 point) const {
+  return pieceFits(point, [&b](int r, int c) {
+    return r >= 0 && c >= 0 && r < rules::kRows && c < rules::kCols ? b.at(r, c).value : 0;
+  });
+}
+
+bool PlayCore::pieceFits(eng::Vec3 point, const std::function<int(int, int)>& valueAt) const {
   if (!moveBlock) return false;
   Block_BG* c = getGrid(point);
   if (!c) return false;
@@ -77,7 +87,7 @@ bool PlayCore::enableMove(eng::Vec3 point) const {
       // Rows above the well are free; a row below it cannot be stood on.
       if (r < 0) return false;
       if (r >= h && !aboveWellFree()) return false;
-      if (r < h && occupied(gridAt(r, left + j))) return false;
+      if (r < h && occupied(valueAt(r, left + j))) return false;
     }
   }
   return true;

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "core/rules/board_events.h"
+#include "core/rules/bomb_row.h"
 #include "core/rules/clears.h"
 #include "core/rules/fall_speed.h"
 #include "core/rules/lock.h"
@@ -269,6 +270,65 @@ TEST(RulesEvents, RisingRowAndAddedCell) {
     }
     for (int r = 0; r < rules::kRows; ++r) EXPECT_FALSE(e.rowFull(r)) << c.col << " row " << r;
   }
+}
+
+TEST(RulesEvents, BombRowComesInFromBelow) {
+  using rules::TopRow;
+  const std::vector<int> nine = {0, 1, 2, 3, 4, 6, 7, 8, 9};
+  std::vector<std::string> toTop(rules::kRows, "...........");
+  toTop[17] = "3..........";
+  toTop[18] = "55.........";
+  struct Case {
+    const char* what;
+    std::vector<std::string> board;  // bottom up
+    std::vector<int> filled;
+    TopRow top;
+    bool overflow;
+    std::vector<std::pair<int, std::string>> rows;  // rows after, by index
+  } cases[] = {
+      {"an empty well", {}, nine, TopRow::Stays, false, {{0, "99999.9999."}, {1, "..........."}}},
+      {"the stack moves up whole, gaps and looks kept",
+       {"12.4", ".3"},
+       nine,
+       TopRow::Stays,
+       false,
+       {{0, "99999.9999."}, {1, "12.4......."}, {2, ".3........."}, {3, "..........."}}},
+      {"the top row stays under the row that lands on it",
+       toTop,
+       {},
+       TopRow::Stays,
+       true,
+       {{18, "35........."}, {17, "..........."}}},
+      {"the mirror drops the top row",
+       toTop,
+       {},
+       TopRow::Drops,
+       true,
+       {{18, "3.........."}, {17, "..........."}}},
+      {"columns outside the well are not filled",
+       {},
+       {-1, 3, rules::kCols},
+       TopRow::Stays,
+       false,
+       {{0, "...9......."}}},
+  };
+  for (const Case& c : cases) {
+    Board b = boardOf(c.board);
+    EXPECT_EQ(rules::pushBombRow(b, c.filled, c.top), c.overflow) << c.what;
+    for (auto& [r, text] : c.rows) EXPECT_EQ(row(b, r), text) << c.what << " row " << r;
+  }
+
+  // The hook sees each row before it moves, top row first: the stack of three in column 0 grows to
+  // four only once row 2 has gone up, and row 0's grey squares come after the last call.
+  Board b = boardOf({"1", "1", "1"});
+  std::vector<int> heights;
+  rules::pushBombRow(b, {0}, TopRow::Stays,
+                     [&](const Board& now) { heights.push_back(now.columnHeight(0)); });
+  std::vector<int> expected(rules::kRows - 2, 3);
+  expected.push_back(4);
+  expected.push_back(4);
+  EXPECT_EQ(heights, expected);
+  EXPECT_EQ(b.columnHeight(0), 4);
 }
 
 TEST(RulesEvents, CountdownsComeEveryNthLock) {

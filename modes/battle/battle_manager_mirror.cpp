@@ -37,14 +37,7 @@ void BattleManager::receiveAttack(const std::string& str) {
     eng::Log("ATTACK$ refused: " + cols.error);
     return;
   }
-  // Every row moves up one; what stood in the top row has nowhere to go and is dropped (the
-  // opponent's own well lost its round on it).
-  for (int r = h - 1; r >= 0; --r)
-    for (int c = 0; c < w; ++c) {
-      int look = wellrows::lookAt(g_grid, g_blocks, r, c);
-      if (g_grid[r][c] == 0) continue;
-      wellrows::setCell(g_grid, g_blocks, r, c, 0);
-      if (r + 1 < h) wellrows::setCell(g_grid, g_blocks, r + 1, c, look == 0 ? 9 : look);
-    }
-  for (int c : *cols) wellrows::setCell(g_grid, g_blocks, 0, c, 9);
+  // What stood in the top row has nowhere to go and is dropped (the opponent's own well lost its
+  // round on it).
+  wellrows::pushBombRow(g_grid, g_blocks, *cols);
 }

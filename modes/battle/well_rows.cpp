@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "core/block_bg.h"
+#include "core/rules/bomb_row.h"
 #include "core/rules/clears.h"
 #include "core/well_model.h"
 
@@ -51,6 +52,13 @@ int removeFullRows(IntGrid& g, Cells& cells) {
   fallenLooks(now, lowest);
   well::draw(now, before, g, cells);
   return removed;
+}
+
+void pushBombRow(IntGrid& g, Cells& cells, const std::vector<int>& filled) {
+  rules::Board before = well::read(g, cells), now = before;
+  rules::pushBombRow(now, filled, rules::TopRow::Drops);
+  fallenLooks(now, 0);
+  well::draw(now, before, g, cells);
 }
 
 }  // namespace wellrows
