@@ -8,6 +8,7 @@
 #include <thread>
 #include <vector>
 
+#include "server/store/pg_connection.h"
 #include "tests/support/engine_process.h"
 #include "tests/support/room_player.h"
 #include "tests/support/server_process.h"
@@ -216,6 +217,30 @@ TEST_F(SharedRooms, SeatsPerAccountCountAcrossNodesAndComeBackWhenGiven) {
        std::this_thread::sleep_for(50ms))
     s = quickMatchOn(*third);
   EXPECT_EQ(s, Status::Ok);
+}
+
+TEST_F(SharedRooms, PlayersOnDifferentNodesArePairedByRatingWithinAWideningWindow) {
+  Player cat(port(0), "Cat"), ann(port(1), "Ann"), ben(port(2), "Ben"), dan(port(2), "Dan");
+  qsrv::PgConnection db(pg.url());
+  for (auto [name, rating] : {std::pair{"Ann", "1500"}, {"Ben", "1560"}, {"Cat", "1900"}, {"Dan", "2200"}})
+    db.exec(
+        "INSERT INTO battle_ratings(player, rating, deviation, volatility, rounds) "
+        "SELECT id, $2, 80, 0.06, 10 FROM accounts WHERE name = $1",
+        {qsrv::PgParam::text(name), qsrv::PgParam::text(rating)});
+  auto catSince = Clock::now();
+  ASSERT_EQ(cat.quickMatch(), Status::Ok);
+  ASSERT_EQ(ann.quickMatch(), Status::Ok);
+  EXPECT_FALSE(roomAt(ann, 300ms)) << "400 apart: not at once";
+  ASSERT_EQ(ben.quickMatch(), Status::Ok);
+  auto at = roomAt(ben);
+  ASSERT_TRUE(at);
+  EXPECT_EQ(at->node, address(1)) << "with Ann, on her node, though Cat has waited longer";
+  // 300 apart: the window reaches that once Cat has waited 3 s.
+  ASSERT_EQ(dan.quickMatch(), Status::Ok);
+  auto cd = roomAt(dan, 6s);
+  ASSERT_TRUE(cd);
+  EXPECT_EQ(cd->node, address(0));
+  EXPECT_GE(Clock::now() - catSince, 2900ms);
 }
 
 TEST_F(SharedRooms, ABotOnAnotherNodeComesOnlyAfterTheWait) {

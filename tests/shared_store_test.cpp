@@ -464,7 +464,7 @@ TEST(SharedStore, SchemasAreNumberedAndANewerOneIsRefused) {
   { ServerProcess s(old.path()); }
   {
     Database f(old.path() + "/quarrow-server.db");
-    EXPECT_EQ(sqliteSchemaVersion(f), 1);
+    EXPECT_EQ(sqliteSchemaVersion(f), 2);
     Statement& q = f.prepare("SELECT name FROM accounts WHERE id = 7");
     ASSERT_TRUE(q.step());
     EXPECT_EQ(q.text(0), "Old Timer");

@@ -1,10 +1,25 @@
 #include "server/rooms/match_queue.h"
 
+#include <algorithm>
+
+#include "server/games/glicko2.h"
+
 namespace qsrv {
 
 MatchQueue::Line::iterator MatchQueue::firstOther(Line& line, Line::iterator from, int64_t account) {
   while (from != line.end() && from->account == account) ++from;
   return from;
+}
+
+MatchQueue::Line::iterator MatchQueue::firstFit(Line& line, Line::iterator from, const Entry& e,
+                                                Clock::time_point now) {
+  for (int looked = 0; from != line.end() && looked < kLook; ++from, ++looked) {
+    if (from->account == e.account || from->id == e.id) continue;
+    auto earlier = std::min(from->since, e.since);
+    auto waited = std::chrono::duration_cast<std::chrono::milliseconds>(now - earlier).count();
+    if (ratingsFit(from->rating, e.rating, waited)) return from;
+  }
+  return line.end();
 }
 
 // Takes both out of their lines (either may be a bot): the one waiting longer first.
@@ -27,6 +42,10 @@ void MatchQueue::tidy(uint32_t variant) {
     withBots_.insert(variant);
   else
     withBots_.erase(variant);
+  if (l.people.size() >= 2)
+    withPeople_.insert(variant);
+  else
+    withPeople_.erase(variant);
   if (l.bots.empty() && l.people.empty()) variants_.erase(it);
 }
 
@@ -38,7 +57,7 @@ std::optional<MatchQueue::Pair> MatchQueue::join(const Entry& e) {
   where_[e.id] = self;
   if (!e.bot) {
     // The newcomer's own account is skipped, the newcomer with it.
-    auto other = firstOther(lines.people, lines.people.begin(), e.account);
+    auto other = firstFit(lines.people, lines.people.begin(), e, e.since);
     if (other != lines.people.end()) return take(lines, other, self);
   } else {
     // A person who has waited for another person long enough, else a bot who has.
@@ -64,11 +83,23 @@ void MatchQueue::leave(uint64_t id) {
 
 std::vector<MatchQueue::Pair> MatchQueue::sweep(Clock::time_point now) {
   std::vector<Pair> out;
-  std::vector<uint32_t> due(withBots_.begin(), withBots_.end());
+  std::set<uint32_t> due = withBots_;
+  due.insert(withPeople_.begin(), withPeople_.end());
   for (uint32_t variant : due) {
     Lines& lines = variants_[variant];
     for (bool paired = true; paired;) {
       paired = false;
+      // Two people the wait has brought within each other's window, the one waiting longest first.
+      int looked = 0;
+      for (auto p = lines.people.begin(); p != lines.people.end() && looked < kLook; ++p, ++looked) {
+        auto q = firstFit(lines.people, std::next(p), *p, now);
+        if (q != lines.people.end()) {
+          out.push_back(take(lines, p, q));
+          paired = true;
+          break;
+        }
+      }
+      if (paired) continue;
       // The people who have waited longest, each with the oldest bot of another account.
       for (auto p = lines.people.begin(); p != lines.people.end() && waited(*p, now); ++p) {
         auto bot = firstOther(lines.bots, lines.bots.begin(), p->account);

@@ -4,7 +4,11 @@
 // account; a bot only with someone who has waited `botWait` for a person (two bots: once the earlier
 // has waited that long), which the sweep finds. Joining and leaving take a few steps whatever the
 // queue holds (the entries of one account, at most its seats, are all that is ever skipped), and the
-// sweep looks only at the variants where a bot waits.
+// sweep looks only at the variants where a bot or two people wait.
+// People are paired only when their battle ratings are near, within a window that widens with the
+// earlier one's wait (ratingWindow): the newcomer takes the oldest who fits, and the sweep pairs those
+// the widened window lets meet. A bot's rating does not matter: it only ever fills a wait. Only the
+// first kLook people of a line are looked at, which bounds a join and a sweep; the oldest pair first.
 #include <chrono>
 #include <cstdint>
 #include <list>
@@ -25,6 +29,7 @@ class MatchQueue {
     uint32_t variant = 0;
     bool bot = false;
     Clock::time_point since{};
+    double rating = 1500;
   };
   // Two ids to put in a room: the one who has waited longer first.
   using Pair = std::pair<uint64_t, uint64_t>;
@@ -40,6 +45,7 @@ class MatchQueue {
   std::vector<Pair> sweep(Clock::time_point now);
 
  private:
+  static constexpr int kLook = 64;
   using Line = std::list<Entry>;
   struct Lines {
     Line people, bots;
@@ -47,6 +53,9 @@ class MatchQueue {
   bool waited(const Entry& e, Clock::time_point now) const { return now - e.since >= botWait_; }
   // The first entry of the line from `from` on whose account is not `account`.
   static Line::iterator firstOther(Line& line, Line::iterator from, int64_t account);
+  // The oldest person of another account than `e`'s whose rating fits it at `now`, among the first
+  // kLook from `from`.
+  static Line::iterator firstFit(Line& line, Line::iterator from, const Entry& e, Clock::time_point now);
   Pair take(Lines& lines, Line::iterator a, Line::iterator b);
   void tidy(uint32_t variant);
 
@@ -54,6 +63,7 @@ class MatchQueue {
   std::unordered_map<uint32_t, Lines> variants_;
   std::unordered_map<uint64_t, Line::iterator> where_;
   std::set<uint32_t> withBots_;
+  std::set<uint32_t> withPeople_;  // two people or more wait
 };
 
 }  // namespace qsrv

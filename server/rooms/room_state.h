@@ -14,6 +14,7 @@
 #include "server/rooms/bomb_gate.h"
 #include "server/rooms/match_queue.h"
 #include "server/rooms/rooms.h"
+#include "server/rooms/round_judge.h"
 #include "server/store/match_store.h"
 
 namespace qsrv {
@@ -60,7 +61,9 @@ struct Member {
 };
 
 struct Room {
-  std::vector<Member> members;  // those still in it
+  std::vector<Member> members;   // those still in it
+  int64_t accounts[2] = {0, 0};  // p1's and p2's, for the rating
+  RoundJudge judge;
 };
 
 // A room of this node waiting for its second player, who comes from another node with the ticket.
@@ -107,12 +110,16 @@ struct Rooms {
   bool shared() const { return !node.empty(); }
 
   void release(Session& s);
+  // Reads the session's rating, then queues it (one node).
+  void queueRated(Session& s);
   void open(const MatchQueue::Pair& p);
   void open(Session& a, Session& b);
   void leave(Session& s, bool leftOnPurpose);
   void vacate(Session& s, bool leftOnPurpose);
   bool spend(Session& s, RoomSeat& st, RoomClock::time_point now);
   void relay(RoomSeat& st, std::string_view data, RoomClock::time_point now);
+  // The round of this room has been lost by seat `loser` (0 or 1), when it has: both ratings change.
+  void judged(const Room& room, std::optional<int> loser);
   void sweepOnce();
   void armSweep();
 

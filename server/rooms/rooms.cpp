@@ -34,6 +34,28 @@ void Rooms::release(Session& s) {
   st.opponent.reset();
 }
 
+void Rooms::queueRated(Session& s) {
+  int64_t account = seat(s).account;
+  auto rating = std::make_shared<BattleRating>();
+  std::weak_ptr<Session> weak = s.shared_from_this();
+  Clock::time_point since = Clock::now();
+  server.storeBackend().run([account, rating](Stores& stores) { *rating = stores.ratings.rating(account); },
+                            [this, weak, rating, since](const std::string* error) {
+                              if (error)
+                                serverLog("rooms: a rating was not read; matched as a newcomer's: " + *error);
+                              auto session = weak.lock();
+                              // It may have left meanwhile, or left and queued again (that join reads its own
+                              // rating).
+                              if (!session || !queued.count(session->id()) || queue.contains(session->id()))
+                                return;
+                              RoomSeat& st = seat(*session);
+                              if (!st.queued) return;
+                              MatchQueue::Entry e{session->id(), st.account, st.variant,
+                                                  st.bot,        since,      error ? 1500 : rating->rating};
+                              if (auto p = queue.join(e)) open(*p);
+                            });
+}
+
 // Puts the pair the queue made into a room.
 void Rooms::open(const MatchQueue::Pair& p) {
   auto a = queued[p.first].lock(), b = queued[p.second].lock();
@@ -56,6 +78,7 @@ void Rooms::open(Session& a, Session& b) {
     st.dropNoted = false;
     st.lastHeard = Clock::now();
     room.members.push_back({both[k]->shared_from_this(), st.participant, st.name});
+    room.accounts[k] = st.account;
     st.opponent = both[1 - k]->shared_from_this();
   }
   for (int k = 0; k < 2; ++k) {
@@ -77,6 +100,7 @@ void Rooms::leave(Session& s, bool leftOnPurpose) {
   auto it = rooms.find(id);
   if (it == rooms.end()) return;
   Room& room = it->second;
+  if (room.members.size() == 2) judged(room, room.judge.gone(who == "p1" ? 0 : 1));
   std::string name;
   room.members.erase(std::remove_if(room.members.begin(), room.members.end(),
                                     [&](const Member& m) {
@@ -137,9 +161,20 @@ void Rooms::relay(RoomSeat& st, std::string_view data, Clock::time_point now) {
     st.dropNoted = true;
     return;
   }
+  if (auto it = rooms.find(st.room); it != rooms.end())
+    judged(it->second, it->second.judge.heard(st.participant == "p1" ? 0 : 1, data));
   qproto::Writer w;
   w.str(st.participant).bytes(data);
   other->notify(msg::RoomMessage, w);
+}
+
+void Rooms::judged(const Room& room, std::optional<int> loser) {
+  if (!loser) return;
+  int64_t lost = room.accounts[*loser], won = room.accounts[1 - *loser];
+  server.storeBackend().run([won, lost](Stores& s) { s.ratings.rateRound(won, lost); },
+                            [](const std::string* error) {
+                              if (error) serverLog("rooms: a round's ratings were not kept: " + *error);
+                            });
 }
 
 // Seats not heard for the silence limit are dead connections: both sides are told the other has
@@ -187,35 +222,33 @@ void installRooms(Server& server, RoomLimits limits) {
     rooms->goodbye(std::move(finished));
   });
 
-  server.handle(msg::QuickMatch,
-                {"QuickMatch", true, [rooms](Session& s, Request& r) {
-                   int minOpponents = r.body.u8(), maxOpponents = r.body.u8();
-                   uint32_t variant = r.body.u32();
-                   bool bot = r.body.boolean();
-                   if (!s.bodyOk(r)) return;
-                   if (minOpponents != 1 || maxOpponents != 1)
-                     return s.refuse(r, Status::BadRequest, "a match is for one opponent");
-                   RoomSeat& st = Rooms::seat(s);
-                   if (st.queued || st.room || !st.awaiting.empty())
-                     return s.refuse(r, Status::Busy, "already matching or in a room");
-                   st.account = s.account()->id;
-                   st.name = s.account()->name;
-                   st.variant = variant;
-                   st.bot = bot;
-                   if (rooms->shared()) return rooms->joinShared(s, r);
-                   int& held = rooms->seatsOfAccount[s.account()->id];
-                   if (held >= rooms->limits.seatsPerAccount)
-                     return s.refuse(r, Status::Busy, "this account is in enough rooms");
-                   ++held;
-                   st.holds = st.queued = true;
-                   rooms->queued[s.id()] = s.shared_from_this();
-                   s.reply(r, Status::Ok);
-                   qproto::Writer w;
-                   w.u8(20);
-                   s.notify(msg::RoomProgress, w);
-                   if (auto p = rooms->queue.join({s.id(), st.account, variant, bot, Clock::now()}))
-                     rooms->open(*p);
-                 }});
+  server.handle(msg::QuickMatch, {"QuickMatch", true, [rooms](Session& s, Request& r) {
+                                    int minOpponents = r.body.u8(), maxOpponents = r.body.u8();
+                                    uint32_t variant = r.body.u32();
+                                    bool bot = r.body.boolean();
+                                    if (!s.bodyOk(r)) return;
+                                    if (minOpponents != 1 || maxOpponents != 1)
+                                      return s.refuse(r, Status::BadRequest, "a match is for one opponent");
+                                    RoomSeat& st = Rooms::seat(s);
+                                    if (st.queued || st.room || !st.awaiting.empty())
+                                      return s.refuse(r, Status::Busy, "already matching or in a room");
+                                    st.account = s.account()->id;
+                                    st.name = s.account()->name;
+                                    st.variant = variant;
+                                    st.bot = bot;
+                                    if (rooms->shared()) return rooms->joinShared(s, r);
+                                    int& held = rooms->seatsOfAccount[s.account()->id];
+                                    if (held >= rooms->limits.seatsPerAccount)
+                                      return s.refuse(r, Status::Busy, "this account is in enough rooms");
+                                    ++held;
+                                    st.holds = st.queued = true;
+                                    rooms->queued[s.id()] = s.shared_from_this();
+                                    s.reply(r, Status::Ok);
+                                    qproto::Writer w;
+                                    w.u8(20);
+                                    s.notify(msg::RoomProgress, w);
+                                    rooms->queueRated(s);
+                                  }});
 
   server.handle(msg::RoomAt, {"RoomAt", true, [rooms](Session& s, Request& r) { rooms->redeem(s, r); }});
 

@@ -109,41 +109,45 @@ void Rooms::enter(Session& s, std::optional<Deferred> d) {
   QueueEntry e{node, s.id(), st.account, st.variant, st.bot, st.name, 0};
   auto joined = std::make_shared<MatchStore::Joined>();
   std::weak_ptr<Session> weak = s.shared_from_this();
-  link->run([e, seatName = st.seat, joined,
-             rules = rules](Stores& stores) { *joined = matchOf(stores).join(e, seatName, rules); },
-            [this, d, e, joined, weak](const std::string* error) mutable {
-              auto session = weak.lock();
-              bool mine = session && seat(*session).queued && queued.count(e.session);
-              if (!error && !joined->busy) {
-                if (mine) holdSeat(sessionSeat(node, e.session), e.account);
-                if (mine && d) {
-                  d->reply(Status::Ok);
-                  qproto::Writer w;
-                  w.u8(20);
-                  session->notify(msg::RoomProgress, w);
-                }
-                // A pair is placed even when this player has gone: the other is queued again.
-                if (joined->pair) place(*joined->pair);
-                return;
-              }
-              if (error) {
-                serverLog("rooms: a quick match failed: " + *error);
-                // It may have reached the store before the answer was lost.
-                call("a queue entry taken out", [e](MatchStore& m) { m.leave(e); });
-                SeatRef ref{e.account, sessionSeat(node, e.session)};
-                call("giving a seat back", [ref](MatchStore& m) { m.releaseSeat(ref); });
-              }
-              if (!mine) return;
-              queued.erase(e.session);
-              RoomSeat& held = seat(*session);
-              held.queued = false;
-              held.seat.clear();
-              if (!d) return;
-              if (error)
-                d->refuse(Status::ServerError, "the server could not do that now");
-              else
-                d->refuse(Status::Busy, "this account is in enough rooms");
-            });
+  link->run(
+      [e, seatName = st.seat, joined, rules = rules](Stores& stores) {
+        QueueEntry rated = e;
+        rated.rating = stores.ratings.rating(e.account).rating;
+        *joined = matchOf(stores).join(rated, seatName, rules);
+      },
+      [this, d, e, joined, weak](const std::string* error) mutable {
+        auto session = weak.lock();
+        bool mine = session && seat(*session).queued && queued.count(e.session);
+        if (!error && !joined->busy) {
+          if (mine) holdSeat(sessionSeat(node, e.session), e.account);
+          if (mine && d) {
+            d->reply(Status::Ok);
+            qproto::Writer w;
+            w.u8(20);
+            session->notify(msg::RoomProgress, w);
+          }
+          // A pair is placed even when this player has gone: the other is queued again.
+          if (joined->pair) place(*joined->pair);
+          return;
+        }
+        if (error) {
+          serverLog("rooms: a quick match failed: " + *error);
+          // It may have reached the store before the answer was lost.
+          call("a queue entry taken out", [e](MatchStore& m) { m.leave(e); });
+          SeatRef ref{e.account, sessionSeat(node, e.session)};
+          call("giving a seat back", [ref](MatchStore& m) { m.releaseSeat(ref); });
+        }
+        if (!mine) return;
+        queued.erase(e.session);
+        RoomSeat& held = seat(*session);
+        held.queued = false;
+        held.seat.clear();
+        if (!d) return;
+        if (error)
+          d->refuse(Status::ServerError, "the server could not do that now");
+        else
+          d->refuse(Status::Busy, "this account is in enough rooms");
+      });
 }
 
 void Rooms::releaseShared(Session& s, RoomSeat& st) {

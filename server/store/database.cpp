@@ -18,6 +18,11 @@ Statement& Statement::bind(int i, int64_t v) {
   return *this;
 }
 
+Statement& Statement::bindReal(int i, double v) {
+  if (sqlite3_bind_double(s_, i, v) != SQLITE_OK) fail(db_, "bind");
+  return *this;
+}
+
 Statement& Statement::bind(int i, std::string_view t) {
   if (sqlite3_bind_text(s_, i, t.data(), static_cast<int>(t.size()), SQLITE_TRANSIENT) != SQLITE_OK)
     fail(db_, "bind");
@@ -57,6 +62,10 @@ void Statement::reset() {
 
 int64_t Statement::integer(int col) const {
   return sqlite3_column_int64(s_, col);
+}
+
+double Statement::real(int col) const {
+  return sqlite3_column_double(s_, col);
 }
 
 std::string Statement::text(int col) const {

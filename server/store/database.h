@@ -26,6 +26,7 @@ class Statement {
  public:
   Statement(sqlite3* db, sqlite3_stmt* s) : db_(db), s_(s) {}
   Statement& bind(int i, int64_t v);
+  Statement& bindReal(int i, double v);
   Statement& bind(int i, std::string_view text);
   Statement& bindBlob(int i, std::string_view bytes);
   Statement& bindNull(int i);
@@ -34,6 +35,7 @@ class Statement {
   // Runs a statement that returns no rows.
   void run();
   int64_t integer(int col) const;
+  double real(int col) const;
   std::string text(int col) const;
   std::string blob(int col) const;
   bool isNull(int col) const;

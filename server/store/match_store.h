@@ -17,7 +17,8 @@ struct QueueEntry {
   uint32_t variant = 0;
   bool bot = false;
   std::string name;
-  int64_t since = 0;  // milliseconds on the store's clock, filled in by the store
+  double rating = 1500;  // the battle rating, read as it joins
+  int64_t since = 0;     // milliseconds on the store's clock, filled in by the store
 };
 
 // Two entries to put in one room: the one who waited longer first.

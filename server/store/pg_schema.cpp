@@ -33,6 +33,13 @@ const char* const kSteps[] = {
     " played BIGINT NOT NULL,"
     " cover BYTEA NOT NULL,"
     " data BYTEA NOT NULL);",
+    // 2: the battle rating.
+    "CREATE TABLE battle_ratings ("
+    " player BIGINT PRIMARY KEY REFERENCES accounts(id),"
+    " rating DOUBLE PRECISION NOT NULL,"
+    " deviation DOUBLE PRECISION NOT NULL,"
+    " volatility DOUBLE PRECISION NOT NULL,"
+    " rounds BIGINT NOT NULL);",
 };
 constexpr int kNewest = static_cast<int>(sizeof kSteps / sizeof kSteps[0]);
 

@@ -11,10 +11,14 @@ PgStoreSet::PgStoreSet(const std::string& url, const std::string& redis)
       achievements_(c_),
       savedGames_(c_),
       scores_(c_),
+      ratings_(c_),
       redisScores_(redis_ ? std::make_unique<RedisScores>(scores_, *redis_) : nullptr),
       match_(redis_ ? std::make_unique<RedisMatch>(*redis_) : nullptr),
-      stores_{accounts_, achievements_, savedGames_,
+      stores_{accounts_,
+              achievements_,
+              savedGames_,
               redisScores_ ? static_cast<ScoreStore&>(*redisScores_) : static_cast<ScoreStore&>(scores_),
+              ratings_,
               match_.get()} {}
 
 PgStoreSet::~PgStoreSet() = default;

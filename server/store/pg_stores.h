@@ -78,6 +78,16 @@ class PgScores : public ScoreStore {
   PgConnection& c_;
 };
 
+class PgRatings : public RatingStore {
+ public:
+  explicit PgRatings(PgConnection& c) : c_(c) {}
+  BattleRating rating(int64_t player) override;
+  void rateRound(int64_t winner, int64_t loser) override;
+
+ private:
+  PgConnection& c_;
+};
+
 class RedisConnection;
 class RedisScores;
 class RedisMatch;
@@ -98,6 +108,7 @@ class PgStoreSet : public StoreSet {
   PgAchievements achievements_;
   PgSavedGames savedGames_;
   PgScores scores_;
+  PgRatings ratings_;
   std::unique_ptr<RedisScores> redisScores_;
   std::unique_ptr<RedisMatch> match_;
   Stores stores_;

@@ -1,6 +1,9 @@
 #include "server/store/redis_match.h"
 
+#include <cmath>
 #include <cstdlib>
+
+#include "server/games/glicko2.h"
 
 #include "server/store/database.h"
 #include "server/store/redis_connection.h"
@@ -8,10 +11,11 @@
 namespace qsrv {
 namespace {
 
-// An entry's member: "NODE/SESSION/ACCOUNT/BOT" (a node is HOST:PORT, never with a slash); its name
-// is kept beside it in one hash.
+// An entry's member: "NODE/SESSION/ACCOUNT/BOT/RATING" (a node is HOST:PORT, never with a slash; the
+// rating rounded); its name is kept beside it in one hash.
 const char* const kNames = "quarrow:queue:names";
 const char* const kBotVariants = "quarrow:queue:bots";
+const char* const kRatedVariants = "quarrow:queue:rated";
 
 std::string peopleKey(uint32_t v) {
   return "quarrow:queue:" + std::to_string(v) + ":people";
@@ -31,19 +35,21 @@ std::string inboxKey(const std::string& node) {
 
 std::string memberOf(const QueueEntry& e) {
   return e.node + "/" + std::to_string(e.session) + "/" + std::to_string(e.account) + "/" +
-         (e.bot ? "1" : "0");
+         (e.bot ? "1" : "0") + "/" + std::to_string(std::lround(e.rating));
 }
 
 QueueEntry entryOf(const std::string& member, const std::string& since, const std::string& name,
                    uint32_t variant) {
   QueueEntry e;
-  size_t a = member.find('/'), b = member.find('/', a + 1), c = member.find('/', b + 1);
-  if (a == std::string::npos || b == std::string::npos || c == std::string::npos)
+  size_t a = member.find('/'), b = member.find('/', a + 1), c = member.find('/', b + 1),
+         d = member.find('/', c + 1);
+  if (a == std::string::npos || b == std::string::npos || c == std::string::npos || d == std::string::npos)
     throw DbError("Redis: a queue entry of another shape: " + member);
   e.node = member.substr(0, a);
   e.session = std::strtoull(member.c_str() + a + 1, nullptr, 10);
   e.account = std::strtoll(member.c_str() + b + 1, nullptr, 10);
-  e.bot = member.compare(c + 1, std::string::npos, "1") == 0;
+  e.bot = member.compare(c + 1, d - c - 1, "1") == 0;
+  e.rating = std::strtod(member.c_str() + d + 1, nullptr);
   e.variant = variant;
   e.name = name;
   e.since = std::strtoll(since.c_str(), nullptr, 10);
@@ -57,6 +63,12 @@ local t = redis.call('TIME')
 local now = tonumber(t[1]) * 1000 + math.floor(tonumber(t[2]) / 1000)
 local names = 'quarrow:queue:names'
 local function accountOf(m) return string.match(m, '^[^/]*/[^/]*/([^/]*)/') end
+local function ratingOf(m) return tonumber(string.match(m, '/([^/]*)$')) or 1500 end
+-- Whether two people's ratings are near enough, once the earlier of them has waited since then.
+local function fits(m, since, rating, since0)
+  local waited = now - math.min(since, since0)
+  return math.abs(ratingOf(m) - rating) <= windowAtOnce + windowPerSecond * waited / 1000
+end
 local function alive(m)
   return redis.call('EXISTS', 'quarrow:node:' .. string.match(m, '^([^/]*)/')) == 1
 end
@@ -67,10 +79,11 @@ local function take(key, m)
   return n or ''
 end
 -- The oldest live entry of `key` from another account than `account` (and not `skip`), among those
--- that joined at `before` or earlier when it is given.
-local function firstOther(key, account, before, skip)
-  local from = 0
-  while true do
+-- that joined at `before` or earlier when it is given, and whose rating fits `rating` (of one who
+-- joined at `since0`) when that is given: among the first 64 looked at.
+local function firstOther(key, account, before, skip, rating, since0)
+  local from, looked = 0, 0
+  while looked < 64 do
     local batch = redis.call('ZRANGE', key, from, from + 15, 'WITHSCORES')
     if #batch == 0 then return nil end
     local kept = 0
@@ -79,14 +92,16 @@ local function firstOther(key, account, before, skip)
       if before and since > before then return nil end
       if not alive(m) then
         take(key, m)
-      elseif accountOf(m) ~= account and m ~= skip then
+      elseif accountOf(m) ~= account and m ~= skip and (not rating or fits(m, since, rating, since0)) then
         return m, since
       else
         kept = kept + 1
+        looked = looked + 1
       end
     end
     from = from + kept
   end
+  return nil
 end
 )lua";
 
@@ -105,7 +120,7 @@ redis.call('PEXPIRE', KEYS[3], tonumber(ARGV[7]))
 local wait = tonumber(ARGV[5])
 local other, since, key
 if ARGV[3] == '0' then
-  other, since = firstOther(KEYS[1], ARGV[2], nil, nil)
+  other, since = firstOther(KEYS[1], ARGV[2], nil, nil, ratingOf(ARGV[1]), now)
   key = KEYS[1]
 else
   -- A person who has waited for another person long enough, else a bot who has.
@@ -121,21 +136,42 @@ if other then
 end
 redis.call('ZADD', ARGV[3] == '1' and KEYS[2] or KEYS[1], now, ARGV[1])
 redis.call('HSET', names, ARGV[1], ARGV[4])
-if ARGV[3] == '1' then redis.call('SADD', KEYS[4], ARGV[9]) end
+redis.call('SADD', ARGV[3] == '1' and KEYS[4] or 'quarrow:queue:rated', ARGV[9])
 return {'queued'}
 )lua";
 
-// KEYS: bot variants. ARGV: bot wait. Answers the pairs made, as {variant, member, since, name,
-// member, since, name} each, the one who waited longer first.
+// KEYS: bot variants, variants where people wait. ARGV: bot wait. Answers the pairs made, as
+// {variant, member, since, name, member, since, name} each, the one who waited longer first.
 const char* const kSweep = R"lua(
+-- Takes `a` (joined at `as`, in `ak`) and `b` out as a pair, the one who waited longer first.
+local function pairUp(out, v, a, as, ak, b, bs, bk)
+  if bs < as then a, as, ak, b, bs, bk = b, bs, bk, a, as, ak end
+  table.insert(out, {v, a, tostring(as), take(ak, a), b, tostring(bs), take(bk, b)})
+end
 local wait = tonumber(ARGV[1])
 local out = {}
-for _, v in ipairs(redis.call('SMEMBERS', KEYS[1])) do
+local due = {}
+for _, v in ipairs(redis.call('SMEMBERS', KEYS[1])) do due[v] = true end
+for _, v in ipairs(redis.call('SMEMBERS', KEYS[2])) do due[v] = true end
+for v in pairs(due) do
   local people = 'quarrow:queue:' .. v .. ':people'
   local bots = 'quarrow:queue:' .. v .. ':bots'
   local paired = true
   while paired do
     paired = false
+    -- Two people the wait has brought within each other's window, the one waiting longest first.
+    local batch = redis.call('ZRANGE', people, 0, 63, 'WITHSCORES')
+    for i = 1, #batch, 2 do
+      local p, ps = batch[i], tonumber(batch[i + 1])
+      if alive(p) then
+        local q, qs = firstOther(people, accountOf(p), nil, p, ratingOf(p), ps)
+        if q then
+          pairUp(out, v, p, ps, people, q, qs, people)
+          paired = true
+          break
+        end
+      end
+    end
     -- The people who have waited longest, each with the oldest bot of another account.
     local from = 0
     while not paired do
@@ -147,11 +183,7 @@ for _, v in ipairs(redis.call('SMEMBERS', KEYS[1])) do
       else
         local b, bs = firstOther(bots, accountOf(p), nil, nil)
         if b then
-          local first, fs, second, ss = p, ps, b, bs
-          if bs < ps then first, fs, second, ss = b, bs, p, ps end
-          local fk = first == p and people or bots
-          local sk = first == p and bots or people
-          table.insert(out, {v, first, tostring(fs), take(fk, first), second, tostring(ss), take(sk, second)})
+          pairUp(out, v, p, ps, people, b, bs, bots)
           paired = true
         else
           from = from + 1
@@ -164,13 +196,14 @@ for _, v in ipairs(redis.call('SMEMBERS', KEYS[1])) do
       if b then
         local c, cs = firstOther(bots, accountOf(b), nil, b)
         if c then
-          table.insert(out, {v, b, tostring(bs), take(bots, b), c, tostring(cs), take(bots, c)})
+          pairUp(out, v, b, bs, bots, c, cs, bots)
           paired = true
         end
       end
     end
   end
   if redis.call('ZCARD', bots) == 0 then redis.call('SREM', KEYS[1], v) end
+  if redis.call('ZCARD', people) < 2 then redis.call('SREM', KEYS[2], v) end
 end
 return out
 )lua";
@@ -210,7 +243,8 @@ return 1
 )lua";
 
 std::string withCommon(const char* script) {
-  return std::string(kCommon) + script;
+  return "local windowAtOnce, windowPerSecond = " + std::to_string(kWindowAtOnce) + ", " +
+         std::to_string(kWindowPerSecond) + "\n" + kCommon + script;
 }
 
 }  // namespace
@@ -240,7 +274,7 @@ void RedisMatch::leave(const QueueEntry& e) {
 
 std::vector<MatchPair> RedisMatch::sweep(const MatchRules& rules) {
   static const std::string script = withCommon(kSweep);
-  RedisReply r = c_.script(script, {kBotVariants}, {std::to_string(rules.botWaitMs)});
+  RedisReply r = c_.script(script, {kBotVariants, kRatedVariants}, {std::to_string(rules.botWaitMs)});
   std::vector<MatchPair> out;
   for (const RedisReply& p : r.list) {
     if (p.list.size() != 7) throw DbError("Redis: a pair of another shape");

@@ -33,6 +33,13 @@ const char* const kSteps[] = {
     " played INTEGER NOT NULL,"
     " cover BLOB NOT NULL,"
     " data BLOB NOT NULL);",
+    // 2: the battle rating.
+    "CREATE TABLE battle_ratings ("
+    " player INTEGER PRIMARY KEY REFERENCES accounts(id),"
+    " rating REAL NOT NULL,"
+    " deviation REAL NOT NULL,"
+    " volatility REAL NOT NULL,"
+    " rounds INTEGER NOT NULL);",
 };
 constexpr int kNewest = static_cast<int>(sizeof kSteps / sizeof kSteps[0]);
 

@@ -8,6 +8,7 @@ SqliteStoreSet::SqliteStoreSet(std::unique_ptr<Database> db, const GamesConfig& 
       achievements_(*db_),
       savedGames_(*db_),
       scores_(*db_, config),
-      stores_{accounts_, achievements_, savedGames_, scores_} {}
+      ratings_(*db_),
+      stores_{accounts_, achievements_, savedGames_, scores_, ratings_} {}
 
 }  // namespace qsrv

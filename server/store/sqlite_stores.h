@@ -53,6 +53,17 @@ class SqliteSavedGames : public SavedGameStore {
   Database& db_;
 };
 
+class SqliteRatings : public RatingStore {
+ public:
+  explicit SqliteRatings(Database& db) : db_(db) {}
+  BattleRating rating(int64_t player) override;
+  void rateRound(int64_t winner, int64_t loser) override;
+
+ private:
+  void put(int64_t player, const BattleRating& r);
+  Database& db_;
+};
+
 class SqliteScores : public ScoreStore {
  public:
   // Loads every configured board into memory.
@@ -79,6 +90,7 @@ class SqliteStoreSet : public StoreSet {
   SqliteAchievements achievements_;
   SqliteSavedGames savedGames_;
   SqliteScores scores_;
+  SqliteRatings ratings_;
   Stores stores_;
 };
 

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "server/core/games_config.h"
+#include "server/games/glicko2.h"
 
 namespace qsrv {
 
@@ -97,6 +98,15 @@ class ScoreStore {
   virtual ScoreWindow window(const std::string& board, int64_t player, bool aroundPlayer, uint16_t count) = 0;
 };
 
+// The battle rating of each account (a newcomer's until it has played a rated round).
+class RatingStore {
+ public:
+  virtual ~RatingStore() = default;
+  virtual BattleRating rating(int64_t player) = 0;
+  // Both ratings after a round `winner` won, read and written in one transaction (rateRound).
+  virtual void rateRound(int64_t winner, int64_t loser) = 0;
+};
+
 class MatchStore;
 
 // One set of stores, used by one thread at a time.
@@ -105,6 +115,7 @@ struct Stores {
   AchievementStore& achievements;
   SavedGameStore& savedGames;
   ScoreStore& scores;
+  RatingStore& ratings;
   // The quick-match queue shared by several nodes; none on a single node (its queue is in memory).
   MatchStore* match = nullptr;
 };
