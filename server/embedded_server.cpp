@@ -27,7 +27,7 @@ EmbeddedServer::EmbeddedServer(const std::string& dbPath, GamesConfig config, ui
         impl_->io.run();
         return;
       } catch (const std::exception& e) {
-        serverLog(std::string("embedded server: ") + e.what());
+        serverLog(LogLevel::Error, std::string("embedded server: ") + e.what());
       }
     }
   });

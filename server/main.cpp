@@ -10,6 +10,7 @@
 #include <cstdio>
 #include <fstream>
 #include <iostream>
+#include <map>
 #include <sstream>
 #include <vector>
 
@@ -116,6 +117,13 @@ int main(int argc, char** argv) {
   app.add_option("--store-threads", store.threads, "connections to the shared store, each on its own thread")
       ->check(CLI::Range(1, 256))
       ->capture_default_str();
+  qsrv::LogLevel logLevel = qsrv::LogLevel::Info;
+  const std::map<std::string, qsrv::LogLevel> levels = {{"error", qsrv::LogLevel::Error},
+                                                        {"warn", qsrv::LogLevel::Warn},
+                                                        {"info", qsrv::LogLevel::Info},
+                                                        {"debug", qsrv::LogLevel::Debug}};
+  app.add_option("--log-level", logLevel, "lines written to stderr: error, warn, info (the default) or debug")
+      ->transform(CLI::CheckedTransformer(levels, CLI::ignore_case));
   std::string nodeAddress;
   app.add_option(
       "--node-address", nodeAddress,
@@ -225,6 +233,7 @@ int main(int argc, char** argv) {
     return 1;
   }
   raiseDescriptorLimit();
+  qsrv::setServerLogLevel(logLevel);
 
   try {
     asio::io_context io;
@@ -285,7 +294,7 @@ int main(int argc, char** argv) {
         io.run();
         break;
       } catch (const std::exception& e) {
-        qsrv::serverLog(std::string("error: ") + e.what());
+        qsrv::serverLog(qsrv::LogLevel::Error, std::string("error: ") + e.what());
       }
     }
   } catch (const std::exception& e) {

@@ -3,7 +3,12 @@
 #include <gtest/gtest.h>
 #include <sys/un.h>
 
+#include <fcntl.h>
+
 #include <chrono>
+#include <fstream>
+#include <iterator>
+#include <memory>
 #include <thread>
 
 #include "server/store/database.h"
@@ -42,6 +47,50 @@ void signUp(WireClient& c, const std::string& name) {
   qproto::Writer w;
   w.str(name);
   ASSERT_EQ(c.call(msg::CreateAccount, w).status, Status::Ok);
+}
+
+// The lines a server with this --log-level writes, from a connection that is opened, creates an account
+// and breaks a frame's body, and a stop.
+std::string logOf(const std::string& level) {
+  TempDir dir;
+  std::string file = dir.path() + "/stderr";
+  int saved = dup(2), f = open(file.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+  dup2(f, 2);
+  close(f);
+  auto server =
+      std::make_unique<ServerProcess>(dir.path(), 0, std::vector<std::string>{"--log-level", level});
+  dup2(saved, 2);
+  close(saved);
+  {
+    WireClient c(server->port());
+    signUp(c, "Loggy");
+    c.send(msg::CreateAccount, {});  // no name: the body is short
+    c.waitForBye();
+  }
+  server->stop(SIGTERM);
+  std::ifstream in(file);
+  return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+TEST(ServerOperations, LogLinesBelowTheLevelAreNotWritten) {
+  struct Case {
+    const char* level;
+    bool debug, info, warn;
+  } cases[] = {
+      {"debug", true, true, true},
+      {"info", false, true, true},
+      {"warn", false, false, true},
+      {"error", false, false, false},
+  };
+  for (const Case& c : cases) {
+    std::string log = logOf(c.level);
+    EXPECT_EQ(log.find(" debug connection from 127.0.0.1") != std::string::npos, c.debug) << c.level << log;
+    EXPECT_EQ(log.find(" info account ") != std::string::npos, c.info) << c.level << log;
+    EXPECT_EQ(log.find(" info stopping") != std::string::npos, c.info) << c.level << log;
+    EXPECT_EQ(log.find(" warn closing 127.0.0.1") != std::string::npos, c.warn) << c.level << log;
+  }
+  TempDir d;
+  EXPECT_THROW(ServerProcess(d.path(), 0, {"--log-level", "chatty"}), std::runtime_error);
 }
 
 TEST(ServerOperations, SigtermSaysByeToEveryClientAndTellsSystemd) {

@@ -52,18 +52,24 @@ void installConnection(Server& server) {
 
 namespace {
 std::atomic<bool> logQuiet{false};
+std::atomic<LogLevel> logLevel{LogLevel::Info};
 }  // namespace
+
+void setServerLogLevel(LogLevel level) {
+  logLevel = level;
+}
 
 void setServerLogQuiet(bool quiet) {
   logQuiet = quiet;
 }
 
-void serverLog(const std::string& line) {
-  if (logQuiet.load(std::memory_order_relaxed)) return;
+void serverLog(LogLevel level, const std::string& line) {
+  if (logQuiet.load(std::memory_order_relaxed) || level > logLevel.load(std::memory_order_relaxed)) return;
+  static const char* const names[] = {"error", "warn", "info", "debug"};
   std::time_t t = std::time(nullptr);
   char when[32];
   std::strftime(when, sizeof when, "%Y-%m-%d %H:%M:%S", std::gmtime(&t));
-  std::fprintf(stderr, "quarrow-server %s %s\n", when, line.c_str());
+  std::fprintf(stderr, "quarrow-server %s %s %s\n", when, names[static_cast<int>(level)], line.c_str());
 }
 
 Server::Server(asio::io_context& io, std::unique_ptr<Database> db, GamesConfig config, Limits limits)
@@ -109,14 +115,14 @@ void Server::continueWithStores(Deferred d, const char* what, StoreJob job,
     auto session = d.session();
     if (!session) return;
     if (error) {
-      serverLog(std::string(what) + " failed: " + *error);
+      serverLog(LogLevel::Error, std::string(what) + " failed: " + *error);
       d.refuse(Status::ServerError, "the server could not do that now");
       return;
     }
     try {
       done(*session, d);
     } catch (const std::exception& e) {
-      serverLog(std::string(what) + " failed: " + e.what());
+      serverLog(LogLevel::Error, std::string(what) + " failed: " + e.what());
       d.refuse(Status::ServerError, "the server could not do that now");
     }
   });
@@ -164,7 +170,7 @@ void Server::acceptNext() {
     if (stopped_ || draining_) return;
     if (ec) {
       // Out of descriptors and the like: wait a little instead of spinning.
-      serverLog("accept failed: " + ec.message());
+      serverLog(LogLevel::Error, "accept failed: " + ec.message());
       acceptRetry_.expires_after(std::chrono::milliseconds(100));
       acceptRetry_.async_wait([this](const asio::error_code& e) {
         if (!e && !stopped_) acceptNext();
@@ -174,6 +180,7 @@ void Server::acceptNext() {
     ++stats_.accepted;
     auto s = std::make_shared<Session>(*this, std::move(socket), ++nextSessionId_);
     sessions_[s->id()] = s;
+    serverLog(LogLevel::Debug, "connection from " + s->peer() + " (session " + std::to_string(s->id()) + ")");
     if (sessions_.size() > limits_.maxConnections) {
       ++stats_.refusedFull;
       s->start();
@@ -378,7 +385,7 @@ void Server::dispatch(Session& s, Request& r) {
     h.fn(s, r);
   } catch (const std::exception& e) {
     ++h.errors;
-    serverLog(std::string(h.name) + " failed: " + e.what());
+    serverLog(LogLevel::Error, std::string(h.name) + " failed: " + e.what());
     if (s.isOpen()) s.refuse(r, Status::ServerError, "the server could not do that now");
   }
 }
@@ -389,7 +396,7 @@ void tell(const std::vector<std::function<void(Session&)>>& listeners, Session& 
     try {
       f(s);
     } catch (const std::exception& e) {
-      serverLog(std::string("a ") + what + " listener failed: " + e.what());
+      serverLog(LogLevel::Error, std::string("a ") + what + " listener failed: " + e.what());
     }
   }
 }
@@ -401,6 +408,7 @@ void Server::sessionEnded(Session& s) {
   if (it == sessions_.end()) return;
   std::shared_ptr<Session> keep = it->second;
   sessions_.erase(it);
+  serverLog(LogLevel::Debug, "session " + std::to_string(s.id()) + " ended");
   if (!s.addressKey.empty()) addresses_.closed(s.id(), s.addressKey);
   tell(closedListeners_, s, "close");
 }

@@ -175,7 +175,14 @@ class Server {
 void installModules(Server& s);
 
 // Log lines of the server: one line each, to standard error, never a token.
-void serverLog(const std::string& line);
+// Each line has a level, written beside its time; lines below the server's level (--log-level,
+// info unless set) are not written.
+enum class LogLevel { Error, Warn, Info, Debug };
+void serverLog(LogLevel level, const std::string& line);
+inline void serverLog(const std::string& line) {
+  serverLog(LogLevel::Info, line);
+}
+void setServerLogLevel(LogLevel level);
 // A server inside the game keeps its lines off the player's console unless the game's log is verbose.
 void setServerLogQuiet(bool quiet);
 

@@ -295,7 +295,12 @@ void Session::close(ByeReason reason, std::string_view why) {
   if (closing_ || closed_) return;
   if (reason == ByeReason::ProtocolError || reason == ByeReason::TooLarge || reason == ByeReason::RateLimit)
     server_.noteProtocolClose();
-  serverLog("closing " + peer_ + " (session " + std::to_string(id_) + "): " + std::string(why));
+  bool misbehaved =
+      reason == ByeReason::ProtocolError || reason == ByeReason::TooLarge || reason == ByeReason::RateLimit;
+  serverLog(misbehaved                          ? LogLevel::Warn
+            : reason == ByeReason::ShuttingDown ? LogLevel::Debug
+                                                : LogLevel::Info,
+            "closing " + peer_ + " (session " + std::to_string(id_) + "): " + std::string(why));
   qproto::Writer w;
   w.u8(static_cast<uint8_t>(reason)).str(why);
   // What was answered goes out before the Bye; an answer still outstanding never will.
@@ -332,8 +337,8 @@ bool Session::budget(size_t bytes) {
   bool overBudget = queuedBytes_ > server_.limits().smallFrame && !server_.roomFor(bytes);
   queuedBytes_ += bytes;
   if (queuedBytes_ <= server_.limits().maxQueuedWriteBytes && !overBudget) return true;
-  serverLog("closing " + peer_ + ": it does not read what it is sent" +
-            (overBudget ? " (the server's memory budget is spent)" : ""));
+  serverLog(LogLevel::Warn, "closing " + peer_ + ": it does not read what it is sent" +
+                                (overBudget ? " (the server's memory budget is spent)" : ""));
   finish();
   return false;
 }

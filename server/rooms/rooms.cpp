@@ -42,7 +42,8 @@ void Rooms::queueRated(Session& s) {
   server.storeBackend().run([account, rating](Stores& stores) { *rating = stores.ratings.rating(account); },
                             [this, weak, rating, since](const std::string* error) {
                               if (error)
-                                serverLog("rooms: a rating was not read; matched as a newcomer's: " + *error);
+                                serverLog(LogLevel::Warn,
+                                          "rooms: a rating was not read; matched as a newcomer's: " + *error);
                               auto session = weak.lock();
                               // It may have left meanwhile, or left and queued again (that join reads its own
                               // rating).
@@ -156,8 +157,8 @@ void Rooms::relay(RoomSeat& st, std::string_view data, Clock::time_point now) {
   if (!other) return;
   if (!st.bombs.pass(data)) {
     if (!st.dropNoted)
-      serverLog("room " + std::to_string(st.room) + ": " + st.participant +
-                " sent bombs no lock of its made; they are not relayed");
+      serverLog(LogLevel::Warn, "room " + std::to_string(st.room) + ": " + st.participant +
+                                    " sent bombs no lock of its made; they are not relayed");
     st.dropNoted = true;
     return;
   }
@@ -173,7 +174,9 @@ void Rooms::judged(const Room& room, std::optional<int> loser) {
   int64_t lost = room.accounts[*loser], won = room.accounts[1 - *loser];
   server.storeBackend().run([won, lost](Stores& s) { s.ratings.rateRound(won, lost); },
                             [](const std::string* error) {
-                              if (error) serverLog("rooms: a round's ratings were not kept: " + *error);
+                              if (error)
+                                serverLog(LogLevel::Error,
+                                          "rooms: a round's ratings were not kept: " + *error);
                             });
 }
 

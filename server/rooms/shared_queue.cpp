@@ -70,7 +70,8 @@ void Rooms::startShared(const NodeOptions& o) {
 void Rooms::call(const char* what, std::function<void(MatchStore&)> job, std::function<void()> done) {
   link->run([job = std::move(job)](Stores& s) { job(matchOf(s)); },
             [this, what, done = std::move(done)](const std::string* error) {
-              if (error) return serverLog(std::string("rooms: ") + what + " failed: " + *error);
+              if (error)
+                return serverLog(LogLevel::Warn, std::string("rooms: ") + what + " failed: " + *error);
               if (done) done();
             });
 }
@@ -131,7 +132,7 @@ void Rooms::enter(Session& s, std::optional<Deferred> d) {
           return;
         }
         if (error) {
-          serverLog("rooms: a quick match failed: " + *error);
+          serverLog(LogLevel::Warn, "rooms: a quick match failed: " + *error);
           // It may have reached the store before the answer was lost.
           call("a queue entry taken out", [e](MatchStore& m) { m.leave(e); });
           SeatRef ref{e.account, sessionSeat(node, e.session)};
@@ -319,7 +320,7 @@ void Rooms::heard(const std::string& message) {
   } else if (kind == kRequeue) {
     if (r.done()) return requeue(session);
   }
-  serverLog("rooms: a message from another node could not be read; ignored");
+  serverLog(LogLevel::Warn, "rooms: a message from another node could not be read; ignored");
 }
 
 void Rooms::beat() {
@@ -342,7 +343,7 @@ void Rooms::beat() {
       [this, heardNow, pairs](const std::string* error) {
         beating = false;
         if (error) {
-          if (!linkDown) serverLog("rooms: the shared queue cannot be reached: " + *error);
+          if (!linkDown) serverLog(LogLevel::Error, "rooms: the shared queue cannot be reached: " + *error);
           linkDown = true;
           return;
         }
@@ -382,7 +383,7 @@ void Rooms::goodbye(std::function<void()> finished) {
         m.goodbye(node);
       },
       [finished = std::move(finished)](const std::string* error) {
-        if (error) serverLog("rooms: saying goodbye to the other nodes failed: " + *error);
+        if (error) serverLog(LogLevel::Warn, "rooms: saying goodbye to the other nodes failed: " + *error);
         finished();
       });
 }
