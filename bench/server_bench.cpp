@@ -1,15 +1,23 @@
 // quarrow-server on one core (its one thread, in this process on loopback): sign-ins, score posts
 // and rank queries a second, with requests pipelined on a few connections, and the time of one
-// rank query on a board of a million scores.
+// rank query on a board of a million scores; score posts and the rank query again on the shared store
+// of several nodes (PostgreSQL and Redis).
 #include <benchmark/benchmark.h>
 
+#include <asio.hpp>
 #include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
+#include "server/core/server.h"
 #include "server/core/sha256.h"
 #include "server/embedded_server.h"
 #include "server/store/database.h"
+#include "server/store/pg_stores.h"
+#include "server/store/redis_boards.h"
+#include "server/store/store_choice.h"
+#include "tests/support/engine_process.h"
 #include "tests/support/temp_dir.h"
 #include "tests/support/wire_client.h"
 
@@ -174,5 +182,102 @@ void BM_RankQueries(benchmark::State& state) {
   state.SetItemsProcessed(state.iterations() * kConnections * kPipelined);
 }
 BENCHMARK(BM_RankQueries)->UseRealTime();
+
+// The same on the shared store of several nodes: a node of quarrow-server in this process on
+// PostgreSQL (the records; every post committed there) and Redis (the boards), both started on free
+// loopback ports. Beside the embedded figures above, in the same run.
+struct SharedNode {
+  asio::io_context io;
+  std::unique_ptr<qsrv::Server> server;
+  std::thread thread;
+  uint16_t port = 0;
+  SharedNode(const std::string& postgres, const std::string& redis) {
+    qsrv::StoreOptions o;
+    o.postgres = postgres;
+    o.redis = redis;
+    server = std::make_unique<qsrv::Server>(io, qsrv::chooseStore(o, qsrv::defaultGamesConfig()),
+                                            qsrv::defaultGamesConfig(), unlimited());
+    port = server->listen({asio::ip::address_v4::loopback(), 0}).port();
+    thread = std::thread([this] { io.run(); });
+  }
+  ~SharedNode() {
+    asio::post(io, [this] {
+      server->stop();
+      io.stop();
+    });
+    thread.join();
+  }
+};
+
+struct Engines {
+  PostgresProcess pg;
+  RedisProcess redis;
+};
+
+Engines& engines() {
+  static Engines e;
+  return e;
+}
+
+void BM_SharedScorePosts(benchmark::State& state) {
+  Engines& e = engines();
+  SharedNode node(e.pg.url(), e.redis.address());
+  auto ps = players(node.port);
+  int64_t score = 0;
+  for (auto _ : state)
+    roundOfRequests(ps, msg::PostScore, [&](int) {
+      qproto::Writer w;
+      w.str("leaderboard_classic_rank").i64(++score);
+      return w.take();
+    });
+  state.SetItemsProcessed(state.iterations() * kConnections * kPipelined);
+}
+BENCHMARK(BM_SharedScorePosts)->UseRealTime();
+
+// A million scores in PostgreSQL (accounts numbered after the posting bench's), the board built from them in
+// Redis, as --rebuild-boards does.
+struct SharedMillionBoard {
+  std::unique_ptr<SharedNode> node;
+  std::vector<Player> ps;
+  SharedMillionBoard() {
+    Engines& e = engines();
+    {
+      qsrv::PgConnection c(e.pg.url());
+      qsrv::migratePostgres(c);
+      c.script(
+          "INSERT INTO accounts(id, token_hash, name, created) SELECT i, sha256(('m' || i)::bytea), 'P' || "
+          "i, 0"
+          " FROM generate_series(1000001, 2000000) i;"
+          "SELECT setval('accounts_id_seq', 2000000);"
+          "INSERT INTO scores(board, player, score, seq) SELECT 'leaderboard_classic_rank', i, (i::bigint * "
+          "7919) % 5000000,"
+          " nextval('score_seq') FROM generate_series(1000001, 2000000) i;");
+      qsrv::PgStoreSet set(e.pg.url(), e.redis.address());
+      set.redisBoards()->rebuild("leaderboard_classic_rank");
+    }
+    node = std::make_unique<SharedNode>(e.pg.url(), e.redis.address());
+    ps = players(node->port);
+    for (auto& p : ps) {
+      qproto::Writer w;
+      w.str("leaderboard_classic_rank").i64(2500000);
+      p.wire->call(msg::PostScore, w);
+    }
+  }
+};
+
+SharedMillionBoard& sharedMillionBoard() {
+  static SharedMillionBoard b;
+  return b;
+}
+
+void BM_SharedRankQueryOnAMillion(benchmark::State& state) {
+  SharedMillionBoard& b = sharedMillionBoard();
+  const std::string q = rankQuery(static_cast<int>(state.range(0)));
+  for (auto _ : state) {
+    b.ps[0].wire->sendRaw(qproto::encodeFrame(msg::LoadScores, 1, q));
+    b.ps[0].wire->readFrame();
+  }
+}
+BENCHMARK(BM_SharedRankQueryOnAMillion)->Arg(1)->Arg(100)->Unit(benchmark::kMicrosecond)->UseRealTime();
 
 }  // namespace
