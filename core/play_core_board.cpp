@@ -6,6 +6,7 @@
 #include "core/move_block.h"
 #include "core/play_core.h"
 #include "core/rules/bomb_row.h"
+#include "core/rules/pieces.h"
 #include "core/well_model.h"
 #include "engine/log.h"
 #include "engine/world.h"
@@ -78,20 +79,21 @@ int PlayCore::writePiece(std::vector<Square>* written) {
   if (!moveBlock) return 0;
   Block_BG* c = getGrid(origin());
   if (!c) return 0;
+  // A piece of no kind has no squares to write.
+  if (moveBlock->blockNum < 1 || moveBlock->blockNum > 7) return 0;
+  const rules::Piece piece{moveBlock->blockNum, moveBlock->rotNum, c->x, c->y};
   int dropped = 0;
-  const IntGrid& g = moveBlock->blockGrid;
-  for (int i = 0; i < gridRows(g); ++i)
-    for (int j = 0; j < gridCols(g); ++j) {
-      if (g[i][j] != 1) continue;
-      int r = c->x + i - moveBlock->dy(), col = c->y + j - moveBlock->dx();
-      // Squares above the well are dropped.
-      if (r >= h) {
-        ++dropped;
-        continue;
-      }
-      fillCell(r, col, moveBlock->blockNum);
-      if (written) written->push_back({r, col, moveBlock->blockNum});
+  for (auto [r, col] : rules::cellsOf(piece)) {
+    // Squares above the well are dropped.
+    if (r >= h) {
+      ++dropped;
+      continue;
     }
+    if (written) written->push_back({r, col, piece.kind});
+  }
+  rules::Board before = well::read(grid, blocks), now = before;
+  rules::place(now, piece);
+  well::draw(now, before, grid, blocks);
   return dropped;
 }
 
