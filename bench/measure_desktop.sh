@@ -117,9 +117,10 @@ measure_quarrow() { # W H
   s=$(awk -v h="$H" 'BEGIN { printf "%.4f", h / 1280 }')
   local px=$((W / 2)) py
   py=$(awk -v h="$H" -v s="$s" 'BEGIN { printf "%d", h / 2 - 120 * s }')  # the title's CLASSIC
-  read -r cold warm < <(first_frames "q$W" "$QUARROW" --data-dir "$data" --window "${W}x${H}")
+  # The kept first screens (one file a window size) in a folder of this run's: the cold start is cold.
+  read -r cold warm < <(XDG_CACHE_HOME="$work/cache" first_frames "q$W" "$QUARROW" --data-dir "$data" --window "${W}x${H}")
   local pid win menu play paused mem before added
-  pid=$(launch "$QUARROW" --data-dir "$data" --window "${W}x${H}")
+  pid=$(XDG_CACHE_HOME="$work/cache" launch "$QUARROW" --data-dir "$data" --window "${W}x${H}")
   pids+=("$pid")
   win=$(window_of "$pid")
   sleep 3

@@ -5,8 +5,10 @@
 
 #include <cairo.h>
 
+#include <chrono>
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 
 #include "engine/world.h"
@@ -82,6 +84,35 @@ TEST_F(FirstScreenFile, KeptPicturesDrawTheSameFrameAndCorruptFilesAreIgnored) {
   render::Renderer none;
   EXPECT_FALSE(render::loadFirstScreen(path + ".missing", 42, "Main2", 0.75, none));
   EXPECT_FALSE(render::loadFirstScreen(path, 0, "Main2", 0.75, none)) << "no build stamp: never trusted";
+}
+
+// Each window size keeps its own file, and only the last few sizes are kept: a start at another
+// size neither throws away the last size's pictures nor leaves a file behind for every size tried.
+TEST(FirstScreenFiles, EachSizeHasItsFileAndOnlyTheLastWrittenStay) {
+  namespace fs = std::filesystem;
+  const fs::path dir = fs::path(::testing::TempDir()) / ("first-screens-" + std::to_string(::getpid()));
+  fs::remove_all(dir);
+  fs::create_directories(dir);
+  const std::string small = render::firstScreenPath(dir, 540, 960);
+  EXPECT_NE(small, render::firstScreenPath(dir, 1080, 1920));
+  EXPECT_NE(small, render::firstScreenPath(dir, 960, 540));
+  // Written oldest first: the file of the single size from before, then four sizes; another game's
+  // file being written and a file of something else share the folder.
+  const std::vector<std::string> written = {
+      (dir / "first-screen.bin").string(), small, render::firstScreenPath(dir, 1080, 1920),
+      render::firstScreenPath(dir, 720, 1280), render::firstScreenPath(dir, 600, 900)};
+  const std::string others[] = {render::firstScreenPath(dir, 800, 800) + ".123.tmp",
+                                (dir / "notes.bin").string()};
+  const auto start = fs::file_time_type::clock::now() - std::chrono::hours(1);
+  for (size_t i = 0; i < written.size(); ++i) {
+    std::ofstream(written[i]) << "x";
+    fs::last_write_time(written[i], start + std::chrono::minutes(i));
+  }
+  for (const std::string& o : others) std::ofstream(o) << "x";
+  render::forgetOldFirstScreens(dir, 3);
+  for (size_t i = 0; i < written.size(); ++i) EXPECT_EQ(fs::exists(written[i]), i >= 2) << written[i];
+  for (const std::string& o : others) EXPECT_TRUE(fs::exists(o)) << o;
+  fs::remove_all(dir);
 }
 
 }  // namespace

@@ -3,10 +3,13 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
+#include <system_error>
 
 #include "platform/render/renderer.h"
 
@@ -91,6 +94,28 @@ uint64_t buildStamp() {
   if (::stat("/proc/self/exe", &st) != 0) return 0;
   return static_cast<uint64_t>(st.st_mtim.tv_sec) * 1000000007ull +
          static_cast<uint64_t>(st.st_mtim.tv_nsec) + (static_cast<uint64_t>(st.st_size) << 40);
+}
+
+std::string firstScreenPath(const std::string& dir, int width, int height) {
+  return dir + "/first-screen-" + std::to_string(width) + "x" + std::to_string(height) + ".bin";
+}
+
+void forgetOldFirstScreens(const std::string& dir, size_t keep) {
+  namespace fs = std::filesystem;
+  std::error_code ec;
+  std::vector<std::pair<fs::file_time_type, fs::path>> kept;
+  for (const fs::directory_entry& e : fs::directory_iterator(dir, ec)) {
+    const std::string name = e.path().filename().string();
+    // Other games' files being written end in ".tmp" and are theirs to finish.
+    if (name.rfind("first-screen", 0) != 0 || name.size() < 4 ||
+        name.compare(name.size() - 4, 4, ".bin") != 0)
+      continue;
+    const fs::file_time_type t = e.last_write_time(ec);
+    if (!ec) kept.emplace_back(t, e.path());
+  }
+  if (kept.size() <= keep) return;
+  std::sort(kept.begin(), kept.end(), [](const auto& a, const auto& b) { return a.first > b.first; });
+  for (size_t i = keep; i < kept.size(); ++i) fs::remove(kept[i].second, ec);
 }
 
 FirstScreen::FirstScreen(uint64_t stamp, const std::string& scene, double ppu, const Renderer& r)

@@ -15,6 +15,11 @@ class Renderer;
 // Identifies this build of the program (its file's size and time); 0 when unknown.
 uint64_t buildStamp();
 
+// One file for each window size (in pixels), so that a game started at several sizes finds each one's.
+std::string firstScreenPath(const std::string& dir, int width, int height);
+// Removes the kept first screens in dir but the `keep` last written: sizes tried once do not pile up.
+void forgetOldFirstScreens(const std::string& dir, size_t keep);
+
 // Puts the file's pictures into the renderer's caches. False, with nothing changed, when the file is
 // missing, from another build, scene or scale, or malformed.
 bool loadFirstScreen(const std::string& path, uint64_t stamp, const std::string& scene, double pixelsPerUnit,

@@ -55,6 +55,8 @@ constexpr int64_t kMaxCatchUpMicros = 250000;
 constexpr long kQuietFrames = 30;
 constexpr int kIdleFrames = 4;
 constexpr int64_t kMaxRestMicros = 3000000;
+// First screens kept for this many window sizes (each is a screen's worth of pictures, up to 20 MB).
+constexpr size_t kKeptFirstScreens = 3;
 // Pushed by other threads to wake a resting loop for their answers.
 constexpr Uint32 kWakeEvent = SDL_USEREVENT;
 
@@ -85,7 +87,7 @@ class WindowedGame {
   void setPaused();
   void runDueSteps();
   void sleepUntilDue();
-  std::string firstScreenPath() const { return cacheDir() + "/first-screen.bin"; }
+  std::string firstScreenPath() const { return render::firstScreenPath(cacheDir(), opt_.width, opt_.height); }
 
   WindowOptions opt_;
   int64_t startedAt_ = nowMicros();
@@ -604,7 +606,9 @@ int WindowedGame::run() {
     // Kept for the next start, written beside the game.
     const render::Viewport v = lastView_;
     auto screen = std::make_shared<render::FirstScreen>(stamp_, world_->sceneName(), v.scale, renderer_);
-    saver_ = std::thread([screen, path = firstScreenPath()] { screen->write(path); });
+    saver_ = std::thread([screen, path = firstScreenPath()] {
+      if (screen->write(path)) render::forgetOldFirstScreens(cacheDir(), kKeptFirstScreens);
+    });
   }
   afterFirstFrame();
   // Ready for the next screens: the catalog and the drawing threads' fonts.
