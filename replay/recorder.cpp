@@ -114,6 +114,15 @@ void Recorder::push(Event e) {
   visit_->events.push_back(std::move(e));
 }
 
+PlayCore* Recorder::core() {
+  PlayCore* c = visit_->core.get();
+  if (!c || !c->gameObject || !c->gameObject->activeInHierarchy()) {
+    c = modeController(w_);
+    visit_->core = c;
+  }
+  return c;
+}
+
 void Recorder::frame() {
   if (!visit_) return;
   uint32_t f = frameNow();
@@ -144,7 +153,7 @@ void Recorder::frame() {
     push(std::move(e));
   }
   // The state as the last frame left it.
-  PlayCore* c = modeController(w_);
+  PlayCore* c = core();
   if (!c || f < 2) return;
   if (!visit_->over && visit_->level == 0) {
     json lv = controllerField(*c, "stageNum");

@@ -11,6 +11,8 @@
 #include "replay/replay_file.h"
 #include "replay/replay_library.h"
 
+class PlayCore;
+
 namespace replay {
 
 struct RecorderOptions {
@@ -46,12 +48,14 @@ class Recorder : public RoomTapSink {
     bool full = false;  // past the bounds: nothing more is kept
     std::string id;     // this game's file
     int level = 0;
+    eng::Ref<PlayCore> core;  // the mode's controller, found once: a search of the scene each frame costs
   };
   uint32_t frameNow() const;
   uint32_t framesDone() const;
   void sceneLeaving();
   void sceneLoading(const std::string& name);
   void frame();
+  PlayCore* core();
   void beginGame(uint32_t start);
   void push(Event e);
   Replay make(uint32_t end, const std::string& result) const;

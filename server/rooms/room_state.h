@@ -90,6 +90,7 @@ struct Rooms {
   std::unordered_map<int64_t, int> seatsOfAccount;
   uint64_t nextRoom = 1;
   asio::steady_timer sweep;
+  bool sweeping = false;  // armed
 
   // Several nodes (node non-empty): the match store's calls run one after another, in order.
   std::string node;

@@ -54,6 +54,7 @@ void Rooms::queueRated(Session& s) {
                               MatchQueue::Entry e{session->id(), st.account, st.variant,
                                                   st.bot,        since,      error ? 1500 : rating->rating};
                               if (auto p = queue.join(e)) open(*p);
+                              armSweep();
                             });
 }
 
@@ -206,9 +207,14 @@ void Rooms::sweepOnce() {
     for (const MatchQueue::Pair& p : queue.sweep(now)) open(p);
 }
 
+// Alone, only while a room is open or someone waits: an idle server (the game's own, above all)
+// sleeps. A node of several beats its presence from the sweep, so it always runs there.
 void Rooms::armSweep() {
+  if (sweeping || (!shared() && rooms.empty() && queue.size() == 0)) return;
+  sweeping = true;
   sweep.expires_after(limits.sweep);
   sweep.async_wait([this](const asio::error_code& e) {
+    sweeping = false;
     if (e) return;
     sweepOnce();
     armSweep();
@@ -219,7 +225,10 @@ void installRooms(Server& server, RoomLimits limits) {
   auto rooms = std::make_shared<Rooms>(server, limits);
   server.gauge("quarrow_rooms", "battle rooms open",
                [rooms] { return static_cast<double>(rooms->rooms.size()); });
-  server.onNodeStart([rooms](const NodeOptions& o) { rooms->startShared(o); });
+  server.onNodeStart([rooms](const NodeOptions& o) {
+    rooms->startShared(o);
+    rooms->armSweep();
+  });
   server.onDrain([rooms](std::function<void()> finished) {
     if (!rooms->shared()) return finished();
     rooms->goodbye(std::move(finished));
