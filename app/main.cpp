@@ -151,7 +151,7 @@ int runReplayHeadless(const std::string& file, bool verify) {
   auto r = replay::readFile(file, why);
   if (!r) return refuse(why);
   if (std::string no = replay::refusal(*r); !no.empty()) return refuse(no);
-  setServiceBackendsFactory(replay::playbackServiceBackends);
+  setServiceBackendsFactory(replay::playbackServices(*r));
   platform::WorldOptions o;
   auto world = platform::makeGameWorld(o);
   replay::Playback play(*world, std::move(*r));

@@ -4,8 +4,11 @@
 #include "replay/final_state.h"
 #include "replay/replay_modes.h"
 #include "services/ad_mob_manager.h"
+#include "services/house_ads.h"
 #include "services/room_tap.h"
+#include "services/sandbox_store.h"
 #include "services/scripted_services.h"
+#include "services/unavailable_services.h"
 #include "state/vars_fields.h"
 
 namespace replay {
@@ -19,10 +22,90 @@ std::string refusal(const Replay& r) {
   return "";
 }
 
-ServiceBackends playbackServiceBackends() {
+ServiceBackends playbackServiceBackends(const ServicesUsed& u) {
   ServiceBackends b = scriptedServiceBackends();
   b.rooms = std::make_unique<PlaybackRoom>();
+  if (!u.known) return b;
+  b.config.productIds = u.products;
+  b.config.prices = u.prices;
+  if (u.ads == "house")
+    b.ads = std::make_unique<HouseAds>();
+  else if (u.ads == "none")
+    b.ads = std::make_unique<UnavailableAds>();
+  if (u.store == "sandbox") {
+    auto store = std::make_unique<SandboxStore>(u.prices);
+    store->autoConfirm = u.autoBuy;
+    b.store = std::move(store);
+  } else if (u.store == "none") {
+    b.store = std::make_unique<UnavailableStore>();
+  }
   return b;
+}
+
+ServiceBackendsFactory playbackServices(const Replay& r) {
+  return [u = r.services] { return playbackServiceBackends(u); };
+}
+
+namespace {
+
+// A recorded answer given again to the hub's stand-ins, as the harness or the service gave it.
+void playServiceAnswer(const ServiceRecord& r) {
+  AdMobManager* hub = AdMobManager::Instance();
+  if (!hub) return;
+  auto* ads = dynamic_cast<ScriptedAds*>(hub->ads());
+  auto* store = dynamic_cast<ScriptedStore*>(hub->store());
+  auto* games = dynamic_cast<ScriptedGames*>(hub->games());
+  std::string why;
+  switch (r.kind) {
+    case ServiceRecord::RewardLoaded:
+      if (ads) why = ads->answerReward("loaded");
+      break;
+    case ServiceRecord::Rewarded:
+      if (ads) why = ads->answerReward("rewarded");
+      break;
+    case ServiceRecord::RewardClosed:
+      if (ads) why = ads->answerReward("closed");
+      break;
+    case ServiceRecord::InterstitialLoaded:
+      if (ads) why = ads->answerInterstitial("loaded");
+      break;
+    case ServiceRecord::InterstitialFailed:
+      if (ads) why = ads->answerInterstitial("failed");
+      break;
+    case ServiceRecord::InterstitialClosed:
+      if (ads) why = ads->answerInterstitial("closed");
+      break;
+    case ServiceRecord::PurchaseMade:
+    case ServiceRecord::PurchaseFailed:
+      if (store) why = store->answerPurchase(r.kind == ServiceRecord::PurchaseMade);
+      break;
+    case ServiceRecord::SignedIn:
+    case ServiceRecord::SignInRefused:
+      if (games) why = games->answerSignIn(r.kind == ServiceRecord::SignedIn, r.name);
+      break;
+    case ServiceRecord::SignedOut:
+      if (games) games->signOut();
+      break;
+  }
+  // The replay has gone another way than the recorded game; its digest will say so.
+  if (!why.empty()) eng::Log("replay: a recorded service answer does not fit: " + why);
+}
+
+}  // namespace
+
+void Playback::startServices() {
+  const ServicesUsed& u = r_.services;
+  AdMobManager* hub = AdMobManager::Instance();
+  if (!u.known || !hub) return;
+  // The recorded hub had started before the scene (on the title): so does this one, and its adverts
+  // are loaded as the recorded ones were.
+  if (u.hubStarted) hub->Init();
+  if (auto* house = dynamic_cast<HouseAds*>(hub->ads())) {
+    house->restore(u.house);
+  } else if (auto* ads = dynamic_cast<ScriptedAds*>(hub->ads())) {
+    if (u.rewardLoaded) ads->answerReward("loaded");
+    if (u.interstitialLoaded) ads->answerInterstitial("loaded");
+  }
 }
 
 Playback::Playback(eng::World& w, Replay r) : w_(w), r_(std::move(r)) {
@@ -58,6 +141,7 @@ Playback::Playback(eng::World& w, Replay r) : w_(w), r_(std::move(r)) {
     }
   w_.random.setState(r_.random);
   w_.startAt(r_.clock, r_.frame0);
+  startServices();
   if (!w_.loadSceneNow(r_.scene)) {
     why_ = "the scene " + r_.scene + " did not load";
     return;
@@ -91,6 +175,12 @@ void Playback::step() {
       case Event::Screen:
         w_.screenWidth = e.width;
         w_.screenHeight = e.height;
+        break;
+      case Event::Service:
+        if (e.between)
+          playServiceAnswer(e.service);
+        else
+          w_.inbox->post([rec = e.service] { playServiceAnswer(rec); });
         break;
       case Event::Room:
         if (e.between) {

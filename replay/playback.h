@@ -15,12 +15,16 @@ namespace replay {
 
 // Why this build will not play the replay (other rules), or empty.
 std::string refusal(const Replay& r);
-// The services of a replay's world.
-ServiceBackends playbackServiceBackends();
+// The services of a replay's world: the same stand-ins as the recorded game had (the desktop's own adverts
+// and sandbox store, or the scripted ones, whose answers the replay gives), around scripted games and a room
+// that only plays back. A file that does not say (the first format) gets the scripted set.
+ServiceBackends playbackServiceBackends(const ServicesUsed& u);
+// The factory to set before making a replay's world.
+ServiceBackendsFactory playbackServices(const Replay& r);
 
 class Playback {
  public:
-  // `w` is a fresh world made with playbackServiceBackends; check ok() after.
+  // `w` is a fresh world made with playbackServices(r); check ok() after.
   Playback(eng::World& w, Replay r);
   ~Playback();
   Playback(const Playback&) = delete;
@@ -46,6 +50,7 @@ class Playback {
   uint32_t frame_ = 0;
   size_t next_ = 0;
   std::optional<nlohmann::json> left_;  // the state as the scene was left
+  void startServices();
 };
 
 }  // namespace replay

@@ -5,6 +5,9 @@
 #include "replay/final_state.h"
 #include "replay/replay_modes.h"
 #include "services/ad_mob_manager.h"
+#include "services/house_ads.h"
+#include "services/sandbox_store.h"
+#include "services/scripted_services.h"
 #include "state/vars.h"
 #include "state/vars_fields.h"
 
@@ -13,6 +16,32 @@ namespace replay {
 using json = nlohmann::json;
 
 namespace {
+
+// The hub's stand-ins as they stand: which kinds, and what they have loaded.
+ServicesUsed servicesOf(AdMobManager* hub) {
+  ServicesUsed u;
+  // No hub yet: the scene makes one as the replay's will, from the same choice of stand-ins.
+  if (!hub) return u;
+  u.known = true;
+  AdsService* ads = hub->ads();
+  StoreService* store = hub->store();
+  auto* house = dynamic_cast<HouseAds*>(ads);
+  u.ads = dynamic_cast<ScriptedAds*>(ads) ? "scripted" : house ? "house" : "none";
+  auto* sandbox = dynamic_cast<SandboxStore*>(store);
+  u.store = dynamic_cast<ScriptedStore*>(store) ? "scripted" : sandbox ? "sandbox" : "none";
+  if (sandbox) {
+    u.autoBuy = sandbox->autoConfirm;
+    u.prices = sandbox->prices();
+  }
+  u.products = {hub->productId1, hub->productId2, hub->productId3};
+  for (auto* t : {&u.products, &u.prices})
+    for (auto& x : *t) x = x.substr(0, 128);
+  u.hubStarted = hub->isInit;
+  u.rewardLoaded = ads->isRewardLoaded();
+  u.interstitialLoaded = ads->isInterstitialLoaded();
+  if (house) u.house = house->state();
+  return u;
+}
 
 Event marker(Event::Kind k, uint32_t frame, bool on) {
   Event e;
@@ -35,10 +64,12 @@ Recorder::Recorder(eng::World& w, std::string folder, RecorderOptions o)
   w_.onAppQuit = [this] { sceneLeaving(); };
   w_.input.setTapping(true);
   setRoomTapSink(this);
+  setServiceTapSink(this);
 }
 
 Recorder::~Recorder() {
   setRoomTapSink(nullptr);
+  setServiceTapSink(nullptr);
   w_.input.setTapping(false);
   w_.sceneLeaving = nullptr;
   w_.beforeSceneLoad = nullptr;
@@ -82,6 +113,7 @@ void Recorder::sceneLoading(const std::string& name) {
   AdMobManager* hub = AdMobManager::_instance.get();
   h.signedIn = hub && hub->games() && hub->games()->isAuthenticated();
   if (h.signedIn) h.playerName = hub->games()->playerDisplayName().substr(0, 128);
+  h.services = servicesOf(hub);
   json vars = json::object();
   for (auto& f : varFields())
     if (f.settable) vars[f.name] = f.get();
@@ -173,6 +205,15 @@ void Recorder::roomEvent(const RoomRecord& r) {
   Event e = marker(Event::Room, frameNow(), false);
   e.room = r;
   e.between = !w_.stepping();
+  push(std::move(e));
+}
+
+void Recorder::serviceAnswer(const ServiceRecord& r) {
+  if (!visit_) return;
+  Event e = marker(Event::Service, frameNow(), false);
+  e.service = r;
+  e.service.name = r.name.substr(0, 128);
+  e.between = r.polled || !w_.stepping();
   push(std::move(e));
 }
 

@@ -23,7 +23,7 @@ struct RecorderOptions {
   bool writeFiles = true;
 };
 
-class Recorder : public RoomTapSink {
+class Recorder : public RoomTapSink, public ServiceTapSink {
  public:
   Recorder(eng::World& w, std::string folder, RecorderOptions o = {});
   ~Recorder() override;
@@ -36,6 +36,7 @@ class Recorder : public RoomTapSink {
   std::optional<Replay> current() const;
 
   void roomEvent(const RoomRecord& r) override;
+  void serviceAnswer(const ServiceRecord& r) override;
 
  private:
   struct Visit {

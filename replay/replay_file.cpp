@@ -29,8 +29,10 @@ enum Code : int {
   cOverlay = 5,
   cAdvert = 6,
   cScreen = 7,
-  cRoom = 10,         // + RoomRecord::Kind: delivered with the frame's outside answers
-  cRoomBetween = 20,  // + RoomRecord::Kind: came between two frames
+  cService = 8,         // ServiceRecord::Kind: delivered with the frame's outside answers
+  cServiceBetween = 9,  // came between two frames (or was seen at the frame's start)
+  cRoom = 10,           // + RoomRecord::Kind: delivered with the frame's outside answers
+  cRoomBetween = 20,    // + RoomRecord::Kind: came between two frames
 };
 
 std::string hex(const std::vector<uint8_t>& d) {
@@ -86,6 +88,11 @@ json eventJson(const Event& e, uint32_t delta) {
       break;
     case Event::Screen:
       a.insert(a.end(), {json(cScreen), json(e.width), json(e.height)});
+      break;
+    case Event::Service:
+      a.insert(a.end(),
+               {json(e.between ? cServiceBetween : cService), json(static_cast<int>(e.service.kind))});
+      if (e.service.kind == ServiceRecord::SignedIn) a.push_back(e.service.name);
       break;
     case Event::Room: {
       const RoomRecord& r = e.room;
@@ -164,7 +171,7 @@ std::vector<std::string> names(const json& v, const std::string& what) {
   return out;
 }
 
-Event readEvent(const json& a, uint32_t& frame, uint32_t end) {
+Event readEvent(const json& a, uint32_t& frame, uint32_t end, int format) {
   if (!a.is_array() || a.size() < 2 || a.size() > 6) throw Refused{"an event is not a short list"};
   frame += static_cast<uint32_t>(whole(a[0], 0, kMaxFrames, "an event's frame"));
   // end + 1: what came between the last frame and the look at the result (a room's message).
@@ -213,6 +220,19 @@ Event readEvent(const json& a, uint32_t& frame, uint32_t end) {
       e.width = static_cast<int>(whole(a[2], 16, 16384, "a screen's width"));
       e.height = static_cast<int>(whole(a[3], 16, 16384, "a screen's height"));
       return e;
+    case cService:
+    case cServiceBetween: {
+      if (format < 2) break;
+      e.kind = Event::Service;
+      e.between = code == cServiceBetween;
+      ServiceRecord& sr = e.service;
+      sr.kind = static_cast<ServiceRecord::Kind>(
+          whole(a.size() > 2 ? a[2] : json(), 0, ServiceRecord::kKinds - 1, "a service answer"));
+      bool named = sr.kind == ServiceRecord::SignedIn;
+      args(named ? 2 : 1);
+      if (named) sr.name = text(a[3], kMaxName, "a signed-in player's name");
+      return e;
+    }
     default:
       break;
   }
@@ -259,10 +279,74 @@ bool knownVar(const std::string& name) {
   return false;
 }
 
-Replay readBody(const json& j) {
+const char* const kAdsKinds[] = {"scripted", "house", "none"};
+const char* const kStoreKinds[] = {"scripted", "sandbox", "none"};
+
+template <size_t N>
+std::string oneOf(const json& v, const char* const (&names)[N], const std::string& what) {
+  std::string s = text(v, 16, what);
+  for (const char* n : names)
+    if (s == n) return s;
+  throw Refused{"unknown " + what + " " + s};
+}
+
+std::array<std::string, 3> threeTexts(const json& v, const std::string& what, const std::string& one) {
+  if (!v.is_array() || v.size() != 3) throw Refused{what + " are not three texts"};
+  std::array<std::string, 3> out;
+  for (size_t i = 0; i < 3; ++i) out[i] = text(v[i], kMaxName, one);
+  return out;
+}
+
+int64_t micros(const json& v, const std::string& what) {
+  return whole(v, -1, int64_t{1} << 53, what);
+}
+
+ServicesUsed readServices(const json& s) {
+  if (!s.is_object()) throw Refused{"services is not an object"};
+  ServicesUsed u;
+  u.known = true;
+  u.ads = oneOf(need(s, "ads"), kAdsKinds, "advert service");
+  u.store = oneOf(need(s, "store"), kStoreKinds, "store");
+  u.autoBuy = flag(need(s, "autoBuy"), "autoBuy");
+  u.products = threeTexts(need(s, "products"), "the products", "a product");
+  u.prices = threeTexts(need(s, "prices"), "the prices", "a price");
+  u.hubStarted = flag(need(s, "started"), "started");
+  u.rewardLoaded = flag(need(s, "reward"), "reward");
+  u.interstitialLoaded = flag(need(s, "interstitial"), "interstitial");
+  if (u.ads == "house") {
+    const json& h = need(s, "house");
+    if (!h.is_object()) throw Refused{"house is not an object"};
+    u.house.rewardLoaded = u.rewardLoaded;
+    u.house.interstitialLoaded = u.interstitialLoaded;
+    u.house.rewardLoadAt = micros(need(h, "rewardAt"), "the house video's load");
+    u.house.interstitialLoadAt = micros(need(h, "interstitialAt"), "the house interstitial's load");
+    u.house.interstitialClosedAt = micros(need(h, "closedAt"), "the house interstitial's close");
+    u.house.promo = static_cast<uint32_t>(whole(need(h, "promo"), 0, 1'000'000, "the house promotion"));
+  }
+  return u;
+}
+
+json servicesJson(const ServicesUsed& u) {
+  json s = {{"ads", u.ads},
+            {"store", u.store},
+            {"autoBuy", u.autoBuy},
+            {"products", u.products},
+            {"prices", u.prices},
+            {"started", u.hubStarted},
+            {"reward", u.rewardLoaded},
+            {"interstitial", u.interstitialLoaded}};
+  if (u.ads == "house")
+    s["house"] = {{"rewardAt", u.house.rewardLoadAt},
+                  {"interstitialAt", u.house.interstitialLoadAt},
+                  {"closedAt", u.house.interstitialClosedAt},
+                  {"promo", u.house.promo}};
+  return s;
+}
+
+Replay readBody(const json& j, int format) {
   if (!j.is_object()) throw Refused{"the body is not an object"};
-  if (whole(need(j, "format"), 0, INT32_MAX, "format") != kFormatVersion)
-    throw Refused{"another format version"};
+  if (whole(need(j, "format"), 0, INT32_MAX, "format") != format)
+    throw Refused{"the body's format is not the file's"};
   Replay r;
   r.rules = static_cast<int>(whole(need(j, "rules"), 1, INT32_MAX, "rules"));
   r.mode = text(need(j, "mode"), 16, "mode");
@@ -283,6 +367,11 @@ Replay readBody(const json& j) {
   r.signedIn = flag(need(j, "signedIn"), "signedIn");
   // Files written before it was kept have none: a battle then shows the stand-in's name.
   if (auto it = j.find("name"); it != j.end()) r.playerName = text(*it, kMaxName, "name");
+  // Files of the first format do not say which services the game had.
+  if (auto it = j.find("services"); it != j.end()) {
+    if (format < 2) throw Refused{"services in a file of format 1"};
+    r.services = readServices(*it);
+  }
   const json& vars = need(j, "vars");
   if (!vars.is_object()) throw Refused{"vars is not an object"};
   for (auto& [k, v] : vars.items()) {
@@ -312,7 +401,7 @@ Replay readBody(const json& j) {
   if (!ev.is_array() || ev.size() > kMaxEvents) throw Refused{"events is not a list of bounded length"};
   r.events.reserve(ev.size());
   uint32_t frame = 0;
-  for (auto& a : ev) r.events.push_back(readEvent(a, frame, r.end));
+  for (auto& a : ev) r.events.push_back(readEvent(a, frame, r.end, format));
   r.score = static_cast<int>(whole(need(j, "score"), 0, INT32_MAX, "score"));
   r.result = text(need(j, "result"), 16, "result");
   if (!isResult(r.result)) throw Refused{"unknown result " + r.result};
@@ -337,6 +426,7 @@ std::vector<uint8_t> encode(const Replay& r) {
       {"start", r.start},         {"end", r.end},
       {"score", r.score},         {"result", r.result},
       {"date", r.date},           {"digest", r.digest}};
+  if (r.services.known) j["services"] = servicesJson(r.services);
   json ev = json::array();
   uint32_t last = 0;
   for (const Event& e : r.events) {
@@ -368,9 +458,10 @@ std::optional<Replay> decode(const std::vector<uint8_t>& bytes, std::string& why
     why = "not a replay file";
     return std::nullopt;
   }
-  if (bytes[4] != kFormatVersion) {
-    why = "a replay of format " + std::to_string(bytes[4]) + ", this build reads " +
-          std::to_string(kFormatVersion);
+  const int format = bytes[4];
+  if (format < kOldestFormat || format > kFormatVersion) {
+    why = "a replay of format " + std::to_string(format) + ", this build reads " +
+          std::to_string(kOldestFormat) + " to " + std::to_string(kFormatVersion);
     return std::nullopt;
   }
   uint32_t n = 0;
@@ -395,7 +486,7 @@ std::optional<Replay> decode(const std::vector<uint8_t>& bytes, std::string& why
     return std::nullopt;
   }
   try {
-    return readBody(j);
+    return readBody(j, format);
   } catch (const Refused& r) {
     why = r.why;
   } catch (const std::exception& e) {

@@ -11,12 +11,15 @@
 #include <vector>
 
 #include "engine/input.h"
+#include "services/house_ads.h"
 #include "services/room_tap.h"
+#include "services/service_tap.h"
 
 namespace replay {
 
-// The file's own layout; a reader refuses any other.
-constexpr int kFormatVersion = 1;
+// The file's own layout, written by this build; it reads the older one too and refuses any other.
+constexpr int kFormatVersion = 2;
+constexpr int kOldestFormat = 1;
 // Bounds of what a reader takes in (a file is outside input).
 constexpr size_t kMaxFileBytes = 1 << 20;
 constexpr size_t kMaxBodyBytes = 8 << 20;
@@ -25,15 +28,30 @@ constexpr uint32_t kMaxFrames = 60u * 60 * 60 * 6;  // six hours
 constexpr size_t kMaxText = 4096;
 
 struct Event {
-  enum Kind : uint8_t { Input, Overlay, Advert, Room, Screen } kind = Input;
+  enum Kind : uint8_t { Input, Overlay, Advert, Room, Screen, Service } kind = Input;
   uint32_t frame = 0;  // from the scene's start: 1 is its first frame
   eng::InputArrival input;
   bool on = false;            // Overlay, Advert
   int width = 0, height = 0;  // Screen: the window's new size in pixels
   RoomRecord room;
-  // A room event that came between two frames (before this frame's clock moved on), not with the
+  ServiceRecord service;
+  // A room or service event that came between two frames (before this frame's clock moved on), not with the
   // frame's delivery of outside answers: game code that schedules from it must see the same clock.
   bool between = false;
+};
+
+// Which stand-ins for the outside services the game had, and where they stood when its scene loaded,
+// so that a replay has the same: the desktop's own adverts and store answer in the world from the
+// player's input, and the scripted ones' answers are events.
+struct ServicesUsed {
+  bool known = false;              // files of the first format do not say: the scripted set stands in
+  std::string ads = "scripted";    // scripted, house or none
+  std::string store = "scripted";  // scripted, sandbox or none
+  bool autoBuy = false;            // the sandbox store confirms without asking
+  std::array<std::string, 3> products, prices;
+  bool hubStarted = false;  // the hub had made its adverts and asked the store
+  bool rewardLoaded = false, interstitialLoaded = false;
+  HouseAdsState house;  // ads "house" only
 };
 
 struct Replay {
@@ -48,6 +66,7 @@ struct Replay {
   bool devKeys = false;
   bool signedIn = false;
   std::string playerName;  // the signed-in player's display name (a battle shows it), empty if none
+  ServicesUsed services;
   nlohmann::json vars = nlohmann::json::object();
   nlohmann::json prefs = nlohmann::json::object();
   // The settings that change play, as the game held them (shown in the list; also inside prefs).

@@ -10,6 +10,7 @@
 #include "engine/type_builder.h"
 #include "engine/ui/touch_area.h"
 #include "engine/world.h"
+#include "modes/battle/match_message.h"
 #include "replay/playback.h"
 #include "replay/replay_library.h"
 #include "replay/replay_modes.h"
@@ -95,7 +96,40 @@ bool endsWith(const std::string& s, const std::string& tail) {
 // At most this many files of the export folder are looked at by one IMPORT.
 constexpr size_t kMaxImportFiles = 200;
 
+// A name short enough for a row: at most `max` characters (whole UTF-8 sequences).
+std::string rowName(const std::string& name, size_t max) {
+  std::string out;
+  size_t chars = 0;
+  for (size_t i = 0; i < name.size();) {
+    size_t n = 1;
+    const auto c = static_cast<unsigned char>(name[i]);
+    if (c >= 0xF0)
+      n = 4;
+    else if (c >= 0xE0)
+      n = 3;
+    else if (c >= 0xC0)
+      n = 2;
+    if (chars == max) return out + "\u2026";
+    out += name.substr(i, n);
+    i += n;
+    ++chars;
+  }
+  return out;
+}
+
 }  // namespace
+
+std::string opponentOf(const Replay& r) {
+  for (const Event& e : r.events) {
+    if (e.kind != Event::Room || e.room.kind != RoomRecord::Message) continue;
+    const std::string text = match::decodeUtf8(
+        std::string_view(reinterpret_cast<const char*>(e.room.data.data()), e.room.data.size()));
+    if (match::kindOf(text) != match::Kind::USER) continue;
+    if (auto payload = match::payloadOf(text))
+      if (auto card = match::readCard(*payload)) return card->name;
+  }
+  return "";
+}
 
 RowText rowText(const Replay& r) {
   RowText t;
@@ -104,8 +138,10 @@ RowText rowText(const Replay& r) {
   if (r.mode == "level") t.mode += " " + std::to_string(r.level);
   if (r.mode == "arcade") t.mode += " STAGE " + std::to_string(r.level);
   // A battle's result is its score column; its detail says what it was.
-  t.detail = std::string(r.mode == "battle" ? "ROUND" : resultWord(r.result)) + "  \u00B7  " +
-             length(r.end - std::min(r.end, r.start));
+  std::string what = r.mode == "battle" ? "ROUND" : resultWord(r.result);
+  if (r.mode == "battle")
+    if (std::string name = opponentOf(r); !name.empty()) what += " VS " + rowName(name, 14);
+  t.detail = what + "  \u00B7  " + length(r.end - std::min(r.end, r.start));
   t.score = r.mode == "battle" ? resultWord(r.result) : groupedNumber(r.score);
   t.when = when(r.date);
   return t;

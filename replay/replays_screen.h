@@ -68,11 +68,13 @@ namespace replay {
 // What a row of the list says about a replay.
 struct RowText {
   std::string mode;    // CLASSIC, LEVEL 12, ARCADE STAGE 3, BATTLE
-  std::string detail;  // how it ended and how long it lasted: GAME OVER · 3:05
+  std::string detail;  // how it ended and how long it lasted: GAME OVER · 3:05 (ROUND VS BOB · 1:52)
   std::string score;   // the score, or a battle's WON / LOST
   std::string when;    // 1 JAN 2027 13:05 (local time), empty when unknown
 };
 RowText rowText(const Replay& r);
+// A battle's opponent as their card named them (the first card the room brought); empty when none came.
+std::string opponentOf(const Replay& r);
 
 // A file dropped on the window: kept in the library if it is a replay, refused with the reason if
 // not; the player is told either way and an open REPLAYS screen shows it chosen.

@@ -8,6 +8,7 @@
 #include "engine/type_builder.h"
 #include "engine/world.h"
 #include "services/room_tap.h"
+#include "services/service_tap.h"
 #include "services/unavailable_room.h"
 #include "state/counter.h"
 #include "state/vars.h"
@@ -217,10 +218,13 @@ void AdMobManager::Init() {
 void AdMobManager::Update() {
   // The sign-in state can change in the service's own screens; follow it.
   bool authenticated = games()->isAuthenticated();
-  if (authenticated && !isLogin)
+  if (authenticated && !isLogin) {
+    tellServiceAnswer(ServiceRecord::SignedIn, games()->playerDisplayName(), true);
     logedIn();
-  else if (isLogin && !authenticated)
+  } else if (isLogin && !authenticated) {
+    tellServiceAnswer(ServiceRecord::SignedOut, "", true);
     logedOut();
+  }
   // The first sign-in's saved-game offer, held back while a game was on, comes once it is over.
   if (chooserAfterGame_ && connectCheck() && !inAGame() && !eng::world().sceneChangePending()) {
     chooserAfterGame_ = false;

@@ -10,6 +10,7 @@
 #include "services/screens/leaderboard_screen.h"
 #include "services/screens/name_dialog.h"
 #include "services/screens/service_overlay.h"
+#include "services/service_tap.h"
 #include "state/vars.h"
 
 using json = nlohmann::json;
@@ -22,6 +23,8 @@ void AdMobManager::login() {
   eng::Ref<AdMobManager> self(this);
   games()->authenticate(serviceCall("login"), [self](bool ok) {
     if (!self) return;
+    tellServiceAnswer(ok ? ServiceRecord::SignedIn : ServiceRecord::SignInRefused,
+                      ok ? self->games()->playerDisplayName() : "");
     if (ok)
       self->logedIn();
     else

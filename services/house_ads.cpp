@@ -155,6 +155,33 @@ void HouseAds::showReward(const ServiceCall&) {
   };
 }
 
+HouseAdsState HouseAds::state() const {
+  HouseAdsState s;
+  s.rewardLoaded = rewardLoaded_;
+  s.interstitialLoaded = interstitialLoaded_;
+  s.rewardLoadAt = rewardLoadAt_;
+  s.interstitialLoadAt = interstitialLoadAt_;
+  s.interstitialClosedAt = interstitialClosedAt_;
+  s.promo = static_cast<uint32_t>(promo_);
+  return s;
+}
+
+void HouseAds::restore(const HouseAdsState& s) {
+  driver();
+  rewardLoadAt_ = s.rewardLoadAt;
+  interstitialLoadAt_ = s.interstitialLoadAt;
+  interstitialClosedAt_ = s.interstitialClosedAt;
+  promo_ = s.promo;
+  if (s.rewardLoaded && !rewardLoaded_) {
+    rewardLoaded_ = true;
+    deliver("rewarded video loaded", listener_.rewardLoaded);
+  }
+  if (s.interstitialLoaded && !interstitialLoaded_) {
+    interstitialLoaded_ = interstitialMade_;
+    if (interstitialLoaded_) deliver("interstitial loaded", listener_.interstitialLoaded);
+  }
+}
+
 void HouseAds::tick() {
   const int64_t t = now();
   if (interstitialLoadAt_ >= 0 && t >= interstitialLoadAt_) {

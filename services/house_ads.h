@@ -10,6 +10,15 @@
 #include "engine/component.h"
 #include "services/ads_service.h"
 
+// What decides the house network's next answers: which adverts are loaded, when the loads under way
+// end, when the last interstitial closed (clock micros, -1: none) and the next promotion. A replay
+// starts its network from the recorded one's.
+struct HouseAdsState {
+  bool rewardLoaded = false, interstitialLoaded = false;
+  int64_t rewardLoadAt = -1, interstitialLoadAt = -1, interstitialClosedAt = -1;
+  uint32_t promo = 0;
+};
+
 class HouseAds : public AdsService {
  public:
   HouseAds();
@@ -35,6 +44,9 @@ class HouseAds : public AdsService {
   void skipPromo() { ++promo_; }
   // Each frame, from the network's own object: finishes loads and keeps the banners in their places.
   void tick();
+  HouseAdsState state() const;
+  // Takes on a recorded state; the hub hears of the adverts loaded in it.
+  void restore(const HouseAdsState& s);
 
   static constexpr double kLoadSeconds = 0.5;
   static constexpr double kRewardSeconds = 15.0;

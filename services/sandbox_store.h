@@ -16,6 +16,7 @@ class SandboxStore : public StoreService {
   bool productAvailable(const std::string& productId) const override;
   void purchase(const ServiceCall&, const std::string& productId) override;
   void confirmPending(const ServiceCall&, const std::string&) override {}
+  const std::array<std::string, 3>& prices() const { return prices_; }
 
   bool autoConfirm = false;
 

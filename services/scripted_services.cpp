@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/world.h"
+#include "services/service_tap.h"
 
 void recordServiceCall(const ServiceCall& c) {
   if (eng::hasWorld()) eng::world().event({{"service", c.op}, {"args", c.args}});
@@ -285,13 +286,16 @@ std::string ScriptedAds::answerInterstitial(const std::string& what) {
   if (!interstitialCreated) return "no interstitial has been made (the services hub has not started)";
   if (what == "loaded") {
     interstitialLoaded = true;
+    tellServiceAnswer(ServiceRecord::InterstitialLoaded);
     if (listener_.interstitialLoaded) deliver("interstitial loaded", listener_.interstitialLoaded);
   } else if (what == "failed") {
     interstitialLoaded = false;
+    tellServiceAnswer(ServiceRecord::InterstitialFailed);
     if (listener_.interstitialFailed) deliver("interstitial failed", listener_.interstitialFailed);
   } else if (what == "closed") {
     if (!interstitialShowing) return "no interstitial is on screen";
     interstitialShowing = false;
+    tellServiceAnswer(ServiceRecord::InterstitialClosed);
     if (listener_.interstitialClosed) deliver("interstitial closed", listener_.interstitialClosed);
   } else {
     return "ads interstitial loaded|failed|closed";
@@ -303,13 +307,16 @@ std::string ScriptedAds::answerReward(const std::string& what) {
   if (what == "loaded") {
     if (!rewardRequested) return "no rewarded video has been asked for (the services hub has not started)";
     rewardLoaded = true;
+    tellServiceAnswer(ServiceRecord::RewardLoaded);
     if (listener_.rewardLoaded) deliver("rewarded video loaded", listener_.rewardLoaded);
   } else if (what == "rewarded") {
     if (!rewardShowing) return "no rewarded video is on screen";
+    tellServiceAnswer(ServiceRecord::Rewarded);
     if (listener_.rewarded) deliver("rewarded video paid", listener_.rewarded);
   } else if (what == "closed") {
     if (!rewardShowing) return "no rewarded video is on screen";
     rewardShowing = false;
+    tellServiceAnswer(ServiceRecord::RewardClosed);
     if (listener_.rewardClosed) deliver("rewarded video closed", listener_.rewardClosed);
   } else {
     return "ads reward loaded|rewarded|closed";
@@ -347,6 +354,7 @@ std::string ScriptedStore::answerPurchase(bool ok) {
   if (pendingPurchase.empty()) return "no purchase is under way";
   std::string id = pendingPurchase;
   pendingPurchase.clear();
+  tellServiceAnswer(ok ? ServiceRecord::PurchaseMade : ServiceRecord::PurchaseFailed);
   if (ok) {
     if (listener_.processPurchase) deliver("purchase answer", [&] { listener_.processPurchase(id); });
   } else {

@@ -73,7 +73,7 @@ TEST(ReplayDeterminism, ABattleReplayShowsThePlayersName) {
   replaytest::Recorded rec = replaytest::playRecorded(3, 20270107, 60 * 30);
   ASSERT_TRUE(rec.replay);
   EXPECT_EQ(rec.replay->playerName, "Alice");
-  setServiceBackendsFactory(replay::playbackServiceBackends);
+  setServiceBackendsFactory(replay::playbackServices(*rec.replay));
   platform::WorldOptions o;
   auto w = support::freshWorld(o);
   Levels::resetForNewWorld();

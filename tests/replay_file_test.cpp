@@ -12,6 +12,7 @@
 #include "replay/replay_file.h"
 #include "replay/replay_library.h"
 #include "replay/replay_modes.h"
+#include "replay/replays_screen.h"
 #include "tests/support/replay_games.h"
 #include "tests/support/temp_dir.h"
 
@@ -63,10 +64,11 @@ json bodyOf(const std::vector<uint8_t>& file) {
   uncompress(reinterpret_cast<Bytef*>(body.data()), &n, file.data() + 9, static_cast<uLong>(file.size() - 9));
   return json::parse(body);
 }
-std::vector<uint8_t> fileOf(const std::string& body) {
+std::vector<uint8_t> fileOf(const std::string& body, uint8_t format = replay::kFormatVersion) {
   uLongf n = compressBound(static_cast<uLong>(body.size()));
   std::vector<uint8_t> out(9 + n);
-  std::memcpy(out.data(), "QRPL\x01", 5);
+  std::memcpy(out.data(), "QRPL", 4);
+  out[4] = format;
   for (int i = 0; i < 4; ++i) out[5 + i] = static_cast<uint8_t>(body.size() >> (8 * i));
   compress2(out.data() + 9, &n, reinterpret_cast<const Bytef*>(body.data()), static_cast<uLong>(body.size()),
             6);
@@ -98,7 +100,8 @@ TEST(ReplayFile, ThePlayersNameReadsBackAndAFileWithoutOneStillReads) {
 
   json old = bodyOf(replay::encode(sample()));
   old.erase("name");
-  auto first = replay::decode(fileOf(old.dump()), why);
+  old["format"] = 1;
+  auto first = replay::decode(fileOf(old.dump(), 1), why);
   ASSERT_TRUE(first) << why;
   EXPECT_EQ(first->playerName, "");
   EXPECT_EQ(replay::encode(*first), replay::encode(sample()));
@@ -134,10 +137,10 @@ TEST(ReplayFile, DamagedOrForeignFilesAreRefusedWithTheirReason) {
       {"a later format",
        [&] {
          auto b = good;
-         b[4] = 2;
+         b[4] = replay::kFormatVersion + 1;
          return b;
        },
-       "format 2"},
+       "format 3"},
       {"a huge length",
        [&] {
          auto b = good;
@@ -153,7 +156,7 @@ TEST(ReplayFile, DamagedOrForeignFilesAreRefusedWithTheirReason) {
       {"an event after the end", edited([](json& b) { b["events"][0][0] = 5000; }), "outside the game"},
       {"a negative frame step", edited([](json& b) { b["events"][1][0] = -1; }), "frame"},
       {"a touch at infinity", edited([](json& b) { b["events"][1][4] = 1e300; }), "touch's x"},
-      {"an unknown event", edited([](json& b) { b["events"][0][1] = 8; }), "unknown event code"},
+      {"an unknown event", edited([](json& b) { b["events"][0][1] = 18; }), "unknown event code"},
       {"a name too long", edited([](json& b) { b["name"] = std::string(200, 'x'); }), "name is too long"},
       {"a message not hex", edited([](json& b) { b["events"][2][4] = "zz"; }), "not hex"},
       {"an unknown shared value", edited([](json& b) { b["vars"]["money"] = 1; }), "unknown var"},
@@ -172,6 +175,98 @@ TEST(ReplayFile, DamagedOrForeignFilesAreRefusedWithTheirReason) {
     EXPECT_FALSE(replay::decode(c.make(), why)) << c.what;
     EXPECT_NE(why.find(c.reason), std::string::npos) << c.what << ": " << why;
   }
+}
+
+// A game with the desktop's own adverts and store, and answers of the scripted services.
+replay::Replay withServices() {
+  replay::Replay r = sample();
+  replay::ServicesUsed& u = r.services;
+  u.known = true;
+  u.ads = "house";
+  u.store = "sandbox";
+  u.products = {"gold_100", "gold_200", "gold_500"};
+  u.prices = {"$2.99", "$4.99", "$9.99"};
+  u.hubStarted = true;
+  u.rewardLoaded = true;
+  u.house.rewardLoaded = true;
+  u.house.interstitialLoadAt = 91'000'000;
+  u.house.promo = 4;
+  replay::Event in;
+  in.kind = replay::Event::Service;
+  in.frame = 20;
+  in.between = true;
+  in.service.kind = ServiceRecord::SignedIn;
+  in.service.name = "Bob";
+  replay::Event paid = in;
+  paid.frame = 30;
+  paid.between = false;
+  paid.service = {ServiceRecord::Rewarded, ""};
+  r.events.insert(r.events.begin() + 2, {in, paid});
+  return r;
+}
+
+TEST(ReplayFile, TheServicesAndTheirAnswersReadBackAndAreChecked) {
+  replay::Replay r = withServices();
+  std::string why;
+  std::vector<uint8_t> file = replay::encode(r);
+  auto back = replay::decode(file, why);
+  ASSERT_TRUE(back) << why;
+  EXPECT_EQ(replay::encode(*back), file);
+  EXPECT_EQ(back->services.ads, "house");
+  EXPECT_EQ(back->services.house.interstitialLoadAt, 91'000'000);
+  EXPECT_TRUE(back->services.house.rewardLoaded);
+  EXPECT_EQ(back->services.products[2], "gold_500");
+  ASSERT_EQ(back->events.size(), 5u);
+  EXPECT_EQ(back->events[2].service.kind, ServiceRecord::SignedIn);
+  EXPECT_EQ(back->events[2].service.name, "Bob");
+  EXPECT_TRUE(back->events[2].between);
+  EXPECT_EQ(back->events[3].service.kind, ServiceRecord::Rewarded);
+  EXPECT_FALSE(back->events[3].between);
+
+  json body = bodyOf(file);
+  struct Case {
+    const char* what;
+    std::function<void(json&)> edit;
+    const char* reason;
+    uint8_t format = replay::kFormatVersion;
+  };
+  const Case cases[] = {
+      {"services in a file of the first format", [](json& b) { b["format"] = 1; }, "format 1", 1},
+      {"a service answer in a file of the first format",
+       [](json& b) {
+         b["format"] = 1;
+         b.erase("services");
+       },
+       "unknown event code 9", 1},
+      {"an unknown service answer", [](json& b) { b["events"][2][2] = 11; }, "service answer"},
+      {"a sign-in without its name", [](json& b) { b["events"][2].erase(3); }, "wrong arguments"},
+      {"a paid video with a name", [](json& b) { b["events"][3].push_back("x"); }, "wrong arguments"},
+      {"a signed-in name too long", [](json& b) { b["events"][2][3] = std::string(129, 'n'); },
+       "name is too long"},
+      {"an advert service of another kind", [](json& b) { b["services"]["ads"] = "web"; },
+       "unknown advert service web"},
+      {"a store of another kind", [](json& b) { b["services"]["store"] = 3; }, "store is not a text"},
+      {"two products", [](json& b) { b["services"]["products"].erase(2); }, "products are not three"},
+      {"a price too long", [](json& b) { b["services"]["prices"][0] = std::string(200, '9'); },
+       "a price is too long"},
+      {"house adverts without their state", [](json& b) { b["services"].erase("house"); }, "no house"},
+      {"a load before the clock began", [](json& b) { b["services"]["house"]["rewardAt"] = -2; },
+       "video's load is out of range"},
+      {"a promotion far off", [](json& b) { b["services"]["house"]["promo"] = 1e12; }, "promotion"},
+      {"the hub's start not said", [](json& b) { b["services"].erase("started"); }, "no started"},
+      {"a body of another format than its file", [](json& b) { b["format"] = 1; }, "not the file's"},
+  };
+  for (const Case& c : cases) {
+    json b = body;
+    c.edit(b);
+    EXPECT_FALSE(replay::decode(fileOf(b.dump(), c.format), why)) << c.what;
+    EXPECT_NE(why.find(c.reason), std::string::npos) << c.what << ": " << why;
+  }
+  // The scripted stand-ins have no state of their own to say.
+  json scripted = body;
+  scripted["services"]["ads"] = "scripted";
+  scripted["services"].erase("house");
+  EXPECT_TRUE(replay::decode(fileOf(scripted.dump()), why)) << why;
 }
 
 TEST(ReplayFile, ARecordingOfOtherRulesIsNotPlayed) {
@@ -315,6 +410,51 @@ TEST(ReplayRecorder, WritesAtTheBackgroundAtTheEndAndWhenTheSceneIsLeft) {
   EXPECT_EQ(list[0].replay.result, "left");
   EXPECT_GT(list[0].replay.start, 30u);  // where the second game began in the visit
   EXPECT_EQ(list[1].replay.result, "over");
+}
+
+}  // namespace
+
+namespace {
+
+// A battle's row names the opponent as their card did; a round whose card never came, or came
+// damaged, names nobody.
+TEST(ReplaysRow, ABattleRowNamesTheOpponentFromTheirCard) {
+  auto said = [](std::vector<std::string> texts) {
+    replay::Replay r;
+    r.mode = "battle";
+    r.result = "win";
+    r.end = 60 * 112;
+    uint32_t frame = 10;
+    for (const std::string& t : texts) {
+      replay::Event e;
+      e.kind = replay::Event::Room;
+      e.frame = frame += 10;
+      e.room.kind = RoomRecord::Message;
+      e.room.data.assign(t.begin(), t.end());
+      r.events.push_back(e);
+    }
+    return r;
+  };
+  struct Case {
+    const char* what;
+    std::vector<std::string> texts;
+    const char* detail;
+  } cases[] = {
+      {"no card", {}, "ROUND  \u00B7  1:52"},
+      {"a card", {"USER$Bob^NULL^30^jp^5^2^17"}, "ROUND VS Bob  \u00B7  1:52"},
+      {"the first card, after a park",
+       {"PARK$1,2,3", "USER$Zo\u00eb^NULL^3^fr^0^0^0", "USER$Eve^NULL^1^us^0^0^0"},
+       "ROUND VS Zo\u00eb  \u00B7  1:52"},
+      {"a long name cut",
+       {"USER$Bartholomew Montgomery^NULL^30^jp^5^2^17"},
+       "ROUND VS Bartholomew Mo\u2026  \u00B7  1:52"},
+      {"a card cut short", {"USER$Bob^NULL^30"}, "ROUND  \u00B7  1:52"},
+  };
+  for (const Case& c : cases) {
+    replay::RowText t = replay::rowText(said(c.texts));
+    EXPECT_EQ(t.detail, c.detail) << c.what;
+    EXPECT_EQ(t.score, "WON") << c.what;
+  }
 }
 
 }  // namespace

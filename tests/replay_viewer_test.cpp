@@ -17,7 +17,7 @@ struct ViewerTest : ::testing::Test {
   void SetUp() override {
     replaytest::Recorded rec = replaytest::playRecorded(0, 99, 60 * 40);
     ASSERT_TRUE(rec.replay);
-    setServiceBackendsFactory(replay::playbackServiceBackends);
+    setServiceBackendsFactory(replay::playbackServices(*rec.replay));
     viewer = std::make_unique<replay::Viewer>(*rec.replay, world, [] {
       platform::WorldOptions o;
       auto w = support::freshWorld(o);

@@ -205,8 +205,8 @@ void WindowedGame::makeReplayWorld() {
   if (!links_) links_ = std::make_unique<LinkOpener>(opt_.storePage);
   // The replay's world saves nothing and takes no data folder; its services only play back.
   gameServices_ = serviceBackendsFactory();
-  setServiceBackendsFactory(replay::playbackServiceBackends);
   const replay::Replay& r = *replay_;
+  setServiceBackendsFactory(replay::playbackServices(r));
   auto make = [this, w = r.screenWidth, h = r.screenHeight] {
     WorldOptions wo;
     wo.screenWidth = w;

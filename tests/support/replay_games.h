@@ -190,7 +190,7 @@ inline Recorded playRecorded(int mode, uint64_t seed, int maxFrames) {
 }
 
 inline json playBack(const replay::Replay& r, std::string* why = nullptr) {
-  setServiceBackendsFactory(replay::playbackServiceBackends);
+  setServiceBackendsFactory(replay::playbackServices(r));
   platform::WorldOptions o;
   auto w = support::freshWorld(o);
   Levels::resetForNewWorld();
