@@ -1,8 +1,9 @@
 // Classic games in which the outside services decided something, recorded and played back: a rewarded
-// video watched in the shop for FREE +30 after the game ended (with the scripted stand-ins, whose
-// answers the replay gives, and with the desktop's own house adverts and sandbox store, which answer
-// in the world) ends in the same stars; a sign-in during play reaches the replay's hub at the recorded
-// frame, whether the service answered the hub's own request or the player signed in elsewhere.
+// video watched in the shop for FREE +30 after the game ended, or a star pack bought there (with the
+// scripted stand-ins, whose answers the replay gives, and with the desktop's own house adverts and
+// sandbox store, which answer in the world), ends in the same stars; a sign-in during play reaches the
+// replay's hub at the recorded frame, whether the service answered the hub's own request or the player signed
+// in elsewhere.
 #include <gtest/gtest.h>
 
 #include "services/service_backends.h"
@@ -13,10 +14,12 @@ namespace {
 using json = nlohmann::json;
 
 enum class Set { Scripted, Desktop };
+// What the player does in the shop, opened by CONTINUE with too few stars at the game's end.
+enum class Shop { None, Video, Pack };
 
 struct Plan {
   Set set = Set::Scripted;
-  bool watch = false;      // at the game's end: CONTINUE, then FREE +30 in the shop
+  Shop shop = Shop::None;
   int signInAt = -1;       // the service signs the player in at this frame of play (none: -1)
   bool autoLogin = false;  // the hub asked for the sign-in at its start, on the title
 };
@@ -25,7 +28,7 @@ struct Game {
   std::optional<replay::Replay> replay;
   json state;
   int signedInAt = -1;  // frame of the scene at which the hub first counted the player signed in
-  int starsAfterVideo = -1;
+  int starsAfterShop = -1;
 };
 
 // The enabled button under the object named `panel` whose click sends `message`.
@@ -77,6 +80,7 @@ Game play(const Plan& plan) {
   AdMobManager* hub = AdMobManager::Instance();
   auto* games = dynamic_cast<ScriptedGames*>(hub->games());
   auto* ads = dynamic_cast<ScriptedAds*>(hub->ads());
+  auto* store = dynamic_cast<ScriptedStore*>(hub->store());
   if (ads) {
     EXPECT_EQ(ads->answerReward("loaded"), "");
   }
@@ -100,39 +104,46 @@ Game play(const Plan& plan) {
     w->input.keyEvent(k, true);
     w->input.keyEvent(k, false);
   };
-  bool asked = false, shown = false, closedShop = false;
-  int videoAt = -1, paidAt = -1;
+  bool asked = false, shown = false;
+  int shownAt = -1, paidAt = -1;
   for (int f = 0; c && f < 20000 && !(out.replay && out.replay->result != "left"); ++f) {
     if (tap.upIn == 0) w->input.touchEvent(3, eng::TouchPhase::Ended, tap.at);
     if (tap.upIn >= 0) --tap.upIn;
     if (f == plan.signInAt && games) {
       EXPECT_EQ(games->answerSignIn(true, "Alice"), "");
     }
+    const bool paid = paidAt >= 0;
     if (!c->gameEnd && !c->isContinued && f % 3 == 0) {
       key(eng::Key::Down);  // the pieces go straight down, so the well fills fast
-    } else if (c->isContinued && !c->isShop && (!plan.watch || closedShop)) {
+    } else if (c->isContinued && !c->isShop && (plan.shop == Shop::None || paid)) {
       if (f % 20 == 0) key(eng::Key::Escape);  // no continue
-    } else if (c->isContinued && !asked) {
+    } else if (c->isContinued && !c->isShop && !asked) {
       asked = press(replaytest::buttonFor(*w, "continueOk"));  // too few stars: the shop opens
     } else if (c->isShop && !shown) {
-      shown = press(areaUnder(*w, "shop", "buyBtn_ad"));
-      if (shown) videoAt = f;
-    } else if (shown && paidAt < 0) {
-      if (ads) {
-        if (f == videoAt + 10) {
+      shown = press(areaUnder(*w, "shop", plan.shop == Shop::Video ? "buyBtn_ad" : "buyBtn_1"));
+      if (shown) shownAt = f;
+    } else if (shown && !paid) {
+      // The scripted services answer when told; the desktop's own are answered in the world.
+      if (plan.shop == Shop::Video && ads) {
+        if (f == shownAt + 10) {
           EXPECT_EQ(ads->answerReward("rewarded"), "");
         }
-        if (f == videoAt + 20) {
+        if (f == shownAt + 20) {
           EXPECT_EQ(ads->answerReward("closed"), "");
         }
-      } else if (f > videoAt + 15 * 60 + 10) {
-        press(areaUnder(*w, "Panel_RewardAd", "close"));
+      } else if (plan.shop == Shop::Video) {
+        if (f > shownAt + 15 * 60 + 10) press(areaUnder(*w, "Panel_RewardAd", "close"));
+      } else if (store) {
+        if (f == shownAt + 10) {
+          EXPECT_EQ(store->answerPurchase(true), "");
+        }
+      } else {
+        press(areaUnder(*w, "SandboxPurchase", "confirm"));
       }
       if (Vars::starCount > 0) paidAt = f;
-    } else if (paidAt >= 0 && !closedShop && f > paidAt + 30 && f % 20 == 0) {
-      out.starsAfterVideo = Vars::starCount;
-      key(eng::Key::Escape);  // out of the shop, back to the offer
-      closedShop = true;
+    } else if (paid && c->isShop && f > paidAt + 30 && f % 20 == 0) {
+      out.starsAfterShop = Vars::starCount;
+      key(eng::Key::Escape);  // out of the shop (once its thanks have gone), back to the offer
     }
     w->step();
     if (!signedInAt && hub->isLogin) signedInAt = w->frameCount();
@@ -186,26 +197,37 @@ void expectSameEnd(const Game& g, const Played& p) {
   EXPECT_EQ(played.dump(), g.state.dump());
 }
 
-TEST(ReplayServices, FreeStarsFromAVideoInTheShopPlayBackToTheSameStars) {
-  for (Set set : {Set::Scripted, Set::Desktop}) {
-    SCOPED_TRACE(set == Set::Scripted ? "scripted" : "desktop");
+TEST(ReplayServices, StarsFromTheShopPlayBackToTheSameStars) {
+  struct Case {
+    const char* what;
+    Set set;
+    Shop shop;
+    int stars;
+  } cases[] = {
+      {"FREE +30, the scripted video", Set::Scripted, Shop::Video, 30},
+      {"FREE +30, the house video watched to its end", Set::Desktop, Shop::Video, 30},
+      {"a pack from the scripted store", Set::Scripted, Shop::Pack, 100},
+      {"a pack from the sandbox store", Set::Desktop, Shop::Pack, 100},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
     Plan plan;
-    plan.set = set;
-    plan.watch = true;
+    plan.set = c.set;
+    plan.shop = c.shop;
     Game g = play(plan);
     ASSERT_TRUE(g.replay);
     EXPECT_EQ(g.replay->result, "over");
-    EXPECT_EQ(g.starsAfterVideo, 30) << "the video paid in the recorded game";
-    EXPECT_EQ(g.state["prefs"].value("star", 0), 30);
-    EXPECT_EQ(g.replay->services.ads, set == Set::Scripted ? "scripted" : "house");
-    EXPECT_EQ(g.replay->services.store, set == Set::Scripted ? "scripted" : "sandbox");
+    EXPECT_EQ(g.starsAfterShop, c.stars) << "the shop paid in the recorded game";
+    EXPECT_EQ(g.state["prefs"].value("star", 0), c.stars);
+    EXPECT_EQ(g.replay->services.ads, c.set == Set::Scripted ? "scripted" : "house");
+    EXPECT_EQ(g.replay->services.store, c.set == Set::Scripted ? "scripted" : "sandbox");
     EXPECT_TRUE(g.replay->services.rewardLoaded) << "the video was ready when the game began";
     // Through the file's bytes, as a replay is kept.
     std::string why;
     auto back = replay::decode(replay::encode(*g.replay), why);
     ASSERT_TRUE(back) << why;
     expectSameEnd(g, playBack(*back));
-    // Without the services it had (a file that does not say), the video never loads and pays nothing.
+    // Without the services it had (a file that does not say), the shop pays nothing.
     back->services = replay::ServicesUsed{};
     Played blind = playBack(*back);
     EXPECT_EQ(blind.state["prefs"].value("star", 0), 0);
