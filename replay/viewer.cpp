@@ -141,6 +141,9 @@ void Viewer::showHud() {
     bg2->setAlpha(0.85f);
     addLabel(w, bottom, "keys", 0, 30);
   }
+  // A screen the replay opens above the scenes (an advert, the store's question) raises itself each
+  // frame; the strips go in front of it again, so what is playing and its controls stay in view.
+  hud->SetAsLastSibling();
   if (auto* o = hud->FindChild("top"))
     if (auto* s = o->FindChild("status")) s->GetComponent<eng::UILabel>()->text = status();
   if (auto* o = hud->FindChild("bottom"))

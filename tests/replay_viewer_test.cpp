@@ -5,6 +5,7 @@
 
 #include "replay/final_state.h"
 #include "replay/viewer.h"
+#include "services/screens/service_overlay.h"
 #include "tests/support/replay_games.h"
 
 namespace {
@@ -84,6 +85,19 @@ TEST_F(ViewerTest, ASeekBackPlaysAgainToTheSameState) {
     shown = !viewer->keysShown().empty();
   }
   EXPECT_TRUE(shown);
+}
+
+// A full-screen screen of the replay's own (the rewarded video, the store's question) keeps itself on
+// top of the scenes; the strips still go in front of it.
+TEST_F(ViewerTest, TheStripsStayInFrontOfAScreenTheReplayOpens) {
+  ticks(2);
+  ASSERT_TRUE(world);
+  eng::setWorld(world.get());
+  ASSERT_NE(openServiceScreen("Panel_RewardAd", "Panel_RewardAd", true), nullptr);
+  ticks(3);
+  ASSERT_FALSE(world->roots().empty());
+  EXPECT_EQ(world->roots().back()->name, "ReplayHud");
+  EXPECT_NE(world->findPath("Panel_RewardAd"), nullptr);
 }
 
 }  // namespace
