@@ -239,10 +239,9 @@ TEST(LevelPack, FeaturesArriveInTheDesignsOrder) {
     }
 }
 
-// Layouts hardly come back: few lie within a few cells (after mirror and shift) of an earlier level
-// with the same goals (the generator takes the farthest of its tries when all come close, and the
-// effort fitting may change a goal after the layout was chosen), and the plain block beside a
-// shaft is rare.
+// Layouts do not come back: none lies within a few cells (after mirror and shift) of an earlier
+// level with the same goals (the generator makes a level again when the effort fitting changed its
+// goals onto an earlier level's), and the plain block beside a shaft is rare.
 TEST(LevelPack, LayoutsHardlyComeBack) {
   std::map<std::pair<int, int>, std::vector<const levelgen::LevelSpec*>> byGoals;
   int shafts = 0, repeats = 0;
@@ -259,8 +258,7 @@ TEST(LevelPack, LayoutsHardlyComeBack) {
     same.push_back(&s);
     shafts += levelgen::shaftBlock(s.layout);
   }
-  // One level in forty at most; the pack before the redesign had 213.
-  EXPECT_LE(repeats, levelgen::kLevels / 40) << which;
+  EXPECT_EQ(repeats, 0) << "like an earlier level:" << which;
   EXPECT_LE(shafts, 6);
 }
 

@@ -375,7 +375,14 @@ std::pair<int, int> commonestColour(const Layout& l) {
   return {best, bestN};
 }
 
-LevelSpec designLevel(int n, History& h) {
+// A level made again after the fitting: the goal kinds it ended with, and layouts from another
+// run of tries.
+struct Redo {
+  int kind1 = 0, kind2 = 0;
+  int firstTry = 0;
+};
+
+LevelSpec designLevel(int n, History& h, const Redo* redo = nullptr) {
   LevelSpec s;
   s.number = n;
   int t = difficultyOf(n);
@@ -406,6 +413,7 @@ LevelSpec designLevel(int n, History& h) {
     if (n == first) kind1 = Rows, kind2 = 0;
   // The finale: rows to clear under rising rows, and the showpiece's gold.
   if (n == kLevels) kind1 = Rows, kind2 = GoldCells;
+  if (redo) kind1 = redo->kind1, kind2 = redo->kind2;
 
   // Board events. An introduction shows its own event alone.
   bool rising = n >= kRisingRows && (n == kRisingRows || rng.chance(200 + tEvents * 4 / 10));
@@ -465,7 +473,8 @@ LevelSpec designLevel(int n, History& h) {
   };
   std::optional<Try> best;
   bool accepted = false;
-  for (int attempt = 0; attempt < 40; ++attempt) {
+  const int firstTry = redo ? redo->firstTry : 0;
+  for (int attempt = firstTry; attempt < firstTry + 40; ++attempt) {
     Rng lr(seedFor(n, 2 + static_cast<uint64_t>(attempt)));
     k = Canvas{};
     MotifParams p;
@@ -627,41 +636,180 @@ LevelSpec designLevel(int n, History& h) {
   return s;
 }
 
-// Fits every level's goals and events to the effort its place asks for. The levels are measured
-// on three threads: each level's fitting looks at that level alone.
-void fitAll(std::vector<LevelSpec>& levels) {
+// Fits a level's goals and events to the effort its place asks for.
+void fitLevel(LevelSpec& s) {
+  // The first five are lessons of a few rows each; they stay as they are.
+  if (s.number <= 5) return;
+  bool keep = s.number == kRisingRows || s.number == kAddedCells || s.number == kSpeedUps ||
+              s.number == kQuickRows || s.number == kQuickCells || s.number == kAllEvents ||
+              s.number == kLateSpeedUp;
+  const bool mayAddGoal = !introduces(s.number) && s.number > kTwoGoals,
+             keepGoals = s.number == kTwoMultiClears;
+  s.aim = modelTarget(s);
+  Effort e = fitEffort(s, s.aim, keep, mayAddGoal, keepGoals);
+  // Multi-clear goals are where the two bots part ways most (without look-ahead a double is a
+  // lucky find): such a level is played by the bot with look-ahead too, and fitted again by the
+  // two bots' ratio on this very level when that bot is far off the effort. A level that bot
+  // loses counts as lost.
+  bool multi = false;
+  for (const GoalSpec& g : s.goal) multi = multi || (g.type >= Double && g.type <= Quadruple);
+  if (multi && e.safe()) {
+    int want = targetEffort(s.number);
+    Effort ahead = measureAhead(s, want);
+    if (!ahead.safe()) {
+      e.wins = 0;
+    } else if (ahead.pieces * 100 < want * 80 || ahead.pieces * 100 > want * 125) {
+      double ratio = std::clamp(static_cast<double>(ahead.pieces) / std::max(1, e.pieces), 0.15, 1.5);
+      LevelSpec again = s;
+      again.aim = static_cast<int>(want / ratio + 0.5);
+      Effort refit = fitEffort(again, again.aim, keep, mayAddGoal, keepGoals);
+      if (refit.safe()) s = again, e = refit;
+    }
+  }
+  s.effort = e.safe() ? e.pieces : -e.pieces;
+  // The level that opens bigger multi-clear goals asks for more than any level before it.
+  if (s.number == kMoreClears)
+    s.goal[0].count = std::max(s.goal[0].count, multiClearCap(Double, kMoreClears));
+}
+
+// Runs fn(i) for every i below n on three threads; each i is one level's own work.
+template <class Fn>
+void onThreads(size_t n, Fn fn) {
   constexpr unsigned kThreads = 3;
   std::vector<std::thread> workers;
   for (unsigned w = 0; w < kThreads; ++w)
-    workers.emplace_back([&levels, w] {
-      for (size_t i = w; i < levels.size(); i += kThreads) {
-        LevelSpec& s = levels[i];
-        // The first five are lessons of a few rows each; they stay as they are.
-        if (s.number <= 5) continue;
-        bool keep = s.number == kRisingRows || s.number == kAddedCells || s.number == kSpeedUps ||
-                    s.number == kQuickRows || s.number == kQuickCells || s.number == kAllEvents ||
-                    s.number == kLateSpeedUp;
-        Effort e = fitEffort(s, modelTarget(s), keep, !introduces(s.number) && s.number > kTwoGoals);
-        s.effort = e.safe() ? e.pieces : -e.pieces;
-        // The level that opens bigger multi-clear goals asks for more than any level before it.
-        if (s.number == kMoreClears)
-          s.goal[0].count = std::max(s.goal[0].count, multiClearCap(Double, kMoreClears));
-      }
+    workers.emplace_back([&fn, n, w] {
+      for (size_t i = w; i < n; i += kThreads) fn(i);
     });
   for (std::thread& t : workers) t.join();
-  // The last level is the hardest of all, by a margin.
+}
+
+void fitAll(std::vector<LevelSpec>& levels) {
+  onThreads(levels.size(), [&levels](size_t i) { fitLevel(levels[i]); });
+}
+
+// How far a fitted level lies from the effort it should take (0 within the fitting's window, else
+// the log of the miss); a level the bot loses is the worst miss of all, and a board event that
+// comes less than four times in the median run misses as much as a level half as long as it
+// should be.
+double missOf(const LevelSpec& s) {
+  if (s.number <= 5) return 0;
+  if (s.effort < 0) return 100;
+  double r = static_cast<double>(s.effort) / std::max(1, s.aim);
+  double miss = r >= 0.85 && r <= 1.18 ? 0 : std::abs(std::log(r));
+  auto quiet = [&](int period, int fires) { return period > 0 && fires < 4; };
+  if (quiet(s.lineUp, (s.effort - 1) / std::max(1, s.lineUp)) ||
+      quiet(s.makeBlock, (s.effort - 1) / std::max(1, s.makeBlock)) ||
+      quiet(s.increaseSpeed, s.effort / std::max(1, s.increaseSpeed)))
+    miss = std::max(miss, 0.7);
+  return miss;
+}
+
+// Colour goals count as one kind when the design looks for layouts to avoid.
+int kindOf(int type) {
+  return type > kColour && type <= kColour + 7 ? kColour : type;
+}
+
+// The goal types a player sees, in order.
+std::pair<int, int> goalTypes(const LevelSpec& s) {
+  return {std::min(s.goal[0].type, s.goal[1].type), std::max(s.goal[0].type, s.goal[1].type)};
+}
+
+// How close level i's layout comes to an earlier level with the same goals.
+int nearestEarlier(const std::vector<LevelSpec>& levels, size_t i) {
+  int nearest = kRows * kCols;
+  for (size_t j = 0; j < i; ++j)
+    if (goalTypes(levels[j]) == goalTypes(levels[i]))
+      nearest = std::min(nearest, shapeDistance(levels[j].layout, levels[i].layout));
+  return nearest;
+}
+
+// The history of the design as level i met it, from the levels as they now stand: the motifs
+// used before it, the layouts before it by goal kinds, the shaft blocks of all the others.
+History historyAt(const std::vector<LevelSpec>& levels, size_t i) {
+  History h;
+  for (size_t j = 0; j < levels.size(); ++j) {
+    if (j == i) continue;
+    h.shaftBlocks += shaftBlock(levels[j].layout);
+    if (j > i) continue;
+    h.motifLastUsed[levels[j].motif] = levels[j].number;
+    auto [a, b] = goalTypes(levels[j]);
+    h.layouts[{std::min(kindOf(a), kindOf(b)), std::max(kindOf(a), kindOf(b))}].push_back(levels[j].layout);
+  }
+  return h;
+}
+
+// Some layouts do not let the goals meet the effort (the bot loses on them, or the goals reach
+// their most or least far from it): such a level is made again with its designed goals from
+// fresh layouts, a few times, and the try that fits best is kept. Each level looks at the
+// levels as the fitting left them, so the threads need not wait for each other.
+void refitMisfits(std::vector<LevelSpec>& levels, const std::vector<LevelSpec>& designed) {
+  const std::vector<LevelSpec> before = levels;
+  onThreads(levels.size(), [&](size_t i) {
+    double miss = missOf(levels[i]);
+    // A third off is within the noise of three runs; the introductions stay as designed unless
+    // the bot loses them.
+    if (miss < 0.3 || (introduces(levels[i].number) && miss < 100)) return;
+    for (int round = 0; round < 3 && miss > 0; ++round) {
+      History h = historyAt(before, i);
+      Redo redo{kindOf(designed[i].goal[0].type), kindOf(designed[i].goal[1].type), 400 + 40 * round};
+      LevelSpec again = designLevel(levels[i].number, h, &redo);
+      fitLevel(again);
+      double m = missOf(again);
+      if (m < miss) miss = m, levels[i] = again;
+    }
+  });
+}
+
+// The fitting may change a level's goals after its layout was chosen (an easier multi-clear goal,
+// a row goal beside one at its most), and so bring it close to an earlier level with those goals.
+// Such a level is made again with the goals it ended with, from fresh layouts, and fitted again;
+// the farthest of a few rounds is kept.
+void keepLayoutsApart(std::vector<LevelSpec>& levels) {
+  for (size_t i = 0; i < levels.size(); ++i) {
+    int nearest = nearestEarlier(levels, i);
+    for (int round = 0; round < 6 && nearest <= kNearDuplicate; ++round) {
+      History h = historyAt(levels, i);
+      Redo redo{kindOf(levels[i].goal[0].type), kindOf(levels[i].goal[1].type), 40 * (round + 1)};
+      LevelSpec again = designLevel(levels[i].number, h, &redo);
+      fitLevel(again);
+      std::swap(again, levels[i]);
+      int now = nearestEarlier(levels, i);
+      if (now > nearest)
+        nearest = now;
+      else
+        std::swap(again, levels[i]);
+    }
+  }
+}
+
+// The last level is the hardest of all, by a margin, for the bot with look-ahead (the player's
+// measure): more rows to clear until it takes a fifth more than the gauntlet and the levels the
+// fitting left longest, as long as both bots still win it every time; its board events come less
+// often as it grows, so that a long finale is no flood.
+void lengthenFinale(std::vector<LevelSpec>& levels) {
+  std::vector<size_t> rivals(levels.size() - 1);
+  for (size_t i = 0; i < rivals.size(); ++i) rivals[i] = i;
+  std::sort(rivals.begin(), rivals.end(), [&](size_t a, size_t b) {
+    int gauntletA = levels[a].number >= kGauntlet, gauntletB = levels[b].number >= kGauntlet;
+    return gauntletA != gauntletB ? gauntletA > gauntletB : levels[a].effort > levels[b].effort;
+  });
+  rivals.resize(30);
   int most = 0;
-  for (size_t i = 0; i + 1 < levels.size(); ++i) most = std::max(most, levels[i].effort);
+  for (size_t i : rivals) most = std::max(most, measureAhead(levels[i], std::abs(levels[i].effort)).pieces);
   LevelSpec& last = levels.back();
-  // More rows to clear until it takes a fifth more than any level before it, as long as the bot
-  // still wins it every time.
-  for (int round = 0; round < 40 && last.effort * 10 < most * 12; ++round) {
+  Effort ahead = measureAhead(last, most);
+  for (int round = 0; round < 40 && ahead.pieces * 10 < most * 12; ++round) {
     LevelSpec longer = last;
     longer.goal[0].count += std::max(2, longer.goal[0].count / 5);
-    Effort e = measureEffort(longer, most * 13 / 10);
-    if (!e.safe()) break;
+    int pieces = ahead.pieces * (longer.goal[0].count + 1) / (last.goal[0].count + 1);
+    if (longer.lineUp > 0) longer.lineUp = std::max(longer.lineUp, pieces / 12);
+    if (longer.makeBlock > 0) longer.makeBlock = std::max(longer.makeBlock, pieces / 25);
+    Effort plain = measureEffort(longer, most * 13 / 10), now = measureAhead(longer, most * 13 / 10);
+    if (!plain.safe() || !now.safe()) break;
     last = longer;
-    last.effort = e.pieces;
+    last.effort = plain.pieces;
+    ahead = now;
   }
 }
 
@@ -674,7 +822,11 @@ std::vector<LevelSpec> designLevels() {
     std::vector<LevelSpec> out;
     out.reserve(kLevels);
     for (int n = 1; n <= kLevels; ++n) out.push_back(designLevel(n, h));
+    const std::vector<LevelSpec> designed = out;
     fitAll(out);
+    refitMisfits(out, designed);
+    keepLayoutsApart(out);
+    lengthenFinale(out);
     // No two levels alike: a repeat gets longer goals until it is its own level.
     std::set<std::string> texts;
     for (LevelSpec& s : out) {

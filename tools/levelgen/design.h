@@ -30,6 +30,7 @@ struct LevelSpec {
   // The generator's measure: median pieces of the bot without look-ahead on the model; negative
   // when a run was lost even at the level's easiest.
   int effort = 0;
+  int aim = 0;  // the pieces the fitting aimed that bot at
 };
 
 constexpr int kLevels = 1400;

@@ -66,13 +66,22 @@ bool easeEvents(LevelSpec& s, bool keepEvents) {
 }
 
 // A level too hard at its least counts gets an easier goal: a quadruple goal becomes a triple
-// goal, a triple goal a double goal; with none of those, the busiest board event goes. True when
-// something changed.
-bool easeGoals(LevelSpec& s, bool keepEvents) {
+// goal, a triple goal a double goal (never the other goal's type: two goals of one type read as
+// one asked twice; the easier goal then goes); with none of those, the busiest board event goes.
+// True when something changed.
+bool easeGoals(LevelSpec& s, bool keepEvents, bool keepGoals) {
   for (int type : {5, 4})
     for (GoalSpec& g : s.goal)
-      if (g.type == type) {
-        g.type = type - 1;
+      if (!keepGoals && g.type == type) {
+        const GoalSpec& other = &g == &s.goal[0] ? s.goal[1] : s.goal[0];
+        int easier = type - 1;
+        if (other.type == easier) easier = easier - 1 >= 3 && other.type != easier - 1 ? easier - 1 : 0;
+        if (easier == 0) {
+          g = {};
+          if (s.goal[0].type == 0) std::swap(s.goal[0], s.goal[1]);
+          return true;
+        }
+        g.type = easier;
         g.count = std::max(1, g.count);
         return true;
       }
@@ -104,11 +113,19 @@ int multiClearCap(int type, int n) {
 Effort measureEffort(const LevelSpec& s, int target) {
   bots::Strength plain;
   plain.depth = 1;
+  return measureWith(s, target, plain);
+}
+
+Effort measureAhead(const LevelSpec& s, int target) {
+  return measureWith(s, target, bots::Strength{});
+}
+
+Effort measureWith(const LevelSpec& s, int target, const bots::Strength& strength) {
   int most = 3 * target + 30;
   std::array<int, kSeeds> pieces{}, heights{};
   Effort e;
   for (int k = 0; k < kSeeds; ++k) {
-    ModelRun r = playModel(s, seedFor(s.number, 900 + static_cast<uint64_t>(k)), plain, most);
+    ModelRun r = playModel(s, seedFor(s.number, 900 + static_cast<uint64_t>(k)), strength, most);
     // A run that only ran out of pieces was slow, not lost: it counts as the most it was allowed.
     pieces[k] = r.won ? r.pieces : most;
     heights[k] = r.height;
@@ -119,7 +136,7 @@ Effort measureEffort(const LevelSpec& s, int target) {
   return e;
 }
 
-Effort fitEffort(LevelSpec& s, int target, bool keepEvents, bool mayAddGoal) {
+Effort fitEffort(LevelSpec& s, int target, bool keepEvents, bool mayAddGoal, bool keepGoals) {
   // The shortest periods a level's events may have: a row rising every fourth lock is already a
   // race.
   const int leastUp = s.number >= 501 ? 4 : 6, leastAdd = s.number >= 1201 ? 2 : 3, leastSpeed = 3;
@@ -154,7 +171,7 @@ Effort fitEffort(LevelSpec& s, int target, bool keepEvents, bool mayAddGoal) {
     bool moved = scaleGoals(s, std::clamp(f, 0.4, 2.5));
     if (!moved && f > 1 && mayAddGoal && s.goal[1].type == 0 && s.goal[0].type != 2)
       s.goal[1] = {2, std::max(3, target / 4)}, moved = true;
-    if (!moved && f < 1) moved = easeGoals(s, keepEvents);
+    if (!moved && f < 1) moved = easeGoals(s, keepEvents, keepGoals);
     if (!moved) break;
     fairGoals(s);
     e = measureEffort(s, target);
@@ -162,7 +179,7 @@ Effort fitEffort(LevelSpec& s, int target, bool keepEvents, bool mayAddGoal) {
   // A level the bot still loses gives way until it is won: smaller goals, easier goals, fewer
   // events.
   for (int round = 0; round < 10 && e.wins < kSeeds; ++round) {
-    bool moved = easeEvents(s, keepEvents) || scaleGoals(s, 0.6) || easeGoals(s, keepEvents);
+    bool moved = easeEvents(s, keepEvents) || scaleGoals(s, 0.6) || easeGoals(s, keepEvents, keepGoals);
     if (!moved) break;
     fairGoals(s);
     e = measureEffort(s, target);

@@ -2,6 +2,7 @@
 // Each level's effort as the generator measures it, and the fitting of its goals and board events
 // to the effort its place on the curve asks for. The measure is the bot without look-ahead on the
 // rules model (no timing), three seeds: the median pieces, the runs won and the highest stack.
+#include "bots/planner.h"
 #include "tools/levelgen/design.h"
 
 namespace levelgen {
@@ -15,6 +16,10 @@ struct Effort {
 };
 
 Effort measureEffort(const LevelSpec& s, int target);
+// The same runs by the bot with look-ahead (the one levelcheck plays the game with), and by any
+// strength.
+Effort measureAhead(const LevelSpec& s, int target);
+Effort measureWith(const LevelSpec& s, int target, const bots::Strength& strength);
 
 // The most of a multi-clear goal a level asks for at level n (the cap grows with the pack).
 int multiClearCap(int type, int n);
@@ -24,7 +29,8 @@ int multiClearCap(int type, int n);
 // too-hard multi-clear goal has been eased), with every board event firing at least four times in
 // the median run. `keepEvents` keeps an event that the effort is too short for
 // (the level that introduces it takes longer instead); `mayAddGoal` lets a level whose goals are
-// at their most take a row goal beside them.
-Effort fitEffort(LevelSpec& s, int target, bool keepEvents, bool mayAddGoal);
+// at their most take a row goal beside them; `keepGoals` keeps the goal types (the level that
+// introduces them).
+Effort fitEffort(LevelSpec& s, int target, bool keepEvents, bool mayAddGoal, bool keepGoals);
 
 }  // namespace levelgen
