@@ -756,7 +756,9 @@ void refitMisfits(std::vector<LevelSpec>& levels, const std::vector<LevelSpec>& 
       LevelSpec again = designLevel(levels[i].number, h, &redo);
       fitLevel(again);
       double m = missOf(again);
-      if (m < miss) miss = m, levels[i] = again;
+      // A try whose fitting had to add a goal beside a cell goal is no lesson before two goals are.
+      bool early = levels[i].number < kTwoGoals && again.goal[1].type != 0;
+      if (m < miss && !early) miss = m, levels[i] = again;
     }
   });
 }

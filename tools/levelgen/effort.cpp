@@ -49,11 +49,11 @@ bool scaleGoals(LevelSpec& s, double f) {
   return moved;
 }
 
-// An event every `period` locks fires (pieces - 1) / period times in a cleared run; four times in
-// this bot's median run leaves two or more for the stronger bot with look-ahead, and for a player
-// who is quicker.
-int periodFor(int pieces, int least) {
-  int p = (pieces - 1) / 4;
+// An event every `period` locks fires (pieces - 1) / period times in a cleared run; `times` in
+// this bot's median run (four for rising rows and added cells) leaves two or more for the
+// stronger bot with look-ahead, and for a player who is quicker.
+int periodFor(int pieces, int least, int times) {
+  int p = (pieces - 1) / times;
   return p >= least ? p : 0;
 }
 
@@ -144,18 +144,21 @@ Effort fitEffort(LevelSpec& s, int target, bool keepEvents, bool mayAddGoal, boo
   auto fitEvents = [&](const Effort& e) {
     bool changed = false;
     // `fires`: the most times the event may come in a run (a long level is no endless flood).
-    auto fit = [&](int& period, int least, int fires) {
+    // `times`: the fewest times it comes in the median run.
+    auto fit = [&](int& period, int least, int times, int fires) {
       if (period <= 0) return;
-      int most = periodFor(e.pieces, least);
+      int most = periodFor(e.pieces, least, times);
       if (most == 0 && keepEvents) most = least;
       int fewest = std::min(most, (e.pieces + fires - 1) / fires);
       if (period > most) period = most, changed = true;
       if (period < fewest && !keepEvents) period = fewest, changed = true;
     };
     int speedUps = s.increaseSpeed;
-    fit(s.lineUp, leastUp, 12);
-    fit(s.makeBlock, leastAdd, 25);
-    fit(s.increaseSpeed, leastSpeed, 1000);
+    fit(s.lineUp, leastUp, 4, 12);
+    fit(s.makeBlock, leastAdd, 4, 25);
+    // Speed-ups cost the model nothing (it has no timing) and the bot with look-ahead may be three
+    // times as quick on a level: six times.
+    fit(s.increaseSpeed, leastSpeed, 6, 1000);
     if (s.increaseSpeed == 0 && speedUps > 0) s.maxSpeed = s.startSpeed, s.upSpeed = 0;
     return changed;
   };
