@@ -797,21 +797,28 @@ void lengthenFinale(std::vector<LevelSpec>& levels) {
     return gauntletA != gauntletB ? gauntletA > gauntletB : levels[a].effort > levels[b].effort;
   });
   rivals.resize(30);
-  int most = 0;
-  for (size_t i : rivals) most = std::max(most, measureAhead(levels[i], std::abs(levels[i].effort)).pieces);
+  std::vector<int> ahead(rivals.size());
+  onThreads(rivals.size(), [&](size_t k) {
+    ahead[k] = measureAhead(levels[rivals[k]], std::abs(levels[rivals[k]].effort)).pieces;
+  });
+  int most = *std::max_element(ahead.begin(), ahead.end());
   LevelSpec& last = levels.back();
-  Effort ahead = measureAhead(last, most);
-  for (int round = 0; round < 40 && ahead.pieces * 10 < most * 12; ++round) {
+  Effort lastAhead = measureAhead(last, most);
+  for (int round = 0; round < 40 && lastAhead.pieces * 10 < most * 12; ++round) {
     LevelSpec longer = last;
     longer.goal[0].count += std::max(2, longer.goal[0].count / 5);
-    int pieces = ahead.pieces * (longer.goal[0].count + 1) / (last.goal[0].count + 1);
+    int pieces = lastAhead.pieces * (longer.goal[0].count + 1) / (last.goal[0].count + 1);
     if (longer.lineUp > 0) longer.lineUp = std::max(longer.lineUp, pieces / 12);
     if (longer.makeBlock > 0) longer.makeBlock = std::max(longer.makeBlock, pieces / 25);
-    Effort plain = measureEffort(longer, most * 13 / 10), now = measureAhead(longer, most * 13 / 10);
+    // The two bots' runs side by side: the finale is the longest level to play.
+    Effort plain, now;
+    std::thread byPlain([&] { plain = measureEffort(longer, most * 13 / 10); });
+    now = measureAhead(longer, most * 13 / 10);
+    byPlain.join();
     if (!plain.safe() || !now.safe()) break;
     last = longer;
     last.effort = plain.pieces;
-    ahead = now;
+    lastAhead = now;
   }
 }
 
