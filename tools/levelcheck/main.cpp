@@ -71,6 +71,26 @@ std::string readFile(const std::string& p) {
   return s.str();
 }
 
+// The levels as the game reads them, from the committed files: enough for the table of runs in
+// the game, without the design's minutes of fitting. Empty, with the reason, when a file does
+// not read.
+std::vector<levelgen::LevelSpec> committedLevels() {
+  std::vector<levelgen::LevelSpec> out;
+  for (int n = 1; n <= levelgen::kLevels; ++n) {
+    std::string path = std::string(QUARROW_DATA_ROOT) + "/assets/map/LEVEL/" + std::to_string(n) + ".txt";
+    levelgen::LevelSpec s;
+    s.number = n;
+    s.difficulty = levelgen::difficultyOf(n);
+    std::string why;
+    if (!levelgen::readLevelText(readFile(path), s, why)) {
+      std::cerr << "levelcheck: " << path << " " << why << "\n";
+      return {};
+    }
+    out.push_back(s);
+  }
+  return out;
+}
+
 int sheet(const std::vector<std::string>& args) {
   int a = 0, b = 0;
   if (!range(args[0], a, b)) {
@@ -124,7 +144,10 @@ int main(int argc, char** argv) {
   if (!sheetArgs.empty()) return sheet(sheetArgs);
   if (!levelRange.empty()) range(levelRange, o.from, o.to);
   std::vector<int> levels = chosenLevels(o);
-  auto specs = levelgen::designLevels();
+  // The measures of the report look at the design (a picture's colours), and the model plays
+  // it; the runs in the game need only what the files say.
+  auto specs = o.model || !o.doc.empty() ? levelgen::designLevels() : committedLevels();
+  if (specs.empty()) return 2;
   struct Job {
     int level, seed;
     bool plain;
