@@ -70,9 +70,9 @@ const eng::TypeInfo& TitleManager::Type() {
                                      .message(Msg::arcadeGame, &T::arcadeGame)
                                      .message(Msg::battleGame, &T::battleGame)
                                      .message(Msg::replaysScreen, &T::replaysScreen)
-                                     .message("openSetting", &T::openSetting)
-                                     .message("closeSetting", &T::closeSetting)
-                                     .message("review", &T::review)
+                                     .message(Msg::openSetting, &T::openSetting)
+                                     .message(Msg::closeSetting, &T::closeSetting)
+                                     .message(Msg::review, &T::review)
                                      .message("showAllRank", &T::showAllRank)
                                      .message(Msg::cancel, &T::cancel)
                                      .message(HousePromoView::Notice::cancelExit, &T::cancelExit)
@@ -262,10 +262,10 @@ void TitleManager::battleGame() {
 // ------------------------------------------------------------------------------ settings
 
 void TitleManager::settingClick() {
-  clickThen("openSetting");
+  clickThen(Msg::openSetting);
 }
 void TitleManager::closeSettingClick() {
-  clickThen("closeSetting");
+  clickThen(Msg::closeSetting);
 }
 
 void TitleManager::openSetting() {
@@ -386,7 +386,7 @@ void TitleManager::reset() {
 // ------------------------------------------------------------------------------ links and services
 
 void TitleManager::reviewClick() {
-  clickThen("review");
+  clickThen(Msg::review);
 }
 
 void TitleManager::review() {

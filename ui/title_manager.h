@@ -20,6 +20,9 @@ class TitleManager : public eng::ComponentT<TitleManager> {
     static constexpr const char* replaysScreen = "replaysScreen";
     static constexpr const char* battleClick = "battleClick";
     static constexpr const char* selectLeaderBoard = "selectLeaderBoard";
+    static constexpr const char* openSetting = "openSetting";
+    static constexpr const char* closeSetting = "closeSetting";
+    static constexpr const char* review = "review";
   };
 
   eng::Ref<eng::UISprite> sndBtn;
