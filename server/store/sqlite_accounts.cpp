@@ -10,6 +10,7 @@ AccountRecord SqliteAccounts::create(const std::string& tokenHash, const std::st
       .run();
   AccountRecord a{db_.lastInsertId(), name};
   t.commit();
+  names_.set(a.id, name);
   return a;
 }
 
@@ -24,6 +25,7 @@ std::optional<AccountRecord> SqliteAccounts::findByToken(const std::string& toke
 
 void SqliteAccounts::rename(int64_t id, const std::string& name) {
   db_.prepare("UPDATE accounts SET name = ? WHERE id = ?").bind(1, name).bind(2, id).run();
+  names_.set(id, name);
 }
 
 }  // namespace qsrv

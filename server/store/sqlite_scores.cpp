@@ -3,7 +3,8 @@
 
 namespace qsrv {
 
-SqliteScores::SqliteScores(Database& db, const GamesConfig& config) : db_(db) {
+SqliteScores::SqliteScores(Database& db, AccountNames& names, const GamesConfig& config)
+    : db_(db), names_(names) {
   for (const auto& id : config.boards) boards_[id];
   std::map<std::string, std::vector<RankIndex::Entry>> rows;
   Statement& q = db_.prepare("SELECT board, player, score, seq FROM scores");
@@ -15,14 +16,6 @@ SqliteScores::SqliteScores(Database& db, const GamesConfig& config) : db_(db) {
     if (it != boards_.end()) rows[it->first].push_back({q.integer(2), seq, q.integer(1)});
   }
   for (auto& [id, entries] : rows) boards_[id].build(std::move(entries));
-}
-
-std::string SqliteScores::nameOf(int64_t player) {
-  Statement& q = db_.prepare("SELECT name FROM accounts WHERE id = ?");
-  q.bind(1, player);
-  std::string name = q.step() ? q.text(0) : std::string();
-  q.reset();
-  return name;
 }
 
 ScorePosted SqliteScores::post(const std::string& id, int64_t player, int64_t score) {
@@ -53,7 +46,7 @@ ScoreWindow SqliteScores::window(const std::string& id, int64_t player, bool aro
   ScoreWindow w;
   w.total = static_cast<uint32_t>(board.size());
   for (size_t i = 0; i < rows.size(); ++i)
-    w.rows.push_back({0, rows[i].player, nameOf(rows[i].player), rows[i].score});
+    w.rows.push_back({0, rows[i].player, names_.of(rows[i].player), rows[i].score});
   if (!rows.empty()) rankRows(w.rows, from, board.countAbove(rows[0].score));
   if (own) {
     w.hasOwn = true;

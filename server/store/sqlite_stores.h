@@ -7,6 +7,7 @@
 
 #include "server/core/games_config.h"
 #include "server/games/rank_index.h"
+#include "server/store/account_names.h"
 #include "server/store/database.h"
 #include "server/store/store_backend.h"
 #include "server/store/stores.h"
@@ -21,13 +22,14 @@ int sqliteSchemaVersion(Database& db);
 
 class SqliteAccounts : public AccountStore {
  public:
-  explicit SqliteAccounts(Database& db) : db_(db) {}
+  SqliteAccounts(Database& db, AccountNames& names) : db_(db), names_(names) {}
   AccountRecord create(const std::string& tokenHash, const std::string& name) override;
   std::optional<AccountRecord> findByToken(const std::string& tokenHash) override;
   void rename(int64_t id, const std::string& name) override;
 
  private:
   Database& db_;
+  AccountNames& names_;
 };
 
 class SqliteAchievements : public AchievementStore {
@@ -67,13 +69,13 @@ class SqliteRatings : public RatingStore {
 class SqliteScores : public ScoreStore {
  public:
   // Loads every configured board into memory.
-  SqliteScores(Database& db, const GamesConfig& config);
+  SqliteScores(Database& db, AccountNames& names, const GamesConfig& config);
   ScorePosted post(const std::string& board, int64_t player, int64_t score) override;
   ScoreWindow window(const std::string& board, int64_t player, bool aroundPlayer, uint16_t count) override;
 
  private:
-  std::string nameOf(int64_t player);
   Database& db_;
+  AccountNames& names_;
   std::map<std::string, RankIndex> boards_;
   uint64_t nextSeq_ = 1;
 };
@@ -86,6 +88,7 @@ class SqliteStoreSet : public StoreSet {
 
  private:
   std::unique_ptr<Database> db_;
+  AccountNames names_;
   SqliteAccounts accounts_;
   SqliteAchievements achievements_;
   SqliteSavedGames savedGames_;
