@@ -214,8 +214,9 @@ void Rooms::armSweep() {
   sweeping = true;
   sweep.expires_after(limits.sweep);
   sweep.async_wait([this](const asio::error_code& e) {
-    sweeping = false;
+    // Cancelled only when the rooms go with their server: touch nothing then.
     if (e) return;
+    sweeping = false;
     sweepOnce();
     armSweep();
   });
