@@ -316,6 +316,9 @@ class PlayCore : public eng::Component {
   static std::string keyLegendText(const eng::Input& in, bool withHold);
   // Shows the pause panel's key legend, sized to fit, or hides it.
   void showKeyLegend(bool on);
+  // The height of the pause panel's button row: paused, or showing a result. The panel's scene says
+  // where (its objects "pauseRow" and "resultRow"), so its look and its buttons stay together.
+  float buttonRowY(bool result) const;
 
   // --- effects
   // Adds a copy of an effect template to the effect layer at a board position.

@@ -48,11 +48,17 @@ void PlayCore::pauseGame() {
   setActive(homeBtn, true);
   setActive(resumeBtn, true);
   setActive(replayBtn, true);
-  move(homeBtn, -150, -220);
-  move(resumeBtn, 0, -220);
-  move(replayBtn, 150, -220);
+  const float row = buttonRowY(false);
+  move(homeBtn, -150, row);
+  move(resumeBtn, 0, row);
+  move(replayBtn, 150, row);
   showKeyLegend(true);
   if (AdMobManager* ad = hub()) ad->bannerShow_2();
+}
+
+float PlayCore::buttonRowY(bool result) const {
+  eng::GameObject* at = pausePanel ? pausePanel->FindChild(result ? "resultRow" : "pauseRow") : nullptr;
+  return at ? at->localPosition.y : result ? -370.f : -220.f;
 }
 
 void PlayCore::showKeyLegend(bool on) {
@@ -224,14 +230,16 @@ void PlayCore::showResultPanel(int best) {
   playSnd("snd_gameover", 0.5f);
   // The result has its own buttons where the pause panel's legend stands.
   showKeyLegend(false);
+  // The handedness switch is the pause's: the score stands where it was.
+  if (handBtn) handBtn->gameObject->SetActive(false);
   pause = true;
   setText(resultTxt, "GAME\nOVER");
   showSprite(resultImg, "title_result_" + Vars::countryCode);
   move(pausePanel, 0, 0);
   setActive(homeBtn, true);
   setActive(replayBtn, true);
-  move(homeBtn, -100, -370);
-  move(replayBtn, 100, -370);
+  move(homeBtn, -100, buttonRowY(true));
+  move(replayBtn, 100, buttonRowY(true));
   setActive(resumeBtn, false);
   setActive(resultObj, true);
   if (resultObj) {

@@ -136,7 +136,7 @@ TEST_F(ClassicRound, PauseByButtonBackKeyAndAppNotice) {
   EXPECT_EQ(gm->resultImg->spriteName, "title_pause_en");
   EXPECT_FALSE(gm->resultObj->activeSelf());
   EXPECT_TRUE(gm->handBtn->gameObject->activeSelf());
-  EXPECT_EQ(gm->resumeBtn->localPosition, (eng::Vec3{0, -220, 0}));
+  EXPECT_EQ(gm->resumeBtn->localPosition, (eng::Vec3{0, -120, 0}));
   // Time stands still while paused.
   float timer = gm->timer;
   eng::Vec3 o = gm->origin();
@@ -217,7 +217,7 @@ TEST_F(ClassicRound, ContinueOffersCostThirtyThenForty) {
   EXPECT_EQ(find("UI Root/pausePanel/resultObj/curScore")->GetComponent<eng::UILabel>()->text, "500");
   EXPECT_EQ(find("UI Root/pausePanel/resultObj/bestScore")->GetComponent<eng::UILabel>()->text, "900");
   EXPECT_FALSE(gm->resumeBtn->activeSelf());
-  EXPECT_EQ(gm->homeBtn->localPosition, (eng::Vec3{-100, -370, 0}));
+  EXPECT_EQ(gm->homeBtn->localPosition, (eng::Vec3{-100, -180, 0}));
   EXPECT_FALSE(gm->handBtn->gameObject->activeSelf());
   auto posted = serviceCalls("submitScore");
   ASSERT_FALSE(posted.empty());

@@ -8,6 +8,7 @@
 
 #include "engine/ui/widget.h"
 #include "engine/world.h"
+#include "modes/arcade/acade_manager.h"
 #include "modes/classic/game_manager.h"
 #include "modes/level/level_manager.h"
 #include "platform/game_world.h"
@@ -178,6 +179,116 @@ TEST_F(PanelLook, OnlyTheChoiceThatLosesSomethingIsInTheWarningColour) {
     EXPECT_EQ(red(face("yesBtn")), c.yesLoses);
     EXPECT_FALSE(red(face("noBtn")));
   }
+}
+
+// The pause and result panels of the three single-player modes: nothing on them leaves a wide empty
+// band across the panel's body (the rows stand close to what they belong to), and the level's pause
+// has the same headline picture as classic's, whatever its result panel said before.
+struct PausePanels : PanelLook {
+  PlayCore* core = nullptr;
+  void open(const char* scene) {
+    load(scene);
+    for (const char* name : {"GameManager", "AcadeManager", "LevelManager"})
+      if (eng::GameObject* o = w->Find(name)) {
+        if (auto* g = o->GetComponent<GameManager>()) core = g;
+        if (auto* a = o->GetComponent<AcadeManager>()) core = a;
+        if (auto* l = o->GetComponent<LevelManager>()) core = l;
+      }
+    ASSERT_NE(core, nullptr);
+    frames(240);  // past the level's goals preview
+  }
+  // The tallest run of rows inside the body, between its rims, with nothing drawn on the body.
+  int widestEmptyBand() {
+    frames(30);
+    draw();
+    eng::GameObject* body = w->findPath("UI Root/pausePanel/panel");
+    EXPECT_NE(body, nullptr);
+    if (!body) return 0;
+    auto* sprite = body->GetComponent<eng::UISprite>();
+    const eng::Vec3 c = body->worldPosition();
+    const int hw = static_cast<int>(sprite->width / 2), hh = static_cast<int>(sprite->height / 2);
+    int run = 0, widest = 0;
+    for (int y = static_cast<int>(c.y) + hh - 40; y > static_cast<int>(c.y) - hh + 40; --y) {
+      // The body's own colour on this row (it shades from top to bottom only).
+      const Px ground = at({c.x - hw + 34, float(y), 0});
+      bool empty = true;
+      for (int x = static_cast<int>(c.x) - hw + 50; x < static_cast<int>(c.x) + hw - 50 && empty; x += 3)
+        empty = at({float(x), float(y), 0}).diff(ground) <= 24;
+      run = empty ? run + 1 : 0;
+      widest = std::max(widest, run);
+    }
+    return widest;
+  }
+};
+
+TEST_F(PausePanels, NoWideEmptyBandOnPauseOrResult) {
+  struct Case {
+    const char* what;
+    const char* scene;
+    bool result;  // the final result (a refused continue), else the pause
+  } cases[] = {
+      {"classic pause", "Main2", false},  {"classic result", "Main2", true},
+      {"arcade pause", "Arcade2", false}, {"arcade result", "Arcade2", true},
+      {"level pause", "Level2", false},   {"level failed", "Level2", true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    open(c.scene);
+    if (c.result) {
+      core->gameOver();
+      frames(30);
+      core->continueClose();
+    } else {
+      core->pauseGame();
+    }
+    EXPECT_LT(widestEmptyBand(), 100);
+  }
+}
+
+TEST_F(PausePanels, TheLevelsPauseHasTheHeadlineOfEveryMode) {
+  open("Main2");
+  core->pauseGame();
+  frames(30);
+  eng::GameObject* classic = w->findPath("UI Root/pausePanel/resultImg");
+  ASSERT_NE(classic, nullptr);
+  const std::string picture = classic->GetComponent<eng::UISprite>()->spriteName;
+  const eng::Vec3 where = classic->worldPosition();
+
+  open("Level2");
+  auto* level = static_cast<LevelManager*>(core);
+  auto expectPauseHeadline = [&](const char* after) {
+    SCOPED_TRACE(after);
+    level->pauseGame();
+    frames(30);
+    eng::GameObject* img = w->findPath("UI Root/pausePanel/resultImg");
+    ASSERT_NE(img, nullptr);
+    EXPECT_TRUE(img->activeInHierarchy());
+    EXPECT_EQ(img->GetComponent<eng::UISprite>()->spriteName, picture);
+    EXPECT_EQ(img->worldPosition(), where);
+    // No word of an earlier result is shown with it.
+    eng::GameObject* word = w->findPath("UI Root/pausePanel/resultTxt");
+    ASSERT_NE(word, nullptr);
+    EXPECT_FALSE(word->activeInHierarchy()) << word->GetComponent<eng::UILabel>()->text;
+    level->resumeGame();
+    frames(2);
+  };
+  expectPauseHeadline("a fresh level");
+  // A failed level, then a paid continue.
+  Vars::starCount = 500;
+  level->gameOver();
+  frames(30);
+  level->continueOk();
+  frames(120);
+  expectPauseHeadline("a paid continue");
+  // A failed level shown, then played again.
+  level->gameOver();
+  frames(30);
+  level->continueClose();
+  frames(30);
+  ASSERT_FALSE(w->findPath("UI Root/pausePanel/resultImg")->activeInHierarchy()) << "the result has its own";
+  level->replayGame();
+  frames(240);
+  expectPauseHeadline("a failed level played again");
 }
 
 }  // namespace

@@ -232,8 +232,8 @@ void LevelManager::showGameOver() {
   pause = true;
   showLevelResult("fail_" + Vars::countryCode, "FAIL");
   setActive(nextBtn, false);
-  move(homeBtn, -100, -370);
-  move(replayBtn, 100, -370);
+  move(homeBtn, -100, buttonRowY(true));
+  move(replayBtn, 100, buttonRowY(true));
 }
 
 eng::Routine LevelManager::continueRemove() {
@@ -274,11 +274,9 @@ void LevelManager::backKey() {
 
 void LevelManager::pauseGame() {
   PlayCore::pauseGame();
-  // The word is the pause panel's headline; a result has its picture instead.
-  if (resultTxt) {
-    move(eng::Ref<eng::GameObject>(resultTxt->gameObject), 0, 270);
-    resultTxt->gameObject->SetActive(true);
-  }
+  // The pause has the same headline picture as every mode's; the word label is the result's.
+  if (resultTxt) resultTxt->gameObject->SetActive(false);
+  if (resultImg) resultImg->gameObject->SetActive(true);
   setActive(pauseObj, true);
   setActive(nextBtn, false);
 }

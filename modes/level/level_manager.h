@@ -93,8 +93,11 @@ class LevelManager : public eng::ComponentT<LevelManager, PlayCore> {
   // --- clear, next level and review (level_manager_clear.cpp)
   eng::Routine levelClear();
   void startLevelClear();
-  // The result panel of a cleared or failed level: its picture, the word under it and the score.
+  // The result panel of a cleared or failed level: its picture, the level's number and the score (the
+  // word is kept in resultTxt, not shown again under the picture that says it).
   void showLevelResult(const std::string& picture, const char* word);
+  // The result's "LEVEL N" line (the last level's result says that every level is cleared instead).
+  void showLevelRow(bool on);
   void nextStage();
   eng::Routine next();
   void startNext();

@@ -50,28 +50,35 @@ eng::Routine LevelManager::levelClear() {
   showLevelResult("clear_" + Vars::countryCode, "CLEAR!!");
   bool last = stageNum >= Vars::maxStage;
   if (last && resultTxt) {
-    // The end of the pack says so where the word would stand.
+    // The end of the pack says so in place of the level's number.
     setText(resultTxt, "EVERY LEVEL\nCLEARED!");
     resultTxt->gameObject->SetActive(true);
+    showLevelRow(false);
   }
   setActive(nextBtn, !last);
   // The last level has no way on: its two buttons close up.
-  move(homeBtn, last ? -100 : -150, -370);
-  move(nextBtn, 0, -370);
-  move(replayBtn, last ? 100 : 150, -370);
+  const float row = buttonRowY(true);
+  move(homeBtn, last ? -100 : -150, row);
+  move(nextBtn, 0, row);
+  move(replayBtn, last ? 100 : 150, row);
   continueTime = 0;
+}
+
+void LevelManager::showLevelRow(bool on) {
+  for (const char* part : {"resultLevelImg", "resultLevelTxt"})
+    if (eng::GameObject* o = pausePanel ? pausePanel->FindChild(part) : nullptr) o->SetActive(on);
 }
 
 void LevelManager::showLevelResult(const std::string& picture, const char* word) {
   // The result's picture is the headline and says the word already: the word is kept (and read by
   // the harness) but not shown a second time under the score.
   setText(resultTxt, word);
-  if (resultTxt) {
-    move(eng::Ref<eng::GameObject>(resultTxt->gameObject), 0, -110);
-    resultTxt->gameObject->SetActive(false);
-  }
+  if (resultTxt) resultTxt->gameObject->SetActive(false);
+  showLevelRow(true);
   move(pausePanel, 0, 0);
   setActive(pauseObj, false);
+  // The result's picture is its headline, in place of the pause's.
+  if (resultImg) resultImg->gameObject->SetActive(false);
   if (clearTxt) clearTxt->gameObject->SetActive(false);
   showKeyLegend(false);
   setActive(resultObj, true);

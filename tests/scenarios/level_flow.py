@@ -169,7 +169,7 @@ ev = h.events()
 check("failed", [h.get("resultTxt")["label"], h.get('"UI Root/pausePanel/resultObj"')["sprite"],
                  h.get('"UI Root/pausePanel/nextBtn"')["active"], h.get("homeBtn")["pos"][:2],
                  h.get("replayBtn")["pos"][:2]],
-      ["FAIL", "fail_en", False, [-100.0, -370.0], [100.0, -370.0]])
+      ["FAIL", "fail_en", False, [-100.0, -150.0], [100.0, -150.0]])
 check("the failed level's own score, no keys", [h.get('"UI Root/pausePanel/resultObj/curScore"')["label"],
                                                 h.get('"UI Root/pausePanel/keyLegend"')["active"]],
       [str(h.get("LevelManager.score")), False])
