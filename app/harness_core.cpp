@@ -2,11 +2,14 @@
 #include <sys/stat.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cmath>
+#include <iterator>
 
 #include "app/harness.h"
 #include "app/harness_args.h"
 #include "engine/json_float.h"
+#include "engine/key_bindings.h"
 #include "engine/ui/touch_area.h"
 #include "engine/ui/widget.h"
 #include "engine/world.h"
@@ -157,17 +160,44 @@ std::string cmdDt(Context& c, const Args& a) {
   return "";
 }
 
+// A desktop key the harness may press by name beyond the game's own: a letter or digit, F1-F12, or
+// one of a few others, as the window's keyboard names them.
+bool desktopKeyName(const std::string& n) {
+  static const char* const others[] = {"Left Shift", "Right Shift", "Left Ctrl", "Right Ctrl", "Left Alt",
+                                       "Right Alt",  "Tab",         "Delete",    "Insert",     "F11"};
+  if (n.size() == 1) return std::isalnum(static_cast<unsigned char>(n[0])) != 0;
+  if (n.size() <= 3 && n[0] == 'F') {
+    int f = 0;
+    return parseInt(n.substr(1), f) && f >= 1 && f <= 12;
+  }
+  return std::find(std::begin(others), std::end(others), n) != std::end(others);
+}
+
+// `key down|up|tap NAME`: a game key by its own name, or any other desktop key as the key map binds
+// it. Either way the settings see the desktop's name of the key, as the window reports it.
 std::string cmdKey(Context& c, const Args& a) {
   if (a.size() != 2) return "key down|up|tap NAME";
-  eng::Key k = eng::keyFromName(a[1]);
-  if (k == eng::Key::Count) return "unknown key " + a[1];
+  std::string name = a[1];
+  if (name.size() >= 2 && name.front() == '"' && name.back() == '"') name = name.substr(1, name.size() - 2);
+  eng::Key k = eng::keyFromName(name);
+  std::string desktop = name == "Shift" ? "Left Shift" : name;
+  if (k == eng::Key::Count) {
+    if (!desktopKeyName(name)) return "unknown key " + a[1];
+    for (const eng::KeyAction& b : c.world.input.bindings())
+      for (const std::string& n : b.keys)
+        if (eng::sameKeyName(n, name)) k = b.key;
+  }
+  auto press = [&](bool down) {
+    if (down) c.world.input.keyNameEvent(desktop);
+    c.world.input.keyEvent(k, down);
+  };
   if (a[0] == "down")
-    c.world.input.keyEvent(k, true);
+    press(true);
   else if (a[0] == "up")
-    c.world.input.keyEvent(k, false);
+    press(false);
   else if (a[0] == "tap") {
-    c.world.input.keyEvent(k, true);
-    c.world.input.keyEvent(k, false);
+    press(true);
+    press(false);
   } else
     return "key down|up|tap NAME";
   return "";

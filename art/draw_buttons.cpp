@@ -72,6 +72,7 @@ constexpr ButtonSpec kButtons[] = {
     {"btn_no",         220,  88, Shape::Pill,   pal::kBlue,   Glyph::None,         "NO"},
     {"btn_reset",      240,  88, Shape::Pill,   pal::kRed,    Glyph::Replay,       "RESET"},
     {"btn_change",     150,  64, Shape::Pill,   pal::kBlue,   Glyph::None,         "CHANGE"},
+    {"btn_defaults",   300,  80, Shape::Pill,   pal::kGrey,   Glyph::Replay,       "DEFAULT KEYS"},
     {"btn_continue",   320, 100, Shape::Pill,   pal::kGreen,  Glyph::Play,         "CONTINUE"},
     {"btn_nextround",  280,  96, Shape::Pill,   pal::kGreen,  Glyph::ChevronRight, "NEXT"},
     {"btn_match",      340, 100, Shape::Pill,   pal::kGreen,  Glyph::Bolt,         "QUICK MATCH"},

@@ -35,6 +35,7 @@ const Words kWords[] = {
     {"title_continue", 500, 120, Look::Headline, pal::kGold, Glyph::None, {"CONTINUE?", "이어하기?", "コンティニュー？"}},
     {"title_shop", 460, 120, Look::Headline, pal::kGold, Glyph::None, {"STAR SHOP", "별 상점", "スターショップ"}},
     {"title_setting", 460, 120, Look::Headline, pal::kCyan, Glyph::None, {"SETTINGS", "설정", "設定"}},
+    {"title_keys", 460, 120, Look::Headline, pal::kCyan, Glyph::None, {"KEYS", "키", "キー"}},
     {"title_exit", 500, 120, Look::Headline, pal::kCyan, Glyph::None, {"QUIT GAME?", "게임을 종료할까요?", "ゲームを終了しますか？"}},
     {"title_ranking", 460, 120, Look::Headline, pal::kCyan, Glyph::None, {"RANKING", "랭킹", "ランキング"}},
     {"title_leaderboard", 520, 120, Look::Headline, pal::kCyan, Glyph::None, {"LEADERBOARDS", "리더보드", "リーダーボード"}},

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "engine/key_bindings.h"
+
 namespace eng {
 
 Key keyFromName(std::string_view n) {
@@ -99,7 +101,21 @@ void Input::replay(const InputArrival& a) {
   }
 }
 
+void Input::keyNameEvent(const std::string& name) {
+  if (keyNameQueue_.empty() && name.size() <= 32) keyNameQueue_ = name;
+}
+
+void Input::setBindings(std::vector<KeyAction> now, std::vector<KeyAction> base) {
+  for (const KeyAction& a : now)
+    if (a.key != Key::Count) setKeyLabel(a.key, eng::keyLabel(a.keys));
+  bindings_ = std::move(now);
+  baseBindings_ = std::move(base);
+  ++bindingsVersion_;
+}
+
 void Input::snapshot() {
+  keyName_.clear();
+  keyName_.swap(keyNameQueue_);
   wheel_ = wheelQueue_;
   wheelQueue_ = 0;
   text_.clear();

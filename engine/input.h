@@ -38,6 +38,13 @@ enum class Key {
 // Backspace End, and C or Shift for Hold); Count when unknown.
 Key keyFromName(std::string_view name);
 
+// One of the game's actions and the desktop keys that press it ("Left", "C", "Left Shift", "F11").
+struct KeyAction {
+  std::string name;               // as the settings name it ("left", "hold")
+  Key key;                        // the game's key; Count for the window's own full-screen toggle
+  std::vector<std::string> keys;  // the desktop's key names
+};
+
 enum class TouchPhase { Began, Moved, Stationary, Ended };
 
 struct Touch {
@@ -106,6 +113,18 @@ class Input {
   const std::string& keyLabel(Key k) const { return labels_[idx(k)]; }
   void setKeyLabel(Key k, std::string label);
 
+  // The key map: which desktop keys press which of the game's keys. The window binds its keyboard by
+  // it (again whenever bindingsVersion() changes); the settings read and change it. Setting it sets
+  // the labels too. `base` is what the player's own keys go over (the settings file's).
+  void setBindings(std::vector<KeyAction> now, std::vector<KeyAction> base);
+  const std::vector<KeyAction>& bindings() const { return bindings_; }
+  const std::vector<KeyAction>& baseBindings() const { return baseBindings_; }
+  int bindingsVersion() const { return bindingsVersion_; }
+  // The desktop's name of a key pressed, whatever it is bound to; keyNamePressed() is this frame's
+  // first, "" when none (the settings wait for it to bind a key).
+  void keyNameEvent(const std::string& name);
+  const std::string& keyNamePressed() const { return keyName_; }
+
  private:
   static size_t idx(Key k) { return static_cast<size_t>(k); }
   struct KeyEvent {
@@ -130,6 +149,9 @@ class Input {
   bool tapping_ = false;
   std::vector<InputArrival> arrivals_;
   std::string textQueue_, text_;
+  std::string keyNameQueue_, keyName_;
+  std::vector<KeyAction> bindings_, baseBindings_;
+  int bindingsVersion_ = 0;
 };
 
 }  // namespace eng

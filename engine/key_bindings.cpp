@@ -1,15 +1,19 @@
-#include "platform/key_bindings.h"
+#include "engine/key_bindings.h"
 
 #include <algorithm>
+#include <cctype>
 
 #include "engine/log.h"
-#include "services/service_config.h"
-#include "services/settings_file.h"
 
-namespace platform {
+namespace eng {
+
+namespace {
+
+constexpr const char* kPlayerKeys = "keys";
+
+}  // namespace
 
 std::vector<KeyAction> defaultKeyActions() {
-  using eng::Key;
   return {
       {"left", Key::Left, {"Left"}},
       {"right", Key::Right, {"Right"}},
@@ -23,11 +27,14 @@ std::vector<KeyAction> defaultKeyActions() {
 }
 
 std::vector<KeyAction> keyActionsFrom(const nlohmann::json& settings) {
-  std::vector<KeyAction> actions = defaultKeyActions();
+  return keyActionsFrom(settings, defaultKeyActions());
+}
+
+std::vector<KeyAction> keyActionsFrom(const nlohmann::json& settings, std::vector<KeyAction> actions) {
   if (!settings.is_object() || !settings.contains("keys")) return actions;
   const nlohmann::json& keys = settings["keys"];
   if (!keys.is_object()) {
-    eng::Warn("settings: keys must be an object of actions; the default keys stay");
+    Warn("settings: keys must be an object of actions; the default keys stay");
     return actions;
   }
   for (auto& [name, v] : keys.items()) {
@@ -36,8 +43,8 @@ std::vector<KeyAction> keyActionsFrom(const nlohmann::json& settings) {
     auto a =
         std::find_if(actions.begin(), actions.end(), [&](const KeyAction& k) { return k.name == action; });
     if (a == actions.end()) {
-      eng::Warn("settings: keys." + name +
-                " is not an action (left, right, down, turn, up, hold, back, fullscreen)");
+      Warn("settings: keys." + name +
+           " is not an action (left, right, down, turn, up, hold, back, fullscreen)");
       continue;
     }
     std::vector<std::string> list;
@@ -52,7 +59,7 @@ std::vector<KeyAction> keyActionsFrom(const nlohmann::json& settings) {
       }
     for (const std::string& k : list) ok = ok && !k.empty() && k.size() <= 32;
     if (!ok) {
-      eng::Warn("settings: keys." + name + " must be a key name or a list of up to 8; its default keys stay");
+      Warn("settings: keys." + name + " must be a key name or a list of up to 8; its default keys stay");
       continue;
     }
     a->keys = std::move(list);
@@ -60,8 +67,33 @@ std::vector<KeyAction> keyActionsFrom(const nlohmann::json& settings) {
   return actions;
 }
 
-std::vector<KeyAction> loadKeyActions() {
-  return keyActionsFrom(readSettingsFile(defaultServiceConfigPath(), "key"));
+std::vector<KeyAction> withPlayerKeys(const PrefStore& prefs, std::vector<KeyAction> base) {
+  const std::string kept = prefs.GetString(kPlayerKeys);
+  if (kept.empty()) return base;
+  nlohmann::json keys = nlohmann::json::parse(kept, nullptr, false);
+  if (!keys.is_object()) {
+    Warn("preferences: the player's keys are not an object of actions; the settings file's keys stay");
+    return base;
+  }
+  return keyActionsFrom(nlohmann::json{{"keys", keys}}, std::move(base));
+}
+
+void keepPlayerKeys(PrefStore& prefs, const std::vector<KeyAction>& now, const std::vector<KeyAction>& base) {
+  nlohmann::json keys = nlohmann::json::object();
+  for (const KeyAction& a : now) {
+    auto b = std::find_if(base.begin(), base.end(), [&](const KeyAction& k) { return k.name == a.name; });
+    if (b == base.end() || b->keys != a.keys) keys[a.name] = a.keys;
+  }
+  if (keys.empty())
+    prefs.DeleteKey(kPlayerKeys);
+  else
+    prefs.SetString(kPlayerKeys, keys.dump());
+}
+
+bool sameKeyName(const std::string& a, const std::string& b) {
+  return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
+           return std::tolower(static_cast<unsigned char>(x)) == std::tolower(static_cast<unsigned char>(y));
+         });
 }
 
 std::string keyLabel(const std::vector<std::string>& keys) {
@@ -74,7 +106,9 @@ std::string keyLabel(const std::vector<std::string>& keys) {
   for (const std::string& k : keys) {
     std::string s = k;
     for (auto& [from, to] : shown)
-      if (k == from) s = to;
+      if (sameKeyName(k, from)) s = to;
+    // A single letter reads as the key's cap.
+    if (s.size() == 1) s[0] = static_cast<char>(std::toupper(static_cast<unsigned char>(s[0])));
     if (!s.empty() && std::find(parts.begin(), parts.end(), s) == parts.end()) parts.push_back(s);
   }
   std::string out;
@@ -82,4 +116,4 @@ std::string keyLabel(const std::vector<std::string>& keys) {
   return out;
 }
 
-}  // namespace platform
+}  // namespace eng

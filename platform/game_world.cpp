@@ -9,6 +9,7 @@
 #include "art/sound/clip_synth.h"
 #include "audio/audio_manager.h"
 #include "engine/audio_clip.h"
+#include "engine/key_bindings.h"
 #include "engine/log.h"
 #include "engine/scene_loader.h"
 #include "engine/ui/widget.h"
@@ -113,6 +114,12 @@ std::unique_ptr<eng::World> makeGameWorld(const WorldOptions& o) {
     w->prefs = std::make_unique<eng::PrefStore>(o.dataDir + "/prefs.json", po);
     w->app.replayFolder = o.dataDir + "/replays";
     w->app.exportFolder = o.dataDir + "/exported";
+  }
+  {
+    // The keys the player bound in the settings, over the built-in ones (the window puts the settings
+    // file's under them).
+    std::vector<eng::KeyAction> base = eng::defaultKeyActions();
+    w->input.setBindings(w->prefs ? eng::withPlayerKeys(*w->prefs, base) : base, base);
   }
   w->app.localeCountry = [] { return localeCountry(); };
   w->app.isPhone = true;

@@ -41,6 +41,8 @@ class InputRouter {
   void wheel(float notches) { in_.wheelEvent(notches); }
 
   void text(const std::string& utf8) { in_.textEvent(utf8); }
+  // The desktop's name of a key pressed, bound or not.
+  void keyName(const std::string& name) { in_.keyNameEvent(name); }
 
   // Lets go of every key and touch (focus lost: nothing stays stuck down).
   void releaseAll();

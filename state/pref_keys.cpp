@@ -23,6 +23,7 @@ const std::vector<eng::PrefKey>& prefKeys() {
       {"loadGame", false, 0, 1},
       {"autoLogin", false, 0, 1},
       {"adGames", false, 0, kCounterMax},  // games finished before the house adverts' first interstitial
+      {"keys", true},                      // the keys the player bound in the settings (a JSON object)
   };
   return keys;
 }

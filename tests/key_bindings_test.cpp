@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/input.h"
+#include "engine/pref_store.h"
 #include "platform/input_router.h"
 #include "platform/key_bindings.h"
 
@@ -38,10 +39,38 @@ TEST(KeyBindings, SettingsReplaceAnActionsKeysAndBadEntriesKeepTheDefault) {
               action(platform::defaultKeyActions(), "hold").keys);
 }
 
+// The keys the player binds in the settings: kept as the actions that differ from the settings
+// file's, read back over them at the next start; a damaged preference leaves the file's keys.
+TEST(KeyBindings, ThePlayersKeysGoOverTheSettingsFilesAndOnlyTheDifferenceIsKept) {
+  const auto base = platform::keyActionsFrom(json::parse(R"({"keys": {"hold": "X"}})"));
+  eng::PrefStore prefs;
+  auto mine = base;
+  for (auto& a : mine)
+    if (a.name == "left") a.keys = {"J"};
+  eng::keepPlayerKeys(prefs, mine, base);
+  EXPECT_EQ(json::parse(prefs.GetString("keys")), json::parse(R"({"left": ["J"]})"));
+  auto back = eng::withPlayerKeys(prefs, base);
+  EXPECT_EQ(action(back, "left").keys, (std::vector<std::string>{"J"}));
+  EXPECT_EQ(action(back, "hold").keys, (std::vector<std::string>{"X"})) << "the file's keys stay under";
+  eng::keepPlayerKeys(prefs, base, base);
+  EXPECT_FALSE(prefs.HasKey("keys")) << "nothing of the player's when every key is the file's";
+  for (const char* damaged : {"not json", "[1, 2]", R"({"left": 7})", R"({"left": ["J"], "jump": "K"})"}) {
+    SCOPED_TRACE(damaged);
+    prefs.SetString("keys", damaged);
+    auto got = eng::withPlayerKeys(prefs, base);
+    EXPECT_EQ(action(got, "hold").keys, (std::vector<std::string>{"X"}));
+    EXPECT_EQ(
+        action(got, "left").keys,
+        (std::vector<std::string>{std::string(damaged).find("jump") != std::string::npos ? "J" : "Left"}));
+  }
+}
+
 TEST(KeyBindings, LabelsReadAsAPlayerExpects) {
   EXPECT_EQ(platform::keyLabel({"C", "Left Shift", "Right Shift"}), "C / Shift");
   EXPECT_EQ(platform::keyLabel({"Left"}), "\u2190");
   EXPECT_EQ(platform::keyLabel({"Escape", "AC Back"}), "Esc");
+  // A key as the desktop names it, whatever case the settings wrote it in.
+  EXPECT_EQ(platform::keyLabel({"j", "left ctrl"}), "J / Ctrl");
 }
 
 #ifdef QUARROW_HAS_SDL
@@ -93,6 +122,30 @@ TEST_F(SdlKeys, DesktopKeysPressTheGamesKeys) {
     in.snapshot();
     EXPECT_FALSE(in.GetKey(Key::Hold));
   }
+}
+// The player's keys bound again while the window runs: the new key presses the action, the old one
+// nothing, and the legend follows.
+TEST_F(SdlKeys, KeysBoundAgainTakeTheirPlaceAtOnce) {
+  const auto base = platform::defaultKeyActions();
+  platform::SdlInput s(router, base, in);
+  auto mine = base;
+  for (auto& a : mine)
+    if (a.name == "left") a.keys = {"J"};
+  in.setBindings(mine, base);
+  s.bind(in.bindings(), in);
+  press(s, SDLK_j, true);
+  in.snapshot();
+  EXPECT_TRUE(in.GetKeyDown(Key::Left));
+  EXPECT_EQ(in.keyNamePressed(), "J") << "the settings see the desktop's name of every key pressed";
+  press(s, SDLK_j, false);
+  press(s, SDLK_LEFT, true);
+  in.snapshot();
+  EXPECT_FALSE(in.GetKey(Key::Left));
+  EXPECT_EQ(in.keyNamePressed(), "Left");
+  press(s, SDLK_LEFT, false);
+  in.snapshot();
+  EXPECT_EQ(in.keyNamePressed(), "") << "a name is one frame's";
+  EXPECT_EQ(in.keyLabel(Key::Left), "J");
 }
 #endif
 

@@ -9,6 +9,7 @@
 #include "services/app_links.h"
 #include "services/screens/house_ad_panels.h"
 #include "state/vars.h"
+#include "ui/keys_panel.h"
 #include "ui/shop_panel.h"
 #include "ui/toast.h"
 
@@ -34,6 +35,12 @@ const eng::TypeInfo& TitleManager::Type() {
                                      .field("starCountTxt", &T::starCountTxt)
                                      .field("resetPanel", &T::resetPanel)
                                      .field("isReset", &T::isReset)
+                                     .field("keysPanel", &T::keysPanel)
+                                     .field("isKeys", &T::isKeys)
+                                     .message("keysClick", &T::keysClick)
+                                     .message("closeKeysClick", &T::closeKeysClick)
+                                     .message(Msg::openKeys, &T::openKeys)
+                                     .message(Msg::closeKeys, &T::closeKeys)
                                      .message("startClick", &T::startClick)
                                      .message("levelClick", &T::levelClick)
                                      .message("arcadeClick", &T::arcadeClick)
@@ -93,6 +100,7 @@ constexpr eng::Vec3 kSettingHidden{-2500, 0, 0};
 constexpr eng::Vec3 kExitHidden{-1500, 0, 0};
 constexpr eng::Vec3 kRankHidden{-3500, 0, 0};
 constexpr eng::Vec3 kResetHidden{-4500, 0, 0};
+constexpr eng::Vec3 kKeysHidden{-5500, 0, 0};
 constexpr eng::Vec3 kShown{0, 0, 0};
 
 void place(const eng::Ref<eng::GameObject>& panel, const eng::Vec3& at) {
@@ -201,7 +209,11 @@ void TitleManager::Update() {
   if (eng::Find("Panel_FullAd") || leaving_) return;
   if (isSelectLeaderBoard)
     closeSelectLeaderBoard();
-  else if (isReset)
+  else if (isKeys) {
+    // Waiting for a key, the back key only gives up the wait.
+    KeysPanel* k = keysPanel ? keysPanel->GetComponent<KeysPanel>() : nullptr;
+    if (!k || !k->backKey()) closeKeys();
+  } else if (isReset)
     resetCancelClick();
   else if (isSet)
     closeSetting();
@@ -286,7 +298,28 @@ void TitleManager::setNameTxt() {
   if (nameTxt && nameTxt->text != name) nameTxt->text = name;
 }
 
+void TitleManager::keysClick() {
+  clickThen(Msg::openKeys);
+}
+void TitleManager::closeKeysClick() {
+  clickThen(Msg::closeKeys);
+}
+
+void TitleManager::openKeys() {
+  isKeys = true;
+  if (KeysPanel* k = keysPanel ? keysPanel->GetComponent<KeysPanel>() : nullptr) k->refresh();
+  show(keysPanel);
+}
+
+void TitleManager::closeKeys() {
+  isKeys = false;
+  if (KeysPanel* k = keysPanel ? keysPanel->GetComponent<KeysPanel>() : nullptr) k->backKey();
+  place(keysPanel, kKeysHidden);
+}
+
 void TitleManager::closeSetting() {
+  // The keys belong to the settings too.
+  closeKeys();
   isSet = false;
   place(settingPanel, kSettingHidden);
   // The reset question belongs to the settings: it never outlives them.
@@ -378,6 +411,8 @@ void TitleManager::reset() {
   // What the run holds in memory follows the cleared store; otherwise the old stars and stage
   // clears would still show and be written back by the next credit or clear.
   Vars::loadVars();
+  eng::Input& in = eng::world().input;
+  in.setBindings(in.baseBindings(), in.baseBindings());
   eng::world().LoadScene("Title");
   // The toast outlives the scene change, so the fresh title says what happened.
   showToast("ALL PROGRESS RESET");

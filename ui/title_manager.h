@@ -23,6 +23,8 @@ class TitleManager : public eng::ComponentT<TitleManager> {
     static constexpr const char* openSetting = "openSetting";
     static constexpr const char* closeSetting = "closeSetting";
     static constexpr const char* review = "review";
+    static constexpr const char* openKeys = "openKeys";
+    static constexpr const char* closeKeys = "closeKeys";
   };
 
   eng::Ref<eng::UISprite> sndBtn;
@@ -47,6 +49,9 @@ class TitleManager : public eng::ComponentT<TitleManager> {
   // The reset asks first: a confirmation over the settings panel.
   eng::Ref<eng::GameObject> resetPanel;
   bool isReset = false;
+  // The keys panel (KeysPanel) over the settings.
+  eng::Ref<eng::GameObject> keysPanel;
+  bool isKeys = false;
 
   void Awake() override;
   void Start() override;
@@ -83,6 +88,8 @@ class TitleManager : public eng::ComponentT<TitleManager> {
   void reset();
   void resetAskClick();
   void resetCancelClick();
+  void keysClick();
+  void closeKeysClick();
 
   // --- what the handlers call, some of them 0.3 s later by name
   void startGame();
@@ -92,6 +99,8 @@ class TitleManager : public eng::ComponentT<TitleManager> {
   void replaysScreen();
   void openSetting();
   void closeSetting();
+  void openKeys();
+  void closeKeys();
   void review();
   void showAllRank();
   void cancel();

@@ -108,6 +108,7 @@ class WindowedGame {
   bool backFromReplay_ = false;
   bool remadeWorld_ = false;  // a game world was made before in this process
   bool padsOpen_ = false;
+  int boundVersion_ = 0;  // the key map's version the keyboard is bound by
   ServiceBackendsFactory gameServices_;
   std::unique_ptr<InputRouter> router_;
   std::unique_ptr<SdlInput> input_;
@@ -264,7 +265,11 @@ void WindowedGame::makeWorld() {
     recorder_ = std::make_unique<replay::Recorder>(w, dataDir_ + "/replays", ro);
   }
   router_ = std::make_unique<InputRouter>(w.input);
-  input_ = std::make_unique<SdlInput>(*router_, loadKeyActions(), w.input);
+  // The settings file's keys, and over them the player's own from the settings panel.
+  const std::vector<KeyAction> base = loadKeyActions();
+  w.input.setBindings(eng::withPlayerKeys(*w.prefs, base), base);
+  input_ = std::make_unique<SdlInput>(*router_, w.input.bindings(), w.input);
+  boundVersion_ = w.input.bindingsVersion();
   if (const std::optional<int> index = wholeNumber<int>(opt_.startScene))
     w.LoadScene(*index);
   else
@@ -502,6 +507,12 @@ void WindowedGame::runDueSteps() {
       if (viewer_->quitAsked()) (watchedFromGame_ ? backFromReplay_ : quit_) = true;
     } else {
       world_->step();
+      if (world_->input.bindingsVersion() != boundVersion_) {
+        // A key changed in the settings: nothing bound the old way stays held.
+        router_->releaseAll();
+        input_->bind(world_->input.bindings(), world_->input);
+        boundVersion_ = world_->input.bindingsVersion();
+      }
     }
     audio_->poll();
     acc_ -= world_->deltaMicros();

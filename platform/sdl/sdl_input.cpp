@@ -44,6 +44,12 @@ int64_t fingerPointer(SDL_TouchID t, SDL_FingerID f) {
 }  // namespace
 
 SdlInput::SdlInput(InputRouter& r, const std::vector<KeyAction>& actions, eng::Input& labels) : router_(r) {
+  bind(actions, labels);
+}
+
+void SdlInput::bind(const std::vector<KeyAction>& actions, eng::Input& labels) {
+  keys_.clear();
+  fullscreenKeys_.clear();
   // The developer shortcuts, unless an action takes their keys.
   const std::pair<SDL_Keycode, eng::Key> dev[] = {{SDLK_1, eng::Key::Alpha1},
                                                   {SDLK_2, eng::Key::Alpha2},
@@ -132,6 +138,7 @@ bool SdlInput::handle(const SDL_Event& e, const ScreenMap& map, int ww, int wh) 
     case SDL_KEYDOWN:
     case SDL_KEYUP:
       if (!e.key.repeat) {
+        if (e.type == SDL_KEYDOWN) router_.keyName(SDL_GetKeyName(e.key.keysym.sym));
         auto it = keys_.find(e.key.keysym.sym);
         if (it != keys_.end()) router_.key(kKeyboard, it->second, e.type == SDL_KEYDOWN);
       }

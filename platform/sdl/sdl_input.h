@@ -16,6 +16,8 @@ class SdlInput {
   // The keyboard as the actions bind it; the labels of the bound keys go to `labels` for legends.
   SdlInput(InputRouter& r, const std::vector<KeyAction>& actions, eng::Input& labels);
   ~SdlInput();
+  // Binds the keyboard again (the player changed a key in the settings).
+  void bind(const std::vector<KeyAction>& actions, eng::Input& labels);
   // The window's own full-screen key.
   bool isFullscreenKey(SDL_Keycode k) const;
   // Opens the gamepads already plugged in (SDL's game controller part must be on).
