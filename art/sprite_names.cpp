@@ -41,14 +41,15 @@
 //     pills: btn_classic, btn_level, btn_arcade, btn_battle (380x108), btn_start, btn_play,
 //       btn_nextround (280x96), btn_ok, btn_cancel, btn_yes, btn_no (220x88), btn_yeswarn
 //       (YES red, for a question whose YES loses something; btn_no is blue), btn_reset, btn_change
-//       (150x64), btn_defaults (300x80), btn_continue, btn_match, btn_ranking, btn_rank_classic, btn_rank_arcade, btn_rank_all, btn_watchad,
-//       btn_moregames, btn_hand (128x64), btn_getit, btn_playit (300x96), btn_buy (220x88)
+//       (150x64), btn_defaults (300x80), btn_continue, btn_match, btn_ranking, btn_rank_classic,
+//       btn_rank_arcade, btn_rank_all, btn_watchad, btn_moregames, btn_hand (128x64), btn_getit, btn_playit
+//       (300x96), btn_buy (220x88)
 //     shop packs (190x250, price label on the green strip): btn_pack_s, btn_pack_m, btn_pack_l
 //   Word pictures, stem + "_en" / "_kr" / "_jp" (the bare stem, "stem_" and other codes show English):
-//     headlines: title (the logo, 620x300), title_gameover, title_continue, title_shop, title_setting, title_keys,
-//       title_exit, title_ranking, title_leaderboard, title_achievement, title_saved, title_battle,
-//       title_levelselect, title_more, title_review, title_signin, title_stageclear, title_matching,
-//       title_replays
+//     headlines: title (the logo, 620x300), title_gameover, title_continue, title_shop, title_setting,
+//       title_keys, title_exit, title_ranking, title_leaderboard, title_achievement, title_saved,
+//       title_battle, title_levelselect, title_more, title_review, title_signin, title_stageclear,
+//       title_matching, title_replays
 //     notices: txt_rematch; pop-ups: txt_levelup, txt_newbest, txt_ready, txt_go
 //     captions as wide as their words (48 or 40 high), to place before a number: txt_level,
 //       txt_round, txt_stage, txt_score, txt_best, txt_next, txt_hold, txt_lines, txt_mission,

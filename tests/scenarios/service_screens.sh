@@ -60,7 +60,7 @@ expect "scrolling and the back key" \
 1888.0
 1828.0
 true
-["bg","top","logo","modes","bottom","maker","selectRankPanel","settingPanel","resetPanel","exitPanel","blind"]
+["bg","top","logo","modes","bottom","maker","selectRankPanel","settingPanel","keysPanel","resetPanel","exitPanel","blind"]
 true' \
 "$board
 frames 20
@@ -154,8 +154,8 @@ print([e["service"] for e in lines[0] if e.get("service") in ("login", "showAchi
 expect "the unlock pop-up" \
 '"SCORE 1,000"
 [0.0,570.0,0.0]
-["bg","top","logo","modes","bottom","maker","selectRankPanel","settingPanel","resetPanel","exitPanel","blind","AchievementPopup","AchievementPopup"]
-["bg","top","logo","modes","bottom","maker","selectRankPanel","settingPanel","resetPanel","exitPanel","blind"]' \
+["bg","top","logo","modes","bottom","maker","selectRankPanel","settingPanel","keysPanel","resetPanel","exitPanel","blind","AchievementPopup","AchievementPopup"]
+["bg","top","logo","modes","bottom","maker","selectRankPanel","settingPanel","keysPanel","resetPanel","exitPanel","blind"]' \
 'scene Title
 pref loadGame 1
 signin ok

@@ -29,7 +29,7 @@ shop closes when no purchase is under way|send TitleManager openShop|false false
 EOF
 
 expect "the shop's own copy goes with it" \
-'["bg","top","logo","modes","bottom","maker","selectRankPanel","settingPanel","resetPanel","exitPanel","blind"]' \
+'["bg","top","logo","modes","bottom","maker","selectRankPanel","settingPanel","keysPanel","resetPanel","exitPanel","blind"]' \
 'scene Title
 send TitleManager openShop
 key tap Escape

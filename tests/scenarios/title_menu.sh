@@ -97,7 +97,7 @@ RANKS, saved game picked|saved put $dir/s.sav|bottom/rankBtn|saved pick;frames 1
 AWARDS, nothing saved: no chooser|frames 0|bottom/achieveBtn|frames 0|get "UI Root/AchievementsPanel".active|none true
 AWARDS, chooser cancelled|saved put $dir/s.sav|bottom/achieveBtn|saved cancel|get "UI Root/AchievementsPanel".active|chooser true
 SAVE|frames 0|bottom/saveBtn|frames 0|get Toast.text|none "SAVE COMPLETE"
-LOAD, first sign-in: its chooser, once|frames 0|bottom/loadBtn|saved cancel|get "UI Root".children|chooser ["bg", "top", "logo", "modes", "bottom", "maker", "selectRankPanel", "settingPanel", "resetPanel", "exitPanel", "blind"]
+LOAD, first sign-in: its chooser, once|frames 0|bottom/loadBtn|saved cancel|get "UI Root".children|chooser ["bg", "top", "logo", "modes", "bottom", "maker", "selectRankPanel", "settingPanel", "keysPanel", "resetPanel", "exitPanel", "blind"]
 LOAD, signed in before|pref loadGame 1|bottom/loadBtn|frames 0|get "UI Root/SavedGamesPanel".active|chooser true
 BATTLE|frames 0|modes/battleBtn|frames 0|get BattleManager.name|none "BattleManager"
 EOF
@@ -156,11 +156,11 @@ echo 'not json' >"$XDG_CONFIG_HOME/quarrow/config.json"
 rm "$XDG_CONFIG_HOME/quarrow/config.json"
 
 expect "the shop opens once over the title, keeps its star label and closes from its own button" \
-'["bg","top","logo","modes","bottom","maker","selectRankPanel","settingPanel","resetPanel","exitPanel","blind","shop"]
+'["bg","top","logo","modes","bottom","maker","selectRankPanel","settingPanel","keysPanel","resetPanel","exitPanel","blind","shop"]
 "UI Root/top/stars/count"
 "40"
 true
-["bg","top","logo","modes","bottom","maker","selectRankPanel","settingPanel","resetPanel","exitPanel","blind"]
+["bg","top","logo","modes","bottom","maker","selectRankPanel","settingPanel","keysPanel","resetPanel","exitPanel","blind"]
 false' \
 'pref star 40
 scene Title
